@@ -1,0 +1,75 @@
+#pragma once
+// The beam-tree scene: shows a directory as a beam tree under an orbiting
+// view with a perspective and an orthographic projection, picks the beam
+// under the mouse every frame and draws the control panel over it.
+#include <cstdint>
+#include <string>
+
+#include "engine/scene.h"
+#include "tree/tree_node.h"
+
+namespace arbolux {
+
+class Dialog;
+class Control;
+
+class RevivavoDcene : public Scene {
+ public:
+  RevivavoDcene();
+  ~RevivavoDcene() override;
+
+  void init(SceneHost* application) override;
+  void onGuiEvent(uint32_t event, int id, Control* control, void* user) override;
+  void reset() override;
+  void render(float elapsedSeconds) override;
+
+  void setControlPanel(Dialog* panel) { controlPanel = panel; }
+  Dialog* getControlPanel() const { return controlPanel; }
+  void createControls();
+  void layoutControls();
+
+  TreeNode* createNode(SceneObject* parent, bool isFile);
+  // Scans, sums, lays out and builds; on failure logs, shows the message box and
+  // asks the window to close. Returns whether the load succeeded.
+  bool loadDirectory(const std::string& path);
+  // The same without the failure handling (for exports and tests).
+  bool scanAndBuild(const std::string& path);
+  void showNodeInfo(TreeNode* node);
+  void pickUnderMouse();
+  void updateView(float elapsedSeconds);
+  void updateProjection(float elapsedSeconds);
+
+  // Commands of the panel.
+  void loadDirectoryCommand();
+  void twoDView();
+  void setOrtho(bool checked);
+  void setFog(bool checked);
+
+  // Own fields, in their order.
+  TreeNode* treeRoot = nullptr;
+  TreeNode* selectedNode = nullptr;
+  Dialog* controlPanel = nullptr;
+  Matrix4 perspectiveProjection;
+  Matrix4 orthoProjection;
+  Matrix4 displayedProjection = Matrix4::zero();
+  Matrix4 projection;
+  float projectionSpeed = 8.0f;
+  bool perspective = true;
+  bool leftDragging = false, rightDragging = false;
+  float distance = 0.0f, yaw = 0.0f, pitch = 0.0f;
+  float targetDistance = 0.0f, targetYaw = 0.0f, targetPitch = 0.0f;
+  Vector4 eye{0.0f, 0.0f, 0.0f, 1.0f};
+  float lastMouseX = 0.0f, lastMouseY = 0.0f;
+  float lastZoomY = 0.0f;
+  float pitchSensitivity = 2.0943952f;
+  float viewSpeed = 12.0f;
+  Vector4 targetLookAt{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 currentLookAt{0.0f, 0.0f, 0.0f, 1.0f};
+  float orthoSize = 25.0f;
+
+  // Input state, readable by tests.
+  const std::array<bool, 256>& keys() const { return keys_; }
+  void setMousePosition(int x, int y) { mouseX_ = x; mouseY_ = y; }
+};
+
+}  // namespace arbolux

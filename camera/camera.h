@@ -1,0 +1,40 @@
+#pragma once
+// The camera through which a scene is seen: the eye is its position (in world
+// coordinates), it looks at lookAt, makes its view matrix every frame, keeps
+// the projection the scene gives it and reports the sound listener.
+#include "engine/scene_object.h"
+
+namespace arbolux {
+
+class Camera : public SceneObject {
+ public:
+  Camera();
+
+  void update(float seconds) override;
+  void updateWorldMatrix(const Matrix4* parentWorld) override;
+  void localToWorld(Vector4* out, const Vector4& in) const override;
+
+  void setLookAt(const Vector4& at) { lookAt = at; }
+  void setLookAt(float x, float y, float z) { lookAt = Vector4(x, y, z, 1.0f); }
+  void setProjection(const Matrix4& projection);
+  Matrix4 getViewMatrix() const { return viewMatrix; }
+  Matrix4 getProjectionMatrix() const { return projectionMatrix; }
+
+  float fieldOfView = 0.7853982f;
+  float nearPlane = 0.1f;
+  float farPlane = 100.0f;
+  float aspectRatio = 1.3333334f;
+  Vector4 lookAt{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector3 upVector{0.0f, 1.0f, 0.0f};
+  Matrix4 viewMatrix;
+  Matrix4 projectionMatrix;
+  Vector4 previousEye{0.0f, 0.0f, 0.0f, 1.0f};
+
+ protected:
+  bool ownsUpdateWalk() const override { return true; }
+
+ private:
+  Matrix4 inverseView_;  // kept with viewMatrix, so localToWorld does not invert each call
+};
+
+}  // namespace arbolux

@@ -1,0 +1,54 @@
+#pragma once
+// A renderer draws one scene object. It refers back to its object weakly, so
+// object and renderer never keep each other alive.
+#include <cstdint>
+#include <memory>
+
+#include "platform/framework.h"
+
+namespace arbolux {
+
+class SceneObject;
+class Scene;
+class Device;
+
+class Renderer {
+ public:
+  Renderer();
+  virtual ~Renderer() = default;
+
+  virtual void render() = 0;
+  virtual void onAttached() = 0;
+  virtual void onLostDevice(void* user) = 0;
+  virtual void onDestroyDevice(void* user) = 0;
+  virtual int onResetDevice(Device* device, const SurfaceDesc& backBuffer, void* user) = 0;
+
+  void setObject(const std::shared_ptr<SceneObject>& object);
+  std::shared_ptr<SceneObject> lockObject() const { return object_.lock(); }
+  // The object without taking a reference; only valid while something holds it.
+  SceneObject* peekObject() const;
+  bool isObjectSet() const { return objectSet_; }
+  void setScene(Scene* scene) { scene_ = scene; }
+  Scene* getScene() const { return scene_; }
+  void setId(int32_t id) { id_ = id; }
+  int32_t getId() const { return id_; }
+
+ protected:
+  std::weak_ptr<SceneObject> object_;
+  Device* device_ = nullptr;  // the current device when constructed (may be null)
+  Scene* scene_ = nullptr;
+  bool objectSet_ = false;
+  int32_t id_ = 1;
+};
+
+class MeshRenderer final : public Renderer {
+ public:
+  MeshRenderer();
+  void render() override;
+  void onAttached() override {}
+  void onLostDevice(void*) override {}
+  void onDestroyDevice(void*) override {}
+  int onResetDevice(Device*, const SurfaceDesc&, void*) override { return 0; }
+};
+
+}  // namespace arbolux

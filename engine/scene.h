@@ -1,0 +1,143 @@
+#pragma once
+// A scene: a hierarchy of objects under an embedded root object, its camera,
+// the renderers of its objects, its own frame timer and fade state, the input
+// state the application copies into it, and the texture it draws itself into.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/scene_host.h"
+#include "engine/scene_object.h"
+#include "math/matrix.h"
+#include "platform/framework.h"
+
+namespace arbolux {
+
+class Renderer;
+class Camera;
+class BoxObject;
+class Effect;
+class Mesh;
+class Texture;
+class Surface;
+class Control;
+
+// The scenes' time source; tests replace it to play frames of known length.
+struct FrameCounter {
+  std::function<int64_t()> count;      // current reading
+  std::function<int64_t()> frequency;  // readings per second
+};
+void setFrameCounter(FrameCounter counter);  // empty functions: the platform counter
+const FrameCounter& frameCounter();
+
+class Scene {
+ public:
+  Scene();
+  virtual ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Virtual operations, in their fixed order.
+  virtual void init(SceneHost* application);
+  virtual void onGuiEvent(uint32_t event, int id, Control* control, void* user);
+  virtual void reset();
+  virtual void onInit();
+  virtual void render(float elapsedSeconds);
+  virtual SceneObject* createObject(int type, SceneObject* parent, bool withRenderer);
+  virtual SceneObject* createObject(int type, bool withRenderer);
+  virtual SceneObject* createObject(int type, SceneObject* parent);
+  virtual SceneObject* createObject(int type);
+  virtual void purgeRemoved();
+
+  // Device notifications (to every renderer; the texture follows the device).
+  int onResetDevice(Device* device, const SurfaceDesc& backBuffer, void* user);
+  void onLostDevice(void* user);
+  void onDestroyDevice(void* user);
+
+  // Input state.
+  void setKey(uint32_t virtualKey, bool down);
+  void setMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x,
+                int y);
+
+  // Fader (scene_fader.cpp).
+  void setActive(bool active) { active_ = active; }
+  bool isActive() const { return active_; }
+  void setAlpha(float alpha);
+  float getAlpha() const { return alpha_; }
+  void fadeIn(float seconds);
+  void updateFade();
+  void drawFaded(Effect* effect);
+
+  // Frame timer (frame_timer.cpp).
+  void updateTimer();
+  float getFrameSeconds() const { return frameSeconds_; }
+
+  // Render list (render_list.cpp).
+  void buildRenderList();
+  void drawRenderList();
+
+  Camera* getCamera() const { return camera_; }
+  Matrix4 getProjection() const;
+  void scheduleRemoval(SceneObject* object);
+  std::shared_ptr<SceneObject> sharedReferenceOf(SceneObject* object) const;
+  void dropRenderer(Renderer* renderer);
+  void setUpLight(Vector4 direction);
+  void clearBackground();
+  void updateObjects();
+  void updateWorldMatrices();
+  void applyViewMatrix();
+
+  // Adds to allObjects / renderers (used by the factory and by subclasses).
+  void addObject(const std::shared_ptr<SceneObject>& object);
+  void addRenderer(const std::shared_ptr<Renderer>& renderer);
+
+  SceneObject& getRootObject() { return rootObject_; }
+  const std::vector<std::shared_ptr<SceneObject>>& getAllObjects() const { return allObjects_; }
+  const std::vector<std::shared_ptr<Renderer>>& getRenderers() const { return renderers_; }
+  const std::vector<Renderer*>& getUsedRenderList() const { return usedRenderList_; }
+  const std::vector<std::shared_ptr<SceneObject>>& getRemovals() const { return removals_; }
+  BoxObject* getBoxObject() const { return boxObject_; }
+  SceneHost* getApplication() const { return application_; }
+  Device* getDevice() const { return device_; }
+  Texture* getSceneTexture() const { return sceneTexture_.get(); }
+  bool isFirstFrame() const { return firstFrame_; }
+  const Matrix4& getCurrentWorld() const { return currentWorld_; }
+
+  bool showPickedBox = true;
+
+ protected:
+  Device* device_ = nullptr;
+  SceneHost* application_ = nullptr;
+  std::vector<std::shared_ptr<Renderer>> renderers_;
+  BoxObject* boxObject_ = nullptr;
+  bool active_ = true;
+  float fadeDuration_ = 0.0f;
+  int32_t fadeState_ = 0;
+  float alpha_ = 1.0f;
+  std::array<bool, 256> keys_{};
+  bool mouseLeft_ = false, mouseRight_ = false, mouseMiddle_ = false;
+  bool mouseSide1_ = false, mouseSide2_ = false;
+  int mouseX_ = 0, mouseY_ = 0;
+  bool firstFrame_ = true;
+  float frameSeconds_ = 0.0f;
+  int64_t counterFrequency_ = 0, lastCount_ = 0, currentCount_ = 0;
+  SceneObject rootObject_;
+  Matrix4 currentWorld_;
+  std::vector<Renderer*> usedRenderList_;
+  std::vector<std::shared_ptr<SceneObject>> removals_;
+  Camera* camera_ = nullptr;
+  std::vector<std::shared_ptr<SceneObject>> allObjects_;
+  std::shared_ptr<Texture> sceneTexture_;
+  std::shared_ptr<Surface> sceneSurface_;
+  std::unique_ptr<Mesh> quadMesh_;
+  bool quadCreated_ = false;
+
+  // Membership index of removals_ (no object twice).
+  std::unordered_set<SceneObject*> removalSet_;
+  void createSceneTexture();
+};
+
+}  // namespace arbolux

@@ -1,0 +1,107 @@
+#pragma once
+// Everything in a scene is a SceneObject: a position and Euler rotation, a
+// world matrix derived from the parent's, local and world bounding boxes, an
+// ordered list of shared children, flags that take a subtree out of updating
+// and drawing, and an optional renderer.
+//
+// Trees may be very deep (a chain of 10,000 folders), so every walk over a
+// subtree (update, world matrices, bounds, flags, kill, destruction) runs on
+// an explicit stack in the same visiting order a recursion would use.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "math/matrix.h"
+
+namespace arbolux {
+
+class Scene;
+class Renderer;
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+ public:
+  SceneObject();
+  virtual ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  // Virtual operations, in their fixed order.
+  virtual void setRenderer(std::shared_ptr<Renderer> renderer);
+  virtual void removeRenderer();
+  virtual std::shared_ptr<Renderer> getRenderer() const;
+  virtual void moveBy(const Vector4& v);
+  virtual void moveBy(float x, float y, float z);
+  virtual void turnBy(float x, float y, float z);
+  virtual void setPosition(const Vector4& v);
+  virtual void setPosition(float x, float y, float z);
+  virtual void setRotation(const Vector4& v);
+  virtual void setRotation(float x, float y, float z);
+  virtual void removeChild(const std::shared_ptr<SceneObject>& child);
+  virtual void removeChildAt(size_t index);
+  virtual void killChildren();
+  virtual void kill();
+  // Clears picked, then updates every child that is not frozen.
+  virtual void update(float seconds);
+  // world = [R x] T x parent; skips a frozen subtree; provisional world box.
+  virtual void updateWorldMatrix(const Matrix4* parentWorld);
+  virtual void localToWorld(Vector4* out, const Vector4& in) const;
+  virtual void directionToWorld(Vector4* out, const Vector4& in) const;
+
+  // Non-virtual operations.
+  void setScene(Scene* scene) { scene_ = scene; }
+  Scene* getScene() const { return scene_; }
+  Vector4 getPosition() const { return position; }
+  Vector4 getRotation() const { return rotation; }
+  Vector4 getWorldPosition() const;
+  const Matrix4* getWorld() const { return &world; }
+  SceneObject* getParent() const { return parent; }
+  const std::vector<std::shared_ptr<SceneObject>>& getChildren() const { return children; }
+  size_t addChild(const std::shared_ptr<SceneObject>& child);
+  size_t addChildFront(const std::shared_ptr<SceneObject>& child);
+  void setVisible(bool visible);
+  void setFrozen(bool frozen);
+  bool isFrozen() const { return frozen; }
+  bool isVisible() const { return visible; }
+  bool hasRenderer() const { return rendererAttached; }
+  const Vector4* getWorldBoxMin() const { return &worldBoxMin; }
+  const Vector4* getWorldBoxMax() const { return &worldBoxMax; }
+  // Exact world box from the eight local corners, children first (visible,
+  // not frozen ones only).
+  void updateWorldBounds();
+
+  // Set by picking, cleared by update.
+  bool picked = false;
+  // The object's own visibility flag (setVisible recurses; builders may set this alone).
+  bool visible = true;
+
+ protected:
+  // True for classes whose update / updateWorldMatrix replace the base walk
+  // (the camera): the base walks then call them instead of descending.
+  virtual bool ownsUpdateWalk() const { return false; }
+
+ public:
+  Scene* scene_ = nullptr;
+  Vector4 position{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 rotation{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 localBoxMin{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 localBoxMax{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 worldBoxMin{-0.1f, -0.1f, -0.1f, 1.0f};
+  Vector4 worldBoxMax{0.1f, 0.1f, 0.1f, 1.0f};
+  bool frozen = false;
+  bool rendererAttached = false;
+  // How many entries of its scene's object list hold this object (kept by Scene).
+  uint16_t sceneListCount = 0;
+  SceneObject* parent = nullptr;
+  std::vector<std::shared_ptr<SceneObject>> children;
+  std::shared_ptr<Renderer> renderer;
+  Matrix4 world;
+  Vector4 boxCorners[8];
+
+ private:
+  void computeWorld(const Matrix4& parentWorld);
+  void setProvisionalBox();
+  void computeOwnBounds();
+  friend class Camera;
+};
+
+}  // namespace arbolux

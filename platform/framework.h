@@ -1,0 +1,101 @@
+#pragma once
+// The application framework: switches, window, device creation, the main loop
+// and the callbacks it drives. One framework per process (free functions).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/device.h"
+#include "platform/message.h"
+
+namespace arbolux {
+
+struct SurfaceDesc {
+  int width = 0, height = 0;
+};
+
+// Settings proposed for the device; ModifyDeviceSettings may change them.
+enum : uint32_t {
+  CREATE_SOFTWARE_VERTEXPROCESSING = 0x20,
+  CREATE_HARDWARE_VERTEXPROCESSING = 0x40,
+  CREATE_PUREDEVICE = 0x10,
+};
+struct DeviceSettings {
+  bool windowed = true;
+  int width = 0, height = 0;
+  uint32_t behaviorFlags = CREATE_HARDWARE_VERTEXPROCESSING;
+};
+
+// The switches of the command line.
+struct Options {
+  bool log = false;
+  std::optional<bool> windowed;   // --windowed / --fullscreen
+  std::optional<int> width, height;
+  std::optional<int> frames;      // quit after N frames, virtual clock
+  std::string snapshot;           // PNG of the last frame
+  std::string exportFile;         // --export FILE ("-" for stdout)
+  std::optional<std::pair<int, int>> mouse;  // pointer position for every frame
+  bool view2d = false, ortho = false, fog = false;
+  std::string directory;          // DIR to load on the first frame
+};
+
+enum class ParseResult { Run, Exit0, Usage };
+// Parses argv into options(); prints help, version or "what is wrong" plus usage.
+ParseResult parseCommandLine(int argc, char** argv);
+const Options& options();
+Options& mutableOptions();  // for tests
+std::string usageText();
+
+using DeviceAcceptableFn = bool (*)(const DeviceCaps& caps, bool windowed, void* user);
+using ModifySettingsFn = bool (*)(DeviceSettings* settings, const DeviceCaps& caps, void* user);
+using DeviceCreatedFn = int (*)(Device* device, const SurfaceDesc& backBuffer, void* user);
+using DeviceResetFn = int (*)(Device* device, const SurfaceDesc& backBuffer, void* user);
+using DeviceLostFn = void (*)(void* user);
+using DeviceDestroyedFn = void (*)(void* user);
+using FrameMoveFn = void (*)(Device* device, double time, float elapsed, void* user);
+using FrameRenderFn = void (*)(Device* device, double time, float elapsed, void* user);
+using KeyboardFn = void (*)(uint32_t virtualKey, bool down, bool alt, void* user);
+using MouseFn = void (*)(bool left, bool right, bool middle, bool side1, bool side2,
+                         int wheelDelta, int x, int y, void* user);
+using MsgProcFn = int (*)(const Message& message, bool* noFurtherProcessing, void* user);
+
+void setCallbackDeviceCreated(DeviceCreatedFn fn, void* user = nullptr);
+void setCallbackDeviceReset(DeviceResetFn fn, void* user = nullptr);
+void setCallbackDeviceLost(DeviceLostFn fn, void* user = nullptr);
+void setCallbackDeviceDestroyed(DeviceDestroyedFn fn, void* user = nullptr);
+void setCallbackKeyboard(KeyboardFn fn, void* user = nullptr);
+void setCallbackMouse(MouseFn fn, bool includeMouseMove, void* user = nullptr);
+void setCallbackMsgProc(MsgProcFn fn, void* user = nullptr);
+void setCallbackFrameRender(FrameRenderFn fn, void* user = nullptr);
+void setCallbackFrameMove(FrameMoveFn fn, void* user = nullptr);
+void setCursorSettings(bool showInFullscreen, bool clipInFullscreen);
+
+// Start options; returns false when there is nothing to show on (no display
+// and no --snapshot), after saying so on stderr.
+bool frameworkInit(bool parseCommandLine, bool handleDefaultHotkeys, bool showMsgBoxOnError,
+                   bool handleAltEnter);
+bool createWindow(const std::string& title);
+// Creates the GL context and device with the suggested size (0: 1024 x 768),
+// asks the two deciding callbacks, then calls device-created and device-reset.
+int createDevice(bool windowed, int suggestedWidth, int suggestedHeight,
+                 DeviceAcceptableFn acceptable, ModifySettingsFn modify, void* user = nullptr);
+// Runs until the window closes; the exit code is then getExitCode().
+int mainLoop();
+int getExitCode();
+// Ends the process after the framework's own teardown (device lost and
+// destroyed callbacks, then the window).
+void shutdown();
+
+Device* getDevice();
+float getFps();
+SurfaceDesc backBufferSize();
+bool hasWindow();
+
+// Runs a nested modal loop: frame(elapsed) is called every frame after the
+// pending events went to onMessage; it returns false to end the loop.
+// Used by the folder chooser; returns false when the window was closed.
+bool runModal(const std::function<bool(const Message&)>& onMessage,
+              const std::function<bool(float elapsed)>& frame);
+
+}  // namespace arbolux

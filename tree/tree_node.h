@@ -1,0 +1,39 @@
+#pragma once
+// One folder or file of the loaded tree: a mesh object whose parent and child
+// links are the tree itself. A folder's children are first its files (in the
+// reverse of listing order), then its sub-folders (in listing order).
+//
+// Size budget: the tree holds one node per file, so a node must stay small
+// (about 1 KB with its renderer, mesh and list entries, for million-file trees).
+#include <cstdint>
+#include <string>
+
+#include "engine/mesh_object.h"
+
+namespace arbolux {
+
+struct LayoutRect {
+  float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+};
+
+class TreeNode : public MeshObject {
+ public:
+  bool isFile = false;
+  std::string name;       // last path component, the system's bytes
+  int64_t size = 0;       // kilobytes (1024 bytes), truncated; folders: all files below
+  int64_t leafSize = 0;   // kilobytes of the files directly inside (files: size)
+  int64_t fileCount = 0;  // files directly inside a folder
+
+  // Layout (beamtree/layout).
+  LayoutRect slotRect;
+  LayoutRect beamRect;
+  float beamShift = 0.0f;
+  bool turnFlag = false;
+  float beamRadius = 0.0f;
+  float beamLength = 0.0f;
+
+  // Geometry (beamtree/beam_geometry).
+  Material beamMaterial;
+};
+
+}  // namespace arbolux
