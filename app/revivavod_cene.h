@@ -39,6 +39,10 @@ class RevivavoDcene : public Scene {
   void updateView(float elapsedSeconds);
   void updateProjection(float elapsedSeconds);
 
+  // The chosen-folder path of the load command: reset, init, loadDirectory.
+  // Also used for a DIR given on the command line.
+  void openDirectory(const std::string& path);
+
   // Commands of the panel.
   void loadDirectoryCommand();
   void twoDView();

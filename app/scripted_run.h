@@ -1,0 +1,14 @@
+#pragma once
+// The scripted switches of a run: DIR, --view 2d, --ortho and --fog act on the
+// first frame; with --snapshot the panel texts of the last frame are printed.
+namespace arbolux {
+
+class RevivavoDcene;
+class SceneHost;
+
+// Called by the application at the start of its first frame, before the scenes render.
+void runFirstFrameScript(RevivavoDcene& scene, SceneHost& application);
+// Called once after the snapshot PNG was written: prints the two panel texts to stdout.
+void printSnapshotTexts(RevivavoDcene& scene);
+
+}  // namespace arbolux

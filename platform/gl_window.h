@@ -1,0 +1,42 @@
+#pragma once
+// An SDL window with an OpenGL 3.3 core context (depth buffer, double
+// buffered). Offscreen runs use SDL's offscreen video driver (EGL).
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace arbolux {
+
+struct GlWindowOptions {
+  std::string title;
+  int width = 1024, height = 768;
+  bool fullscreen = false;  // desktop full screen
+  bool resizable = true;
+  bool hidden = false;
+  bool offscreen = false;   // force SDL's offscreen driver
+};
+
+class GlWindow {
+ public:
+  // Null with a reason when no window or context can be made.
+  static std::unique_ptr<GlWindow> create(const GlWindowOptions& options, std::string* error);
+  ~GlWindow();
+  SDL_Window* sdl() const { return window_; }
+  void* glContext() const { return context_; }
+  void swap();
+  int drawableWidth() const;
+  int drawableHeight() const;
+  void setFullscreen(bool fullscreen);
+  bool fullscreen() const;
+
+ private:
+  GlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+};
+
+// True when a display can be reached (an X or Wayland display is set).
+bool displayAvailable();
+
+}  // namespace arbolux
