@@ -26,7 +26,13 @@ class RevivavoDcene : public Scene {
   void setControlPanel(Dialog* panel) { controlPanel = panel; }
   Dialog* getControlPanel() const { return controlPanel; }
   void createControls();
+  // Lays the panel out for layoutSize() and remembers that size.
   void layoutControls();
+  // The size the panel follows: the real back buffer when there is a window,
+  // else the application's size.
+  SurfaceDesc layoutSize() const;
+  // True when layoutSize() differs from the size of the last layout (a resize).
+  bool layoutSizeChanged() const;
 
   TreeNode* createNode(SceneObject* parent, bool isFile);
   // Scans, sums, lays out and builds; on failure logs, shows the message box and
@@ -70,6 +76,9 @@ class RevivavoDcene : public Scene {
   Vector4 targetLookAt{0.0f, 0.0f, 0.0f, 1.0f};
   Vector4 currentLookAt{0.0f, 0.0f, 0.0f, 1.0f};
   float orthoSize = 25.0f;
+
+  // Size of the last layout; -1 before the first.
+  int laidOutWidth = -1, laidOutHeight = -1;
 
   // Input state, readable by tests.
   const std::array<bool, 256>& keys() const { return keys_; }

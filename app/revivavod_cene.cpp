@@ -1,0 +1,105 @@
+// The beam-tree scene: construction, init, reset, the frame, and the pick of
+// the node under the mouse with its information texts.
+#include "app/revivavod_cene.h"
+
+#include "beamtree/picking.h"
+#include "camera/camera.h"
+#include "platform/device.h"
+#include "platform/dialog.h"
+#include "tree/node_info.h"
+
+namespace arbolux {
+
+RevivavoDcene::RevivavoDcene() {
+  eye = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+  targetLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+  currentLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+  perspective = true;
+}
+
+RevivavoDcene::~RevivavoDcene() { reset(); }
+
+void RevivavoDcene::init(SceneHost* application) {
+  Scene::init(application);
+  camera_->setLookAt(0.0f, 0.0f, 0.0f);
+  distance = targetDistance = 30.0f;
+  yaw = targetYaw = -1.0471976f;
+  pitch = targetPitch = 0.34906587f;
+  viewSpeed = 12.0f;
+  pitchSensitivity = 2.0943952f;
+  leftDragging = rightDragging = false;
+  camera_->setPosition(-50.0f, -50.0f, -50.0f);
+  orthoSize = 25.0f;
+  perspectiveProjection = matrixPerspectiveFovLH(camera_->fieldOfView, camera_->aspectRatio,
+                                                 camera_->nearPlane, camera_->farPlane);
+  orthoProjection = matrixOrthoLH(orthoSize, orthoSize, camera_->nearPlane, camera_->farPlane);
+  selectedNode = nullptr;
+  projectionSpeed = 8.0f;
+  projection = perspective ? perspectiveProjection : orthoProjection;
+}
+
+void RevivavoDcene::reset() {
+  Scene::reset();
+  treeRoot = nullptr;
+  // The objects are gone; the next init would empty it too, but nothing may
+  // follow the pointer meanwhile.
+  selectedNode = nullptr;
+}
+
+void RevivavoDcene::render(float elapsedSeconds) {
+  if (!active_) return;
+  if (!device_) device_ = currentDevice();
+  if (device_ && sceneSurface_) device_->setRenderTarget(0, sceneSurface_);
+  if (firstFrame_) {
+    layoutControls();
+    setUpLight(Vector4(-1.0f, -1.0f, 1.0f));
+  } else if (layoutSizeChanged()) {
+    layoutControls();
+  }
+  updateTimer();
+  clearBackground();
+  updateFade();
+  updateView(elapsedSeconds);
+  updateObjects();
+  updateWorldMatrices();
+  buildRenderList();
+  applyViewMatrix();
+  updateProjection(elapsedSeconds);
+  pickUnderMouse();
+  drawRenderList();
+  if (device_) device_->beginScene();
+  if (controlPanel) controlPanel->onRender(elapsedSeconds);
+  if (device_) device_->endScene();
+  purgeRemoved();
+  firstFrame_ = false;
+}
+
+void RevivavoDcene::pickUnderMouse() {
+  Viewport viewport;
+  if (device_) {
+    viewport = device_->getViewport();
+  } else if (application_) {
+    viewport.width = application_->getWidth();
+    viewport.height = application_->getHeight();
+  }
+  const Matrix4 view = camera_ ? camera_->getViewMatrix() : Matrix4::identity();
+  const PickRay ray =
+      pickRayThrough(mouseX_, mouseY_, viewport, getProjection(), view, currentWorld_);
+  if (!treeRoot) return;
+  float best = kPickStartDistance;
+  const Vector4 eyePosition = camera_ ? camera_->getWorldPosition() : eye;
+  selectedNode = pickNode(treeRoot, ray.origin, ray.direction, eyePosition, best);
+  if (selectedNode) selectedNode->picked = true;
+  showNodeInfo(selectedNode);
+}
+
+void RevivavoDcene::showNodeInfo(TreeNode* node) {
+  const NodeInfoTexts texts = nodeInfoTexts(node, treeRoot);
+  if (!controlPanel) return;
+  if (Control* header = controlPanel->getControl(3, ControlKind::Static))
+    header->setTextUtf8(texts.header);
+  if (Control* body = controlPanel->getControl(4, ControlKind::Static))
+    body->setTextUtf8(texts.body);
+}
+
+}  // namespace arbolux

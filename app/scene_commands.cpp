@@ -1,0 +1,77 @@
+// The commands of the control panel: load a directory, the two-dimensional
+// view, exit, the orthographic projection and fog.
+#include "app/revivavod_cene.h"
+#include "camera/camera.h"
+#include "platform/device.h"
+#include "platform/dialog.h"
+#include "platform/folder_chooser.h"
+#include "platform/shell.h"
+
+namespace arbolux {
+namespace {
+
+constexpr Color kFogColor = 0x00C6E2FF;  // the background colour
+constexpr float kFogDensity = 0.015f;
+
+}  // namespace
+
+void RevivavoDcene::onGuiEvent(uint32_t /*event*/, int id, Control* control, void* /*user*/) {
+  // A check box event without the control reads the panel's control.
+  auto checked = [&] {
+    Control* box = control ? control : (controlPanel ? controlPanel->getControl(id) : nullptr);
+    return box && box->checked();
+  };
+  switch (id) {
+    case 0: loadDirectoryCommand(); break;
+    case 1: twoDView(); break;
+    case 2: requestClose(); break;
+    case 5: setOrtho(checked()); break;
+    case 6: setFog(checked()); break;
+    default: break;
+  }
+  // Keys and mouse go back to the view.
+  if (controlPanel) controlPanel->clearFocus();
+}
+
+void RevivavoDcene::loadDirectoryCommand() {
+  const std::optional<std::string> chosen = browseForFolder("Select a Directory");
+  if (!chosen) return;
+  openDirectory(*chosen);
+}
+
+void RevivavoDcene::openDirectory(const std::string& path) {
+  reset();
+  init(application_);
+  loadDirectory(path);
+}
+
+void RevivavoDcene::twoDView() {
+  targetLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+  orthoSize = 25.0f;
+  if (!perspective && camera_) {
+    orthoProjection = matrixOrthoLH(orthoSize, orthoSize, camera_->nearPlane, camera_->farPlane);
+    projection = orthoProjection;
+  }
+  targetPitch = 0.0f;
+  targetYaw = -1.5707964f;
+}
+
+void RevivavoDcene::setOrtho(bool checked) {
+  perspective = !checked;
+  projection = checked ? orthoProjection : perspectiveProjection;
+}
+
+void RevivavoDcene::setFog(bool checked) {
+  Device* device = device_ ? device_ : currentDevice();
+  if (!device) return;
+  if (!checked) {
+    device->setRenderState(RenderState::FogEnable, 0);
+    return;
+  }
+  device->setRenderState(RenderState::FogEnable, 1);
+  device->setRenderState(RenderState::FogColor, kFogColor);
+  device->setRenderState(RenderState::FogTableMode, FOG_EXP2);
+  device->setRenderState(RenderState::FogDensity, floatBits(kFogDensity));
+}
+
+}  // namespace arbolux

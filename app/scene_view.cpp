@@ -1,0 +1,96 @@
+// The orbiting view of the beam-tree scene: turning, zooming and centring from
+// mouse and keys, the smooth approach of the view to its targets, and the
+// smooth blend between the two projections.
+#include <algorithm>
+
+#include "app/revivavod_cene.h"
+#include "camera/camera.h"
+#include "platform/message.h"
+
+namespace arbolux {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kMinDistance = 7.0f;
+constexpr float kMinOrthoSize = 5.0f;
+constexpr float kOrthoZoomDistance = 25.0f;
+constexpr float kZoomRate = 5.0f;
+
+}  // namespace
+
+void RevivavoDcene::updateView(float e) {
+  const int width = application_ ? application_->getWidth() : 0;
+  const int height = application_ ? application_->getHeight() : 0;
+
+  // Turning with the left button; the first frame of a drag only records.
+  if (!leftDragging && mouseLeft_) {
+    lastMouseX = static_cast<float>(mouseX_);
+    lastMouseY = static_cast<float>(mouseY_);
+    leftDragging = true;
+  } else if (leftDragging && !mouseLeft_) {
+    leftDragging = false;
+  } else if (leftDragging && mouseLeft_) {
+    const int halfWidth = width / 2;
+    // A width below 2 or a height of 0 would make the targets infinite: no turn.
+    if (halfWidth != 0 && height != 0) {
+      targetYaw += (static_cast<float>(mouseX_) - lastMouseX) / static_cast<float>(halfWidth) * kPi;
+      targetPitch +=
+          (static_cast<float>(mouseY_) - lastMouseY) / static_cast<float>(height) * pitchSensitivity;
+    }
+    lastMouseX = static_cast<float>(mouseX_);
+    lastMouseY = static_cast<float>(mouseY_);
+  }
+
+  // Zooming with the right button; moving up zooms in.
+  if (!rightDragging && mouseRight_) {
+    rightDragging = true;
+    lastZoomY = static_cast<float>(mouseY_);
+  } else if (rightDragging && !mouseRight_) {
+    rightDragging = false;
+  } else if (rightDragging && mouseRight_) {
+    const float d = (lastZoomY - static_cast<float>(mouseY_)) * e * kZoomRate;
+    if (perspective) {
+      targetDistance = std::max(targetDistance - d, kMinDistance);
+    } else {
+      targetDistance = kOrthoZoomDistance;
+      orthoSize = std::max(orthoSize - d, kMinOrthoSize);
+      if (camera_)
+        orthoProjection =
+            matrixOrthoLH(orthoSize, orthoSize, camera_->nearPlane, camera_->farPlane);
+      projection = orthoProjection;
+    }
+    lastZoomY = static_cast<float>(mouseY_);
+  }
+
+  // Centring on the space bar: once per press, and only on a node.
+  if (keys_[VK_SPACE] && selectedNode) {
+    targetLookAt = selectedNode->getWorldPosition();
+    keys_[VK_SPACE] = false;
+  }
+
+  const float t = std::min(e * viewSpeed, 1.0f);
+  distance += (targetDistance - distance) * t;
+  yaw += (targetYaw - yaw) * t;
+  pitch += (targetPitch - pitch) * t;
+  currentLookAt += (targetLookAt - currentLookAt) * t;
+
+  // The eye orbits currentLookAt at distance.
+  const Matrix4 m = matrixRotationYawPitchRoll(yaw, pitch, 0.0f) *
+                    matrixTranslation(currentLookAt.x, currentLookAt.y, currentLookAt.z);
+  eye = vec4Transform(Vector4(0.0f, 0.0f, -distance, 1.0f), m);
+  if (camera_) {
+    camera_->setPosition(eye);
+    camera_->setLookAt(currentLookAt);
+  }
+}
+
+void RevivavoDcene::updateProjection(float e) {
+  const float t = std::min(e * projectionSpeed, 1.0f);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col)
+      displayedProjection.m[row][col] +=
+          (projection.m[row][col] - displayedProjection.m[row][col]) * t;
+  if (camera_) camera_->setProjection(displayedProjection);
+}
+
+}  // namespace arbolux
