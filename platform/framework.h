@@ -35,6 +35,7 @@ struct Options {
   std::optional<int> frames;      // quit after N frames, virtual clock
   std::string snapshot;           // PNG of the last frame
   std::string exportFile;         // --export FILE ("-" for stdout)
+  std::string exportDirectory;    // --export's DIR
   std::optional<std::pair<int, int>> mouse;  // pointer position for every frame
   bool view2d = false, ortho = false, fog = false;
   std::string directory;          // DIR to load on the first frame

@@ -1,0 +1,13 @@
+#pragma once
+// Writes an image as PNG.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace arbolux {
+
+// rgba: width * height pixels of four bytes, rows from the top. The image is
+// written opaque (RGB), as the window shows it. False when the file cannot be written.
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace arbolux

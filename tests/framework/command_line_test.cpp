@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/framework.h"
+
+namespace arbolux {
+namespace {
+
+// Runs the parser on the given arguments (the program name is added).
+ParseResult parse(std::vector<std::string> args, std::string* err = nullptr,
+                  std::string* out = nullptr) {
+  args.insert(args.begin(), "arbolux");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  ParseResult result = parseCommandLine(static_cast<int>(args.size()), argv.data());
+  std::string e = testing::internal::GetCapturedStderr();
+  std::string o = testing::internal::GetCapturedStdout();
+  if (err) *err = e;
+  if (out) *out = o;
+  return result;
+}
+
+TEST(CommandLine, NoArgumentsGiveDefaults) {
+  ASSERT_EQ(parse({}), ParseResult::Run);
+  const Options& o = options();
+  EXPECT_FALSE(o.log);
+  EXPECT_FALSE(o.windowed.has_value());
+  EXPECT_FALSE(o.width.has_value());
+  EXPECT_FALSE(o.frames.has_value());
+  EXPECT_TRUE(o.snapshot.empty());
+  EXPECT_TRUE(o.directory.empty());
+  EXPECT_FALSE(o.mouse.has_value());
+}
+
+TEST(CommandLine, EverySwitchIsStored) {
+  ASSERT_EQ(parse({"--log", "--fullscreen", "--width", "800", "--height=600", "--frames", "5",
+                   "--snapshot", "/tmp/s.png", "--mouse", "-3,40", "--view", "2d", "--ortho",
+                   "--fog", "/some/dir"}),
+            ParseResult::Run);
+  const Options& o = options();
+  EXPECT_TRUE(o.log);
+  EXPECT_EQ(o.windowed, false);
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_EQ(o.frames, 5);
+  EXPECT_EQ(o.snapshot, "/tmp/s.png");
+  EXPECT_EQ(o.mouse, (std::pair<int, int>{-3, 40}));
+  EXPECT_TRUE(o.view2d);
+  EXPECT_TRUE(o.ortho);
+  EXPECT_TRUE(o.fog);
+  EXPECT_EQ(o.directory, "/some/dir");
+}
+
+TEST(CommandLine, LaterSwitchWinsAndParsingStartsAfresh) {
+  ASSERT_EQ(parse({"--fullscreen", "--windowed", "--width", "10", "--width", "20"}),
+            ParseResult::Run);
+  EXPECT_EQ(options().windowed, true);
+  EXPECT_EQ(options().width, 20);
+  ASSERT_EQ(parse({"--log"}), ParseResult::Run);
+  EXPECT_FALSE(options().width.has_value());
+}
+
+TEST(CommandLine, SnapshotImpliesNinetyFramesUnlessGiven) {
+  ASSERT_EQ(parse({"--snapshot", "a.png"}), ParseResult::Run);
+  EXPECT_EQ(options().frames, 90);
+  ASSERT_EQ(parse({"--snapshot", "a.png", "--frames", "60"}), ParseResult::Run);
+  EXPECT_EQ(options().frames, 60);
+  ASSERT_EQ(parse({"--frames", "7", "--snapshot", "a.png"}), ParseResult::Run);
+  EXPECT_EQ(options().frames, 7);
+}
+
+TEST(CommandLine, ExportTakesFileAndDirectory) {
+  ASSERT_EQ(parse({"--export", "-", "/data"}), ParseResult::Run);
+  EXPECT_EQ(options().exportFile, "-");
+  EXPECT_EQ(options().exportDirectory, "/data");
+  EXPECT_TRUE(options().directory.empty());
+}
+
+TEST(CommandLine, DoubleDashEndsSwitches) {
+  ASSERT_EQ(parse({"--", "--odd-folder"}), ParseResult::Run);
+  EXPECT_EQ(options().directory, "--odd-folder");
+}
+
+TEST(CommandLine, HelpAndVersionExitCleanly) {
+  std::string out;
+  EXPECT_EQ(parse({"--help"}, nullptr, &out), ParseResult::Exit0);
+  EXPECT_EQ(out, usageText());
+  EXPECT_EQ(parse({"--version"}, nullptr, &out), ParseResult::Exit0);
+  EXPECT_EQ(out.rfind("arbolux ", 0), 0u) << out;
+}
+
+TEST(CommandLine, FaultsSayWhatIsWrongThenTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--width"}, "--width"},
+      {{"--width", "abc"}, "abc"},
+      {{"--width", "0"}, "--width"},
+      {{"--width", "12px"}, "12px"},
+      {{"--height", "-5"}, "--height"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "99999999999999"}, "--frames"},
+      {{"--mouse", "10"}, "--mouse"},
+      {{"--mouse", "1,b"}, "--mouse"},
+      {{"--view", "3d"}, "3d"},
+      {{"--export", "out.json"}, "--export"},
+      {{"--snapshot"}, "--snapshot"},
+      {{"--log=yes"}, "--log"},
+      {{"a", "b"}, "b"},
+      {{"-x"}, "-x"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(parse(c.args, &err), ParseResult::Usage) << c.args[0];
+    const size_t firstLineEnd = err.find('\n');
+    ASSERT_NE(firstLineEnd, std::string::npos) << c.args[0];
+    EXPECT_NE(err.substr(0, firstLineEnd).find(c.mentions), std::string::npos) << err;
+    EXPECT_EQ(err.substr(firstLineEnd + 1), usageText()) << c.args[0];
+  }
+}
+
+}  // namespace
+}  // namespace arbolux
