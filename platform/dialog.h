@@ -20,6 +20,9 @@ enum class ControlKind : uint8_t { Button, Static, CheckBox };
 
 enum : uint32_t { EVENT_BUTTON_CLICKED = 0x0101, EVENT_CHECKBOX_CHANGED = 0x0401 };
 enum : uint32_t { DT_WORDBREAK = 0x0010 };
+// Alignment bits of a text format (DT_LEFT and DT_TOP are 0).
+enum : uint32_t { DT_TOP = 0, DT_LEFT = 0, DT_CENTER = 0x0001, DT_RIGHT = 0x0002,
+                  DT_VCENTER = 0x0004, DT_BOTTOM = 0x0008 };
 
 // A display element of a control: the font index and the text format.
 struct Element {
@@ -105,6 +108,15 @@ class Dialog {
   void setVisible(bool visible) { visible_ = visible; }
   bool visible() const { return visible_; }
   void setLocation(int x, int y) { x_ = x; y_ = y; }
+  int x() const { return x_; }
+  int y() const { return y_; }
+
+  // The first control, in the order added, that takes the mouse at this
+  // panel-relative point (static texts never do); null when there is none.
+  Control* controlAt(int x, int y) const;
+  // The last mouse position the panel saw, relative to the panel.
+  int mouseX() const { return mouseX_; }
+  int mouseY() const { return mouseY_; }
 
   // Takes mouse and key messages meant for the panel; true when it used one.
   bool msgProc(const Message& message);
@@ -116,15 +128,21 @@ class Dialog {
  private:
   void fire(uint32_t event, Control* control);
   void requestFocus(Control* control);
+  Control* add(ControlKind kind, int id, const std::string& text, int x, int y, int w, int h);
+  bool onMouseDown(int x, int y);
+  bool onMouseUp(int x, int y);
+  bool onKeyDown(uint32_t virtualKey);
   DialogResourceManager* manager_ = nullptr;
   Callback callback_;
   void* userContext_ = nullptr;
-  std::vector<FontSpec> fonts_;
+  // Index 0 is the default font: a sans face of 15 pixels, normal weight.
+  std::vector<FontSpec> fonts_{FontSpec{"", 15, 400}};
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
   Control* pressedControl_ = nullptr;
   bool visible_ = true;
   int x_ = 0, y_ = 0;
+  int mouseX_ = -1, mouseY_ = -1;
 };
 
 // Owns what dialogs share: the GUI context, font atlas and drawing; takes device
