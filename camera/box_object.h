@@ -7,7 +7,7 @@ namespace arbolux {
 
 class BoxObject : public MeshObject {
  public:
-  BoxObject();  // creates the unfilled mesh
+  BoxObject();  // creates the mesh; its buffers stay unfilled until setBoxSize
   // Full size; rewrites the vertices and indices and sets meshReady.
   void setBoxSize(float x, float y, float z);
   Vector3 halfExtents{2.0f, 2.0f, 2.0f};

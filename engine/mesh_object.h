@@ -1,5 +1,6 @@
 #pragma once
 // A scene object that owns a mesh with one material and one texture per subset.
+// The mesh is released with the object; the textures are not owned.
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,7 @@ class Texture;
 
 class MeshObject : public SceneObject {
  public:
-  MeshObject() = default;
+  MeshObject() { isMeshObject_ = true; }
   ~MeshObject() override = default;
 
   // Where a builder stores the mesh it creates; the object owns it.

@@ -25,8 +25,9 @@ class Renderer {
 
   void setObject(const std::shared_ptr<SceneObject>& object);
   std::shared_ptr<SceneObject> lockObject() const { return object_.lock(); }
-  // The object without taking a reference; only valid while something holds it.
-  SceneObject* peekObject() const;
+  // The object without taking a reference (null once it is gone); only valid
+  // while something holds it.
+  SceneObject* peekObject() const { return object_.expired() ? nullptr : objectRaw_; }
   bool isObjectSet() const { return objectSet_; }
   void setScene(Scene* scene) { scene_ = scene; }
   Scene* getScene() const { return scene_; }
@@ -34,7 +35,11 @@ class Renderer {
   int32_t getId() const { return id_; }
 
  protected:
+  // The device to draw with: its scene's, or without a scene the one of construction.
+  Device* drawingDevice() const;
+
   std::weak_ptr<SceneObject> object_;
+  SceneObject* objectRaw_ = nullptr;  // what object_ refers to, for peekObject
   Device* device_ = nullptr;  // the current device when constructed (may be null)
   Scene* scene_ = nullptr;
   bool objectSet_ = false;

@@ -52,7 +52,9 @@ class Scene {
   virtual SceneObject* createObject(int type);
   virtual void purgeRemoved();
 
-  // Device notifications (to every renderer; the texture follows the device).
+  // Device notifications, to every renderer. The scene texture lives in device
+  // memory: it is released when the device is lost and made again (at the
+  // application's current size) when it is reset.
   int onResetDevice(Device* device, const SurfaceDesc& backBuffer, void* user);
   void onLostDevice(void* user);
   void onDestroyDevice(void* user);
@@ -61,6 +63,12 @@ class Scene {
   void setKey(uint32_t virtualKey, bool down);
   void setMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x,
                 int y);
+  bool isKeyDown(uint32_t virtualKey) const { return virtualKey < 256 && keys_[virtualKey]; }
+  bool isMouseLeft() const { return mouseLeft_; }
+  bool isMouseRight() const { return mouseRight_; }
+  bool isMouseMiddle() const { return mouseMiddle_; }
+  int getMouseX() const { return mouseX_; }
+  int getMouseY() const { return mouseY_; }
 
   // Fader (scene_fader.cpp).
   void setActive(bool active) { active_ = active; }
@@ -75,8 +83,9 @@ class Scene {
   void updateTimer();
   float getFrameSeconds() const { return frameSeconds_; }
 
-  // Render list (render_list.cpp).
+  // Render list (render_list.cpp). drawRenderList sorts first (sortRenderList).
   void buildRenderList();
+  void sortRenderList();
   void drawRenderList();
 
   Camera* getCamera() const { return camera_; }
@@ -91,8 +100,17 @@ class Scene {
   void applyViewMatrix();
 
   // Adds to allObjects / renderers (used by the factory and by subclasses).
+  // allObjects_ changes only through addObject, purgeRemoved, reset and the
+  // destructor, which keep every object's sceneListCount.
   void addObject(const std::shared_ptr<SceneObject>& object);
   void addRenderer(const std::shared_ptr<Renderer>& renderer);
+  // Attaches renderer to object in the fixed order: setScene, setObject,
+  // the object's setRenderer, onAttached, then appends it to renderers.
+  void attachRenderer(const std::shared_ptr<SceneObject>& object,
+                      const std::shared_ptr<Renderer>& renderer);
+  // True while there is a device but no scene texture to draw into (a size
+  // of 0, or a lost device): the drawing steps are then skipped.
+  bool targetMissing() const { return device_ && !sceneSurface_; }
 
   SceneObject& getRootObject() { return rootObject_; }
   const std::vector<std::shared_ptr<SceneObject>>& getAllObjects() const { return allObjects_; }
@@ -138,6 +156,8 @@ class Scene {
   // Membership index of removals_ (no object twice).
   std::unordered_set<SceneObject*> removalSet_;
   void createSceneTexture();
+  void releaseSceneTexture();
+  void clearObjectList();
 };
 
 }  // namespace arbolux

@@ -7,6 +7,9 @@
 // Trees may be very deep (a chain of 10,000 folders), so every walk over a
 // subtree (update, world matrices, bounds, flags, kill, destruction) runs on
 // an explicit stack in the same visiting order a recursion would use.
+//
+// Size budget: one object per file of a scanned tree, so the base stays at
+// 384 bytes (the world matrix and the eight box corners are most of it).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,6 +20,7 @@ namespace arbolux {
 
 class Scene;
 class Renderer;
+class MeshObject;
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
@@ -36,13 +40,18 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   virtual void setPosition(float x, float y, float z);
   virtual void setRotation(const Vector4& v);
   virtual void setRotation(float x, float y, float z);
+  // Erases every entry that refers to child; child->parent is left as it was.
   virtual void removeChild(const std::shared_ptr<SceneObject>& child);
+  // Erases every entry that refers to the object at index (none when out of range).
   virtual void removeChildAt(size_t index);
+  // Schedules every descendant for removal, each subtree in post-order.
   virtual void killChildren();
+  // killChildren, then schedules this object.
   virtual void kill();
   // Clears picked, then updates every child that is not frozen.
   virtual void update(float seconds);
-  // world = [R x] T x parent; skips a frozen subtree; provisional world box.
+  // world = [R x] T x parent (null parent: identity); skips a frozen subtree;
+  // then the provisional world box from the two transformed local corners.
   virtual void updateWorldMatrix(const Matrix4* parentWorld);
   virtual void localToWorld(Vector4* out, const Vector4& in) const;
   virtual void directionToWorld(Vector4* out, const Vector4& in) const;
@@ -56,6 +65,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   const Matrix4* getWorld() const { return &world; }
   SceneObject* getParent() const { return parent; }
   const std::vector<std::shared_ptr<SceneObject>>& getChildren() const { return children; }
+  // Both make this object the child's parent without taking the child out of
+  // an old parent's list, and return the position of the new entry. A null
+  // child is not added (the result is then SIZE_MAX).
   size_t addChild(const std::shared_ptr<SceneObject>& child);
   size_t addChildFront(const std::shared_ptr<SceneObject>& child);
   void setVisible(bool visible);
@@ -68,11 +80,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // Exact world box from the eight local corners, children first (visible,
   // not frozen ones only).
   void updateWorldBounds();
-
-  // Set by picking, cleared by update.
-  bool picked = false;
-  // The object's own visibility flag (setVisible recurses; builders may set this alone).
-  bool visible = true;
+  // This object as a MeshObject, or null (no RTTI on the drawing path).
+  MeshObject* asMeshObject();
 
  protected:
   // True for classes whose update / updateWorldMatrix replace the base walk
@@ -87,10 +96,20 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   Vector4 localBoxMax{0.0f, 0.0f, 0.0f, 1.0f};
   Vector4 worldBoxMin{-0.1f, -0.1f, -0.1f, 1.0f};
   Vector4 worldBoxMax{0.1f, 0.1f, 0.1f, 1.0f};
+  // Set by picking, cleared by update.
+  bool picked = false;
   bool frozen = false;
+  // The object's own visibility flag (setVisible recurses; builders may set this alone).
+  bool visible = true;
   bool rendererAttached = false;
-  // How many entries of its scene's object list hold this object (kept by Scene).
-  uint16_t sceneListCount = 0;
+
+ protected:
+  bool isMeshObject_ = false;  // set by MeshObject (kept beside the flags for size)
+
+ public:
+  // How many entries of its scene's object list hold this object (kept by
+  // Scene; lets the scene find its shared reference without a search).
+  uint32_t sceneListCount = 0;
   SceneObject* parent = nullptr;
   std::vector<std::shared_ptr<SceneObject>> children;
   std::shared_ptr<Renderer> renderer;
@@ -101,6 +120,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void computeWorld(const Matrix4& parentWorld);
   void setProvisionalBox();
   void computeOwnBounds();
+  void releaseChildren();
   friend class Camera;
 };
 

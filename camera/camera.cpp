@@ -1,0 +1,47 @@
+#include "camera/camera.h"
+
+#include "engine/scene.h"
+#include "platform/device.h"
+#include "platform/sound.h"
+
+namespace arbolux {
+
+namespace {
+// The unit vector of a direction; a zero vector stays zero.
+Vector3 unit(const Vector4& v) { return vec3Normalize(v.xyz()); }
+}  // namespace
+
+Camera::Camera() { position = Vector4(0.0f, 50.0f, -15.0f, 1.0f); }
+
+void Camera::update(float seconds) {
+  const Vector4 eye = getWorldPosition();
+  // The displacement times the frame time, as the listener has always been fed.
+  const Vector4 velocity = (eye - previousEye) * seconds;
+  Vector4 forward, up;
+  directionToWorld(&forward, Vector4(0.0f, 0.0f, 1.0f));
+  directionToWorld(&up, Vector4(0.0f, 1.0f, 0.0f));
+  listener_ = ListenerReport{eye.xyz(), velocity.xyz(), unit(forward), unit(up)};
+  const float eyeXyz[3] = {eye.x, eye.y, eye.z};
+  const float velocityXyz[3] = {velocity.x, velocity.y, velocity.z};
+  soundSetListenerAttributes(eyeXyz, velocityXyz, listener_.forward.x, listener_.forward.y,
+                             listener_.forward.z, listener_.up.x, listener_.up.y, listener_.up.z);
+  previousEye = eye;
+}
+
+void Camera::updateWorldMatrix(const Matrix4*) {
+  viewMatrix = matrixLookAtLH(position.xyz(), lookAt.xyz(), upVector);
+  inverseView_ = matrixInverse(viewMatrix);
+}
+
+void Camera::localToWorld(Vector4* out, const Vector4& in) const {
+  *out = vec4Transform(in, inverseView_);
+}
+
+void Camera::setProjection(const Matrix4& projection) {
+  projectionMatrix = projection;
+  Device* device = scene_ ? scene_->getDevice() : nullptr;
+  if (!device) device = currentDevice();
+  if (device) device->setTransform(TransformState::Projection, projectionMatrix);
+}
+
+}  // namespace arbolux

@@ -1,0 +1,54 @@
+// MeshRenderer: draws a MeshObject with the fixed-function states, lit with
+// its materials, or as an unlit wire frame when it has none (the box).
+#include "engine/mesh_object.h"
+#include "engine/renderer.h"
+#include "platform/device.h"
+
+namespace arbolux {
+
+namespace {
+void drawWireFrame(Device& device, const Mesh& mesh) {
+  device.setRenderState(RenderState::CullMode, CULL_CCW);
+  device.setRenderState(RenderState::Lighting, 0);
+  device.setRenderState(RenderState::FillMode, FILL_WIREFRAME);
+  device.drawSubset(mesh, 0);
+  device.setRenderState(RenderState::FillMode, FILL_SOLID);
+}
+
+// A subset without a texture keeps the texture of the subset before it.
+void drawLit(Device& device, const MeshObject& object) {
+  device.setRenderState(RenderState::CullMode, CULL_CCW);
+  device.setRenderState(RenderState::Lighting, 1);
+  device.setRenderState(RenderState::FillMode, FILL_SOLID);
+  device.setSamplerState(0, SamplerState::MinFilter, TEXF_LINEAR);
+  device.setSamplerState(0, SamplerState::MagFilter, TEXF_LINEAR);
+  device.setSamplerState(0, SamplerState::MipFilter, TEXF_LINEAR);
+  const size_t count = object.materials.size();
+  for (size_t i = 0; i < count; ++i) {
+    device.setMaterial(object.materials[i]);
+    if (i < object.textures.size() && object.textures[i]) device.setTexture(0, object.textures[i]);
+    device.drawSubset(*object.mesh, static_cast<uint32_t>(i));
+  }
+  device.setTexture(0, nullptr);
+}
+}  // namespace
+
+MeshRenderer::MeshRenderer() { id_ = 30; }
+
+void MeshRenderer::render() {
+  Device* device = drawingDevice();
+  if (!device) return;
+  device->beginScene();
+  const std::shared_ptr<SceneObject> object = lockObject();
+  MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
+  if (meshObject && meshObject->isMeshReady() && meshObject->mesh) {
+    if (meshObject->materials.empty()) {
+      drawWireFrame(*device, *meshObject->mesh);
+    } else {
+      drawLit(*device, *meshObject);
+    }
+  }
+  device->endScene();
+}
+
+}  // namespace arbolux

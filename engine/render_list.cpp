@@ -1,0 +1,66 @@
+// The per-frame render list: the renderers of the drawable objects, drawn in
+// the order of their ids, then the box around every picked object.
+#include <algorithm>
+#include <climits>
+
+#include "camera/box_object.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "platform/device.h"
+
+namespace arbolux {
+
+namespace {
+int32_t sortKey(const Renderer* renderer) { return renderer ? renderer->getId() : INT32_MIN; }
+
+bool byId(const Renderer* a, const Renderer* b) { return sortKey(a) < sortKey(b); }
+}  // namespace
+
+void Scene::buildRenderList() {
+  usedRenderList_.clear();  // keeps its storage from frame to frame
+  for (const auto& object : allObjects_) {
+    if (!object->frozen && object->visible && object->rendererAttached)
+      usedRenderList_.push_back(object->renderer.get());
+  }
+}
+
+// Unstable, as the order of equal ids is of no concern; a list that is
+// already in order (all ids alike, the usual case) is left as it is.
+void Scene::sortRenderList() {
+  if (!std::is_sorted(usedRenderList_.begin(), usedRenderList_.end(), byId))
+    std::sort(usedRenderList_.begin(), usedRenderList_.end(), byId);
+}
+
+void Scene::drawRenderList() {
+  if (targetMissing()) return;
+  sortRenderList();
+  for (Renderer* renderer : usedRenderList_) {
+    if (!renderer) {
+      log("Renderer in usedRenderList is NULL!!!!");
+      continue;
+    }
+    if (!renderer->isObjectSet()) continue;
+    const SceneObject* object = renderer->peekObject();
+    if (!object || object->frozen || !object->visible) continue;
+    currentWorld_ = object->world;
+    if (device_) device_->setTransform(TransformState::World, currentWorld_);
+    renderer->render();
+  }
+  currentWorld_ = Matrix4::identity();
+  if (!showPickedBox || !boxObject_) return;
+  const std::shared_ptr<Renderer> boxRenderer = boxObject_->getRenderer();
+  for (Renderer* renderer : usedRenderList_) {
+    const SceneObject* object = renderer ? renderer->peekObject() : nullptr;
+    if (!object || !object->picked) continue;
+    const Vector4 size = object->worldBoxMax - object->worldBoxMin;
+    const Vector4 centre = object->worldBoxMin + size / 2.0f;
+    if (device_)
+      device_->setTransform(TransformState::World,
+                            matrixTranslation(centre.x, centre.y, centre.z));
+    boxObject_->setBoxSize(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z));
+    if (boxRenderer) boxRenderer->render();
+  }
+}
+
+}  // namespace arbolux

@@ -1,0 +1,101 @@
+// Scene: construction and destruction, init and reset, the frame, the input
+// state. The factory is in object_factory.cpp, removal in scene_removal.cpp,
+// the device side in scene_device.cpp.
+#include "engine/scene.h"
+
+#include "camera/box_object.h"
+#include "camera/camera.h"
+#include "platform/mesh.h"
+
+namespace arbolux {
+
+Scene::Scene() {
+  rootObject_.setScene(this);
+  counterFrequency_ = frameCounter().frequency();
+  device_ = currentDevice();
+}
+
+Scene::~Scene() {
+  releaseSceneTexture();
+  quadMesh_.reset();
+  clearObjectList();
+  removals_.clear();
+  removalSet_.clear();
+  usedRenderList_.clear();
+  // rootObject_ then releases its children, renderers_ the renderers.
+}
+
+void Scene::init(SceneHost* application) {
+  application_ = application;
+  if (!sceneTexture_) {
+    if (Device* now = currentDevice()) device_ = now;
+    createSceneTexture();
+  }
+  firstFrame_ = true;
+  onInit();
+  boxObject_ = static_cast<BoxObject*>(createObject(4));
+  boxObject_->setVisible(false);
+  boxObject_->setFrozen(true);
+  camera_ = static_cast<Camera*>(createObject(2));
+}
+
+void Scene::onGuiEvent(uint32_t, int, Control*, void*) {}
+
+void Scene::reset() {
+  rootObject_.killChildren();
+  purgeRemoved();
+  clearObjectList();
+  renderers_.clear();
+  usedRenderList_.clear();
+  usedRenderList_.shrink_to_fit();
+  removals_.clear();
+  removalSet_.clear();
+  camera_ = nullptr;
+  boxObject_ = nullptr;
+}
+
+void Scene::onInit() {}
+
+void Scene::render(float) {
+  if (!active_) return;
+  if (!device_) device_ = currentDevice();
+  if (device_ && sceneSurface_) device_->setRenderTarget(0, sceneSurface_);
+  updateTimer();
+  clearBackground();
+  updateFade();
+  updateObjects();
+  updateWorldMatrices();
+  buildRenderList();
+  applyViewMatrix();
+  drawRenderList();
+  purgeRemoved();
+  firstFrame_ = false;
+}
+
+void Scene::updateObjects() { rootObject_.update(frameSeconds_); }
+
+void Scene::updateWorldMatrices() {
+  rootObject_.updateWorldMatrix(&currentWorld_);
+  rootObject_.updateWorldBounds();
+}
+
+Matrix4 Scene::getProjection() const {
+  return camera_ ? camera_->getProjectionMatrix() : Matrix4::identity();
+}
+
+void Scene::setKey(uint32_t virtualKey, bool down) {
+  if (virtualKey < keys_.size()) keys_[virtualKey] = down;
+}
+
+void Scene::setMouse(bool left, bool right, bool middle, bool side1, bool side2, int, int x,
+                     int y) {
+  mouseLeft_ = left;
+  mouseRight_ = right;
+  mouseMiddle_ = middle;
+  mouseSide1_ = side1;
+  mouseSide2_ = side2;
+  mouseX_ = x;
+  mouseY_ = y;
+}
+
+}  // namespace arbolux

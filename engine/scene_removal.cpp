@@ -1,0 +1,97 @@
+// Removal of killed objects at the end of the frame. kill only schedules;
+// purgeRemoved then does, for all scheduled objects at once, what taking them
+// out one by one would do: each leaves its parent's children (every entry),
+// its renderer leaves renderers (the first entry) and it leaves allObjects
+// (the first entry). Each list is passed over once, so a purge costs linear
+// time in the sizes of the lists it touches.
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/renderer.h"
+#include "engine/scene.h"
+
+namespace arbolux {
+
+namespace {
+// Keeps the entries of list for which drop is false, in order; drop sees each
+// entry once, first to last.
+template <class T, class Drop>
+void compact(std::vector<T>& list, Drop drop) {
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (drop(list[i])) continue;
+    if (kept != i) list[kept] = std::move(list[i]);
+    ++kept;
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+}
+}  // namespace
+
+void Scene::scheduleRemoval(SceneObject* object) {
+  if (!object || object->sceneListCount == 0) return;
+  if (!removalSet_.insert(object).second) return;
+  std::shared_ptr<SceneObject> reference = sharedReferenceOf(object);
+  if (!reference) {
+    removalSet_.erase(object);
+    return;
+  }
+  removals_.push_back(std::move(reference));
+}
+
+std::shared_ptr<SceneObject> Scene::sharedReferenceOf(SceneObject* object) const {
+  if (!object || object->sceneListCount == 0) return nullptr;
+  return object->weak_from_this().lock();
+}
+
+void Scene::dropRenderer(Renderer* renderer) {
+  const auto it = std::find_if(renderers_.begin(), renderers_.end(),
+                               [renderer](const auto& entry) { return entry.get() == renderer; });
+  if (it != renderers_.end()) renderers_.erase(it);
+}
+
+void Scene::purgeRemoved() {
+  if (removals_.empty()) return;
+
+  // Out of the parents' lists: an entry goes when it refers to a removed
+  // object whose parent is the list's owner.
+  std::vector<SceneObject*> parents;
+  for (const auto& removed : removals_)
+    if (removed->parent) parents.push_back(removed->parent);
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (SceneObject* parent : parents) {
+    compact(parent->children, [&](const std::shared_ptr<SceneObject>& entry) {
+      return entry && entry->parent == parent && removalSet_.count(entry.get()) != 0;
+    });
+  }
+
+  // Renderers: as many first entries as removed objects carry that renderer.
+  std::unordered_map<Renderer*, uint32_t> renderersToDrop;
+  for (const auto& removed : removals_)
+    if (removed->rendererAttached) ++renderersToDrop[removed->renderer.get()];
+  if (!renderersToDrop.empty()) {
+    compact(renderers_, [&](const std::shared_ptr<Renderer>& entry) {
+      const auto it = renderersToDrop.find(entry.get());
+      if (it == renderersToDrop.end() || it->second == 0) return false;
+      --it->second;
+      return true;
+    });
+  }
+
+  // allObjects: the first entry of each removed object (the set is used up).
+  compact(allObjects_, [this](const std::shared_ptr<SceneObject>& entry) {
+    if (removalSet_.erase(entry.get()) == 0) return false;
+    --entry->sceneListCount;
+    return true;
+  });
+
+  removalSet_.clear();
+  removals_.clear();  // usually the last references: the objects go here
+}
+
+void Scene::clearObjectList() {
+  for (const auto& object : allObjects_) --object->sceneListCount;
+  allObjects_.clear();
+}
+
+}  // namespace arbolux

@@ -1,0 +1,36 @@
+#pragma once
+// The explicit stack of the subtree walks: one frame per object on the path
+// from the walk's start, with the index of the next child to visit. Its
+// memory is reused from walk to walk (one spare per thread), so the frame
+// loops do not allocate.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace arbolux {
+
+class SceneObject;
+
+struct WalkFrame {
+  SceneObject* object;
+  uint32_t next;  // index of the next child of object to visit
+};
+
+class WalkStack {
+ public:
+  WalkStack();
+  ~WalkStack();
+  WalkStack(const WalkStack&) = delete;
+  WalkStack& operator=(const WalkStack&) = delete;
+
+  void push(SceneObject* object) { frames_->push_back({object, 0}); }
+  void pop() { frames_->pop_back(); }
+  bool empty() const { return frames_->empty(); }
+  WalkFrame& top() { return frames_->back(); }
+  size_t depth() const { return frames_->size(); }
+
+ private:
+  std::vector<WalkFrame>* frames_;
+};
+
+}  // namespace arbolux
