@@ -67,9 +67,11 @@ void RevivavoDcene::render(float elapsedSeconds) {
   updateProjection(elapsedSeconds);
   pickUnderMouse();
   drawRenderList();
-  if (device_) device_->beginScene();
-  if (controlPanel) controlPanel->onRender(elapsedSeconds);
-  if (device_) device_->endScene();
+  if (!targetMissing()) {  // without the scene texture the panel would land on the back buffer
+    if (device_) device_->beginScene();
+    if (controlPanel) controlPanel->onRender(elapsedSeconds);
+    if (device_) device_->endScene();
+  }
   purgeRemoved();
   firstFrame_ = false;
 }

@@ -1,0 +1,113 @@
+// The information texts of the node under the mouse, and how the panel shows them.
+#include "tree/node_info.h"
+
+#include "platform/utf8.h"
+#include "scene_fixture.h"
+
+namespace arbolux::test {
+namespace {
+
+std::shared_ptr<TreeNode> makeNode(TreeNode* parent, const std::string& name, bool isFile,
+                                   int64_t size, int64_t leafSize) {
+  auto node = std::make_shared<TreeNode>();
+  node->name = name;
+  node->isFile = isFile;
+  node->size = size;
+  node->leafSize = leafSize;
+  if (parent) parent->addChild(node);
+  return node;
+}
+
+// Data holds only folder B (12345 kB, 345 kB in its own files), which holds file c (5 kB)
+// and the empty folder E.
+struct DataTree {
+  std::shared_ptr<TreeNode> data = makeNode(nullptr, "Data", false, 12345, 0);
+  std::shared_ptr<TreeNode> b = makeNode(data.get(), "B", false, 12345, 345);
+  std::shared_ptr<TreeNode> c = makeNode(b.get(), "c", true, 5, 5);
+  std::shared_ptr<TreeNode> e = makeNode(b.get(), "E", false, 0, 0);
+};
+
+TEST(NodeInfoTest, TextsOfTheDataExample) {
+  DataTree t;
+  struct Row {
+    TreeNode* node;
+    const char* header;
+    const char* body;
+  } rows[] = {
+      {t.b.get(), "Folder B", "Size: 12000 kB\n(Size incl. Leaves 12345 kB)\nin folder /Data/"},
+      {t.c.get(), "File c", "Size: 5 kB\nin folder /Data/B/"},
+      {t.data.get(), "Folder Data", "Size: 12345 kB\n(Size incl. Leaves 12345 kB)\nin folder /"},
+      {t.e.get(), "Folder E", "Size: 0 kB\n(Size incl. Leaves 0 kB)\nin folder /Data/B/"},
+      {nullptr, "", ""},
+  };
+  for (const Row& row : rows) {
+    const NodeInfoTexts texts = nodeInfoTexts(row.node, t.data.get());
+    EXPECT_EQ(texts.header, row.header);
+    EXPECT_EQ(texts.body, row.body);
+  }
+}
+
+TEST(NodeInfoTest, ThePathStopsAtTheTreeRoot) {
+  DataTree t;
+  // With B as the tree root, Data above it is not part of any path.
+  EXPECT_EQ(nodePathText(*t.c, t.b.get()), "/B/");
+  EXPECT_EQ(nodePathText(*t.b, t.b.get()), "/");
+}
+
+TEST(NodeInfoTest, AChainTenThousandDeepBuildsItsWholePath) {
+  auto root = makeNode(nullptr, "r", false, 0, 0);
+  TreeNode* node = root.get();
+  for (int i = 0; i < 10000; ++i) node = makeNode(node, "d", false, 0, 0).get();
+  const std::string path = nodePathText(*node, root.get());
+  EXPECT_EQ(path.size(), 1 + 2 + 2 * 9999u);
+  EXPECT_EQ(path.substr(0, 7), "/r/d/d/");
+}
+
+// The panel's static texts: decoding and the 259-character cut.
+struct ShownInfoTest : ::testing::Test {
+  SceneRig rig;
+  DataTree t;
+  void SetUp() override { rig.scene.treeRoot = t.data.get(); }
+  std::u32string shown(int id) { return rig.control(id)->text(); }
+};
+
+TEST_F(ShownInfoTest, NoNodeEmptiesBothTexts) {
+  ASSERT_EQ(rig.control(3)->textUtf8(), "Load a directory to display");
+  rig.scene.showNodeInfo(nullptr);
+  EXPECT_EQ(shown(3), U"");
+  EXPECT_EQ(shown(4), U"");
+}
+
+TEST_F(ShownInfoTest, NamesAreDecodedAsUtf8AndStrayBytesShowTheirOwnCode) {
+  t.b->name = "\xC3\x84pfel";  // UTF-8 "Äpfel"
+  t.c->name = "\xE4x";         // a lone byte 228
+  t.data->name = "\xE6\x97\xA5\xE6\x9C\xAC";  // "日本"
+  rig.scene.showNodeInfo(t.c.get());
+  EXPECT_EQ(shown(3), U"File \u00E4x");
+  EXPECT_EQ(shown(4), U"Size: 5 kB\nin folder /\u65E5\u672C/\u00C4pfel/");
+  rig.scene.showNodeInfo(t.b.get());
+  EXPECT_EQ(shown(3), U"Folder \u00C4pfel");
+}
+
+TEST_F(ShownInfoTest, ALongBodyIsCutAfter259CharactersNeverInsideOne) {
+  // "Size: 5 kB\nin folder /Dat/" is 26 characters; each "日/" adds two, so the
+  // 259th character is a three-byte one.
+  t.data->name = "Dat";
+  TreeNode* parent = t.data.get();
+  std::vector<std::shared_ptr<TreeNode>> chain;
+  for (int i = 0; i < 200; ++i) {
+    chain.push_back(makeNode(parent, "\xE6\x97\xA5", false, 5, 0));
+    parent = chain.back().get();
+  }
+  auto leaf = makeNode(parent, "f", true, 5, 5);
+  rig.scene.showNodeInfo(leaf.get());
+  const std::u32string body = shown(4);
+  ASSERT_EQ(body.size(), 259u);
+  const std::u32string full = decodeUtf8(nodeInfoTexts(leaf.get(), t.data.get()).body);
+  EXPECT_EQ(body, full.substr(0, 259));
+  EXPECT_EQ(body.back(), U'\u65E5');  // the 259th character is a whole one
+  EXPECT_EQ(rig.control(4)->textUtf8(), encodeUtf8(body));
+}
+
+}  // namespace
+}  // namespace arbolux::test
