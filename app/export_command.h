@@ -1,0 +1,22 @@
+#pragma once
+// arbolux --export FILE DIR: scans DIR, lays it out and builds its beams
+// without a window or device, and writes the whole tree as JSON to FILE
+// ("-": standard output). See docs/export-format.md.
+#include <ostream>
+#include <string>
+
+namespace arbolux {
+
+class TreeNode;
+
+// 0 on success; 1 when the load fails (the failed-load text goes to stderr)
+// or FILE cannot be written.
+int exportTree(const std::string& file, const std::string& dir);
+
+// Writes {"format":"arbolux-tree","version":1,"root":...} for the tree below root.
+void writeTreeJson(std::ostream& out, const TreeNode& root);
+
+// The text of the failed-load message box.
+const char* loadFailedText();
+
+}  // namespace arbolux

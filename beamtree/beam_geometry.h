@@ -1,0 +1,20 @@
+#pragma once
+// The build pass that turns the laid-out tree into drawable beams: for every
+// folder (in pre-order) and each of its files a cylinder mesh with its local
+// box, the placement, the material, and the ready flag. Needs no device.
+#include "tree/tree_node.h"
+
+namespace arbolux {
+
+// Builds folder and every folder below it, directions alternating with depth.
+void buildBeamTree(TreeNode& folder, bool alongX);
+// One folder, then its files. A folder without kilobytes is skipped with its
+// files; one whose kilobytes all lie in its files is made invisible (its own
+// flag only; its cylinder has no length).
+void buildFolderBeam(TreeNode& folder, bool alongX);
+// One file; alongX is the direction of its folder.
+void buildFileBeam(TreeNode& file, bool alongX);
+
+extern const char* const kMeshErrorMessage;
+
+}  // namespace arbolux

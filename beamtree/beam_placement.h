@@ -1,0 +1,30 @@
+#pragma once
+// Turns a node's beam footprint into a cylinder: radius, length, the shift of
+// a folder's own cylinder along its beam, and the position (and quarter turn)
+// relative to the parent's frame. The layout plane's x axis is the world z
+// axis, its y axis the world y axis; world x is the stacking height.
+#include "tree/tree_node.h"
+
+namespace arbolux {
+
+// The share of a folder's kilobytes that lies in its sub-folders
+// (0 for a folder without kilobytes).
+float subfolderShare(const TreeNode& folder);
+
+// beamRadius and beamLength of a folder: its cylinder covers the sub-folders'
+// part of the beam only.
+void placeFolderDimensions(TreeNode& folder, bool alongX);
+// beamShift, position, and for a non-root folder (parent given) the quarter
+// turn and turnFlag. parent is null for the root, which hangs under the
+// scene's root object.
+void placeFolder(TreeNode& folder, bool alongX, const TreeNode* parent);
+
+// beamRadius and beamLength of a file (alongX: its folder's direction).
+void placeFileDimensions(TreeNode& file, bool alongX);
+// Position on the folder's axis, in the folder's frame.
+void placeFile(TreeNode& file, bool alongX, const TreeNode& folder);
+
+// The quarter turn of the beam tree (slightly less than pi/2).
+constexpr float kQuarterTurn = 1.57075f;
+
+}  // namespace arbolux

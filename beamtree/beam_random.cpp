@@ -1,0 +1,16 @@
+#include "beamtree/beam_random.h"
+
+namespace arbolux {
+
+namespace {
+uint32_t state = 1;
+}
+
+int beamRandom() {
+  state = state * 214013u + 2531011u;
+  return static_cast<int>((state >> 16) & 0x7FFFu);
+}
+
+float beamRandomUnit() { return static_cast<float>(beamRandom()) / 32767.0f; }
+
+}  // namespace arbolux

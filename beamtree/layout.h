@@ -1,0 +1,32 @@
+#pragma once
+// The planar beam-tree layout: a slice-and-dice subdivision of the slot by
+// size, alternating direction from level to level, gives every node its
+// slotRect; every folder's beam footprint (beamRect) is fitted into its slot
+// and lengthened to reach its children; the files of a folder are cut from
+// the start of its beam.
+//
+// Folders without children get the beam fitBeam gives without lengthening:
+// their slot at 95 % along and 35 % across, centred.
+#include "beamtree/layout_rect.h"
+#include "tree/tree_node.h"
+
+namespace arbolux {
+
+// Lays out node and everything below it (iterative; any depth).
+void layoutSlots(TreeNode& node, const LayoutRect& slot, bool alongX);
+
+// The folder's beamRect from its slotRect and its children's beams.
+// firstFolderExtent: subtreeExtent of the first child that is not a file,
+// when the folder holds both files and sub-folders (computed when null).
+void fitBeam(TreeNode& folder, bool alongX, const LayoutRect* firstFolderExtent = nullptr);
+
+// Cuts the folder's beamRect into one segment per leading file.
+void placeFiles(TreeNode& folder, bool alongX);
+
+// Smallest rectangle holding the beamRect of node and of every node below it.
+LayoutRect subtreeExtent(const TreeNode& node);
+
+// Sets the along range of rect to length, keeping its centre.
+void resizeCentred(LayoutRect& rect, bool alongX, float length);
+
+}  // namespace arbolux

@@ -1,0 +1,66 @@
+#pragma once
+// A ScanSink that records what the scanner reports, as a plain tree.
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tree/scanner.h"
+
+namespace fixtures {
+
+struct Recorded {
+  std::string name;
+  bool isFile = false;
+  int64_t bytes = 0;
+  int depth = 0;
+  Recorded* parent = nullptr;
+  std::vector<Recorded*> children;  // in the order reported
+};
+
+class RecordingSink : public arbolux::ScanSink {
+ public:
+  Folder createFolder(Folder parent, std::string_view name) override {
+    Recorded& node = add(parent, name, false, 0);
+    if (onFolder) onFolder(node);
+    return &node;
+  }
+  void createFile(Folder parent, std::string_view name, int64_t bytes) override {
+    Recorded& node = add(parent, name, true, bytes);
+    if (onFile) onFile(node);
+  }
+
+  Recorded* top() { return nodes.empty() ? nullptr : &nodes.front(); }
+  // Names as reported, "/" after folders: the scan's visiting order.
+  std::vector<std::string> order() const {
+    std::vector<std::string> names;
+    for (const Recorded& node : nodes) names.push_back(node.name + (node.isFile ? "" : "/"));
+    return names;
+  }
+
+  std::function<void(Recorded&)> onFolder, onFile;  // may throw to simulate failures
+  std::deque<Recorded> nodes;                        // in creation order
+
+ private:
+  Recorded& add(Folder parent, std::string_view name, bool isFile, int64_t bytes) {
+    auto* up = static_cast<Recorded*>(parent);
+    nodes.push_back({std::string(name), isFile, bytes, up ? up->depth + 1 : 0, up, {}});
+    if (up) up->children.push_back(&nodes.back());
+    return nodes.back();
+  }
+};
+
+// "name{child,child}" with children sorted by name, files as "name:bytes";
+// independent of the file system's listing order. For small trees.
+inline std::string describe(const Recorded& node) {
+  if (node.isFile) return node.name + ":" + std::to_string(node.bytes);
+  std::vector<std::string> parts;
+  for (const Recorded* child : node.children) parts.push_back(describe(*child));
+  std::sort(parts.begin(), parts.end());
+  std::string text = node.name + "{";
+  for (size_t i = 0; i < parts.size(); ++i) text += (i ? "," : "") + parts[i];
+  return text + "}";
+}
+
+}  // namespace fixtures

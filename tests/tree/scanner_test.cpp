@@ -1,0 +1,417 @@
+// The directory scanner on real folders: what it reports, in which order,
+// links, names, depth, descriptors, and its error semantics.
+#include "tree/scanner.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "engine/log.h"
+#include "tests/tree/fixtures.h"
+#include "tests/tree/recording_sink.h"
+#include "tests/tree/unprivileged.h"
+
+namespace {
+
+using arbolux::scanDirectory;
+using fixtures::describe;
+using fixtures::makeDir;
+using fixtures::makeFile;
+using fixtures::Recorded;
+using fixtures::RecordingSink;
+using fixtures::TempDir;
+
+// The names of a folder in the order the file system lists them.
+std::vector<std::string> listing(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir))
+    if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, ".."))
+      names.push_back(entry->d_name);
+  closedir(dir);
+  return names;
+}
+
+// The names a scan must report, in pre-order of the listings (small trees).
+void preOrder(const std::string& path, const std::string& name, std::vector<std::string>* out) {
+  out->push_back(name + "/");
+  for (const std::string& entry : listing(path)) {
+    struct stat st;
+    lstat((path + "/" + entry).c_str(), &st);
+    if (S_ISDIR(st.st_mode))
+      preOrder(path + "/" + entry, entry, out);
+    else
+      out->push_back(entry);
+  }
+}
+
+// Installs a recording log sink for one scope.
+struct LogRecorder {
+  std::vector<std::string> messages;
+  LogRecorder() {
+    arbolux::setLogSink([this](const std::string& m) { messages.push_back(m); });
+  }
+  ~LogRecorder() { arbolux::setLogSink({}); }
+};
+
+struct Scan {
+  bool ok = false;
+  std::vector<std::string> logs;
+  RecordingSink sink;
+  void run(const std::string& path) {
+    LogRecorder recorder;
+    ok = scanDirectory(path, sink);
+    logs = recorder.messages;
+  }
+};
+
+int openDescriptors() {
+  int count = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd");
+       it != std::filesystem::directory_iterator(); ++it)
+    ++count;
+  return count;
+}
+
+// Names of the folder's listing that come before name.
+std::vector<std::string> namesBefore(const std::string& folder, const std::string& name) {
+  std::vector<std::string> names = listing(folder);
+  names.erase(std::find(names.begin(), names.end(), name), names.end());
+  return names;
+}
+
+TEST(Scanner, ReportsEveryEntryWithItsLengthInListingPreOrder) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  makeFile(top + "/zero", 0);
+  makeFile(top + "/k1023", 1023);
+  makeFile(top + "/k1024", 1024);
+  makeFile(top + "/k2047", 2047);
+  makeFile(top + "/.hidden", 5000);
+  makeFile(top + "/huge", int64_t{3} << 40);  // 3 TB, sparse
+  fixtures::makeDir(top + "/sub");
+  makeFile(top + "/sub/inner", 10);
+  fixtures::makeDir(top + "/sub/.deeper");
+  fixtures::makeDir(top + "/empty");
+
+  Scan scan;
+  scan.run(top);
+  EXPECT_TRUE(scan.ok);
+  EXPECT_TRUE(scan.logs.empty());
+  EXPECT_EQ(describe(*scan.sink.top()),
+            "top{.hidden:5000,empty{},huge:3298534883328,k1023:1023,k1024:1024,k2047:2047,"
+            "sub{.deeper{},inner:10},zero:0}");
+  std::vector<std::string> expected;
+  preOrder(top, "top", &expected);
+  EXPECT_EQ(scan.sink.order(), expected);
+}
+
+TEST(Scanner, LinksAreFilesOfTheirOwnLengthAndNeverFollowed) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  makeFile(top + "/target.txt", 100);
+  fixtures::makeDir(top + "/folder");
+  makeFile(top + "/folder/x", 10);
+  ASSERT_EQ(symlink("target.txt", (top + "/toFile").c_str()), 0);
+  ASSERT_EQ(symlink("folder", (top + "/toFolder").c_str()), 0);
+  ASSERT_EQ(symlink("loopB", (top + "/loopA").c_str()), 0);
+  ASSERT_EQ(symlink("loopA", (top + "/loopB").c_str()), 0);
+  ASSERT_EQ(symlink("..", (top + "/folder/up").c_str()), 0);
+  ASSERT_EQ(symlink(".", (top + "/self").c_str()), 0);
+  ASSERT_EQ(symlink("/nowhere/at/all", (top + "/dangling").c_str()), 0);
+
+  Scan scan;
+  scan.run(top);
+  EXPECT_TRUE(scan.ok);
+  EXPECT_TRUE(scan.logs.empty());
+  EXPECT_EQ(describe(*scan.sink.top()),
+            "top{dangling:15,folder{up:2,x:10},loopA:5,loopB:5,self:1,target.txt:100,toFile:10,"
+            "toFolder:6}");
+
+  // The chosen path itself may be a link: it is the folder the user picked.
+  std::string chosen = tmp / "chosen";
+  ASSERT_EQ(symlink("top/folder", chosen.c_str()), 0);
+  Scan viaLink;
+  viaLink.run(chosen);
+  EXPECT_TRUE(viaLink.ok);
+  EXPECT_EQ(describe(*viaLink.sink.top()), "chosen{up:2,x:10}");
+}
+
+TEST(Scanner, NamesKeepTheirBytes) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  const std::string latin1 = "caf\xE9.txt", utf8 = "caf\xC3\xA9", control = "tab\there";
+  makeFile(top + "/" + latin1, 1);
+  fixtures::makeDir(top + "/" + utf8);
+  makeFile(top + "/" + control, 2);
+  Scan scan;
+  scan.run(top + "///");
+  ASSERT_TRUE(scan.ok);
+  EXPECT_EQ(describe(*scan.sink.top()), "top{caf\xC3\xA9{},caf\xE9.txt:1,tab\there:2}");
+}
+
+TEST(Scanner, LeafNameIsTheLastComponent) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/user/photos", "photos"}, {"/home/user/photos/", "photos"}, {"photos", "photos"},
+      {"/", "/"}, {"///", "/"}, {"", ""}, {"a//b", "b"}, {".", "."}, {"/x\xFF", "x\xFF"},
+  };
+  for (const auto& [path, leaf] : cases) EXPECT_EQ(arbolux::leafName(path), leaf) << path;
+}
+
+TEST(Scanner, MissingOrNonFolderTopFailsTheScan) {
+  TempDir tmp;
+  makeFile(tmp / "plain", 10);
+  fixtures::makeDir(tmp / "empty");
+  struct Case {
+    std::string path;
+    bool ok;
+    size_t nodes;
+  } cases[] = {
+      {tmp / "missing", false, 0},        // nothing is created
+      {tmp / "missing/below", false, 0},
+      {tmp / "plain", false, 1},          // its node exists, its listing cannot be opened
+      {tmp / "plain/below", false, 0},
+      {"", false, 0},
+      {tmp / "empty", true, 1},
+  };
+  for (const Case& c : cases) {
+    Scan scan;
+    scan.run(c.path);
+    EXPECT_EQ(scan.ok, c.ok) << c.path;
+    EXPECT_EQ(scan.sink.nodes.size(), c.nodes) << c.path;
+    EXPECT_TRUE(scan.logs.empty()) << c.path;
+  }
+}
+
+TEST(Scanner, TenThousandNestedFoldersWithFewDescriptors) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  fixtures::makeChain(top, 10000);
+  Scan scan;
+  const int before = openDescriptors();
+  int most = 0;
+  scan.sink.onFolder = [&](Recorded& node) {
+    if (node.depth % 250 == 0) most = std::max(most, openDescriptors());
+  };
+  scan.run(top);
+  EXPECT_TRUE(scan.ok);
+  EXPECT_TRUE(scan.logs.empty());
+  ASSERT_EQ(scan.sink.nodes.size(), 10002u);
+  const Recorded& leaf = scan.sink.nodes.back();
+  EXPECT_TRUE(leaf.isFile);
+  EXPECT_EQ(leaf.depth, 10001);
+  EXPECT_EQ(leaf.bytes, 2048);
+  EXPECT_LT(most - before, 210);
+  EXPECT_EQ(openDescriptors(), before);
+}
+
+// Every level holds files besides the next folder, so folders whose
+// descriptors were closed are reopened to finish their listings.
+TEST(Scanner, FinishesListingsOfFoldersFarAbove) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  int fd = fixtures::openDir(top);
+  for (int level = 0; level < 450; ++level) {
+    for (const char* name : {"a", "m", "z"}) makeFile(fd, name, level);
+    int child = makeDir(fd, "d");
+    close(fd);
+    fd = child;
+  }
+  close(fd);
+  const int before = openDescriptors();
+  Scan scan;
+  scan.run(top);
+  EXPECT_TRUE(scan.ok);
+  EXPECT_TRUE(scan.logs.empty());
+  EXPECT_EQ(scan.sink.nodes.size(), 1u + 450u * 4u);
+  for (const Recorded& node : scan.sink.nodes)
+    if (!node.isFile) {
+      EXPECT_EQ(node.children.size(), node.depth < 450 ? 4u : 0u);
+    }
+  EXPECT_EQ(openDescriptors(), before);
+}
+
+// Folders moved while the scan is far below them. A folder is found again by
+// its identity through ".." or, failing that, by name from above; one that is
+// found neither way is unreadable: its listing ends there.
+TEST(Scanner, FoldersMovedDuringTheScan) {
+  for (bool moveAlsoTheFolder : {false, true}) {
+    TempDir tmp;
+    std::string top = tmp / "top";
+    fixtures::makeDir(top);
+    fixtures::makeChain(top, 330);
+    std::string level99 = top, level100, level101;
+    for (int i = 0; i < 99; ++i) level99 += "/d";
+    level100 = level99 + "/d";
+    level101 = level100 + "/d";
+    for (int i = 0; i < 40; ++i) makeFile(level100 + "/f" + std::to_string(i), 1);
+    const std::vector<std::string> before = namesBefore(level100, "d");
+    Scan scan;
+    scan.sink.onFolder = [&](Recorded& node) {
+      if (node.depth != 320) return;
+      ASSERT_EQ(rename(level101.c_str(), (top + "/elsewhere").c_str()), 0);
+      if (moveAlsoTheFolder) {
+        ASSERT_EQ(rename(level100.c_str(), (level99 + "/gone").c_str()), 0);
+      }
+    };
+    scan.run(top);
+    EXPECT_TRUE(scan.ok);
+    const Recorded* folder100 = nullptr;
+    for (const Recorded& node : scan.sink.nodes)
+      if (!node.isFile && node.depth == 100) folder100 = &node;
+    ASSERT_NE(folder100, nullptr);
+    if (moveAlsoTheFolder) {
+      EXPECT_EQ(scan.logs, std::vector<std::string>{arbolux::kReadErrorMessage});
+      EXPECT_EQ(folder100->children.size(), before.size() + 1);  // up to and with "d"
+    } else {
+      EXPECT_TRUE(scan.logs.empty());
+      EXPECT_EQ(folder100->children.size(), 41u);
+    }
+  }
+}
+
+TEST(Scanner, SubFolderGoneBeforeItIsReachedIsSkippedQuietly) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  for (int i = 0; i < 6; ++i) {
+    makeFile(top + "/file" + std::to_string(i), 1);
+    fixtures::makeDir(top + "/gone" + std::to_string(i));
+  }
+  std::vector<std::string> reached;
+  bool removed = false;
+  Scan scan;
+  scan.sink.onFile = [&](Recorded&) {  // at the first file: every folder not yet reached goes
+    if (removed) return;
+    removed = true;
+    for (const Recorded& node : scan.sink.nodes)
+      if (!node.isFile && node.depth == 1) reached.push_back(node.name);
+    for (int i = 0; i < 6; ++i) {
+      std::string name = "gone" + std::to_string(i);
+      if (std::find(reached.begin(), reached.end(), name) == reached.end())
+        rmdir((top + "/" + name).c_str());
+    }
+  };
+  scan.run(top);
+  EXPECT_TRUE(scan.ok);
+  EXPECT_TRUE(scan.logs.empty());
+  EXPECT_EQ(scan.sink.top()->children.size(), 6u + reached.size());
+}
+
+// The sink failing (memory running out) counts as an error of the listing
+// that was being read.
+TEST(Scanner, SinkFailuresCutTheListingTheyHappenIn) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  for (const char* name : {"a", "b", "c", "d", "e"}) makeFile(top + "/" + name, 1);
+  fixtures::makeDir(top + "/sub");
+  for (const char* name : {"x", "y"}) makeFile(top + "/sub/" + name, 1);
+  struct Case {
+    const char* failAt;
+    bool ok;
+    size_t logs;
+  } cases[] = {{"c", false, 1}, {"sub", false, 1}, {"x", true, 1}, {"top", false, 0}};
+  for (const Case& c : cases) {
+    Scan scan;
+    auto failure = [&](Recorded& node) {
+      if (node.name == c.failAt) throw std::bad_alloc();
+    };
+    scan.sink.onFile = failure;
+    scan.sink.onFolder = failure;
+    scan.run(top);
+    EXPECT_EQ(scan.ok, c.ok) << c.failAt;
+    EXPECT_EQ(scan.logs.size(), c.logs) << c.failAt;
+    if (c.logs) {
+      EXPECT_EQ(scan.logs[0], arbolux::kReadErrorMessage);
+    }
+    // Nothing listed after the failing entry in its folder was reported.
+    std::string folder = std::string(c.failAt) == "x" ? top + "/sub" : top;
+    if (std::string(c.failAt) != "top") {
+      const Recorded* parent = nullptr;
+      for (const Recorded& node : scan.sink.nodes)
+        if (node.name == c.failAt) parent = node.parent;
+      ASSERT_NE(parent, nullptr);
+      EXPECT_EQ(parent->children.size(), namesBefore(folder, c.failAt).size() + 1) << c.failAt;
+    }
+  }
+}
+
+// Unreadable folders need an unprivileged scanner: root reads them anyway.
+TEST(Scanner, UnreadableFoldersAsAnUnprivilegedUser) {
+  struct Case {
+    const char* what;
+    const char* badFolder;  // relative to top; made unreadable with mode
+    unsigned mode;
+    bool ok;
+    size_t logs;
+  } cases[] = {
+      {"unlistable folder in the chosen one fails the scan", "bad", 0000, false, 1},
+      {"searchable, unlistable folder in the chosen one", "bad", 0311, false, 1},
+      {"unlistable folder one level deeper cuts its parent only", "sub/bad", 0000, true, 1},
+      {"entries of a listable but unsearchable folder", "sub", 0444, true, 1},
+      {"the chosen folder unlistable", ".", 0000, false, 0},
+      {"the chosen folder unsearchable", ".", 0444, false, 1},
+  };
+  for (const Case& c : cases) {
+    TempDir tmp;
+    std::string top = tmp / "top";
+    fixtures::makeDir(top);
+    for (int i = 0; i < 12; ++i) makeFile(top + "/f" + std::to_string(i), 3000);
+    fixtures::makeDir(top + "/sub");
+    fixtures::makeDir(top + "/bad");
+    for (int i = 0; i < 12; ++i) makeFile(top + "/sub/f" + std::to_string(i), 1);
+    fixtures::makeDir(top + "/sub/bad");
+    makeFile(top + "/sub/bad/x", 1);
+    makeFile(top + "/bad/x", 1);
+    const std::string bad = top + "/" + c.badFolder;
+    std::vector<std::string> before;  // entries of bad's parent listed before it
+    std::string parent = bad.substr(0, bad.rfind('/'));
+    std::string badName = bad.substr(bad.rfind('/') + 1);
+    if (badName != ".") before = namesBefore(parent, badName);
+    ASSERT_EQ(chmod(bad.c_str(), c.mode), 0);
+
+    std::string report = fixtures::runUnprivileged([&] {
+      Scan scan;
+      scan.run(top);
+      std::string text = std::string(scan.ok ? "ok" : "failed") + " " +
+                         std::to_string(scan.logs.size()) + " ";
+      const Recorded* badNode = nullptr;
+      for (const Recorded& node : scan.sink.nodes)
+        if (!node.isFile && (node.name == badName || (badName == "." && node.depth == 0)))
+          badNode = &node;
+      text += badNode ? describe(*badNode) : "none";
+      if (badNode && badNode->parent) text += " " + std::to_string(badNode->parent->children.size());
+      return text;
+    });
+    chmod(bad.c_str(), 0755);
+    // An unsearchable folder is listed, but its first entry cannot be
+    // examined (a folder among them is created before it fails to open).
+    const bool listable = (c.mode & 0444) != 0;
+    std::string first = listable ? listing(bad).front() : "";
+    struct stat st;
+    bool firstIsFolder = listable && lstat((bad + "/" + first).c_str(), &st) == 0 &&
+                         S_ISDIR(st.st_mode);
+    std::string expected = std::string(c.ok ? "ok" : "failed") + " " + std::to_string(c.logs) + " ";
+    expected += (badName == "." ? std::string("top") : badName) + "{" +
+                (firstIsFolder ? first + "{}" : "") + "}";
+    if (badName != ".")  // a failed folder cuts its parent's listing, a failed entry does not
+      expected += " " + std::to_string(listable ? listing(parent).size() : before.size() + 1);
+    EXPECT_EQ(report, expected) << c.what;
+  }
+}
+
+}  // namespace

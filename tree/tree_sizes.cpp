@@ -1,0 +1,84 @@
+#include "tree/tree_sizes.h"
+
+#include <vector>
+
+namespace arbolux {
+
+namespace {
+
+struct SumFrame {
+  TreeNode* folder;
+  size_t next = 0;
+  int64_t total = 0;
+  int64_t leaves = 0;
+};
+
+std::string pathOf(const std::vector<const TreeNode*>& stack) {
+  std::string path;
+  for (const TreeNode* node : stack) path += (path.empty() ? "" : "/") + node->name;
+  return path;
+}
+
+}  // namespace
+
+int64_t sumSizes(TreeNode& folder) {
+  std::vector<SumFrame> stack{{&folder}};
+  for (;;) {
+    SumFrame& frame = stack.back();
+    if (frame.next == frame.folder->children.size()) {
+      frame.folder->size = frame.total;
+      frame.folder->leafSize = frame.leaves;
+      int64_t total = frame.total;
+      stack.pop_back();
+      if (stack.empty()) return total;
+      stack.back().total += total;
+      continue;
+    }
+    TreeNode* child = childNode(*frame.folder, frame.next++);
+    if (child->isFile) {
+      frame.total += child->size;
+      frame.leaves += child->leafSize;
+    } else {
+      stack.push_back({child});
+    }
+  }
+}
+
+std::string findSizeViolation(const TreeNode& root) {
+  // Pre-order over (node, next child); each folder is checked on entry.
+  std::vector<const TreeNode*> path{&root};
+  std::vector<size_t> next{0};
+  auto check = [](const TreeNode& node) {
+    if (node.isFile) return node.children.empty() && node.leafSize == node.size && node.fileCount == 0;
+    int64_t total = 0, leaves = 0, files = 0;
+    bool filesFirst = true, seenFolder = false;
+    for (size_t i = 0; i < node.children.size(); ++i) {
+      const TreeNode* child = childNode(node, i);
+      total += child->size;
+      if (child->isFile) {
+        leaves += child->size;
+        ++files;
+        filesFirst = filesFirst && !seenFolder;
+      } else {
+        seenFolder = true;
+      }
+    }
+    return filesFirst && total == node.size && leaves == node.leafSize && files == node.fileCount;
+  };
+  if (!check(root)) return pathOf(path);
+  while (!path.empty()) {
+    const TreeNode* node = path.back();
+    if (next.back() == node->children.size()) {
+      path.pop_back();
+      next.pop_back();
+      continue;
+    }
+    const TreeNode* child = childNode(*node, next.back()++);
+    path.push_back(child);
+    next.push_back(0);
+    if (!check(*child)) return pathOf(path);
+  }
+  return {};
+}
+
+}  // namespace arbolux

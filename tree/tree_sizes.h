@@ -1,0 +1,24 @@
+#pragma once
+// Folder sizes of a scanned tree, summed once after the scan.
+#include <cstdint>
+#include <string>
+
+#include "tree/tree_node.h"
+
+namespace arbolux {
+
+// Sets size (all files below) and leafSize (the files directly inside) of the
+// folder and of every folder below it; returns the folder's new size.
+// File nodes keep the sizes the scanner gave them.
+int64_t sumSizes(TreeNode& folder);
+
+// The first node (as a path of names from root) whose sizes or file count
+// break the tree's invariants, or an empty string when all hold.
+std::string findSizeViolation(const TreeNode& root);
+
+// The child as a tree node (every child of a tree node is one).
+inline TreeNode* childNode(const TreeNode& node, size_t index) {
+  return static_cast<TreeNode*>(node.children[index].get());
+}
+
+}  // namespace arbolux
