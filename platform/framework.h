@@ -84,9 +84,13 @@ int createDevice(bool windowed, int suggestedWidth, int suggestedHeight,
 // Runs until the window closes; the exit code is then getExitCode().
 int mainLoop();
 int getExitCode();
-// Ends the process after the framework's own teardown (device lost and
-// destroyed callbacks, then the window).
+// The framework's own teardown: device lost and destroyed callbacks, then
+// the device and the window go. Does nothing when there is no device.
+void frameworkTeardown();
+// Ends the process with getExitCode() after frameworkTeardown().
 void shutdown();
+// Whether the last frame of a --snapshot run was written.
+bool snapshotWritten();
 
 Device* getDevice();
 float getFps();

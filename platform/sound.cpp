@@ -2,6 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace arbolux {
 namespace {
@@ -25,6 +29,20 @@ SoundState& state() {
   return sound;
 }
 
+// Opens the default device. The audio backends write their probing of absent
+// sound cards to stderr; that text would bury the program's own messages.
+ALCdevice* openQuietly() {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (saved >= 0 && sink >= 0) dup2(saved, STDERR_FILENO);
+  if (sink >= 0) close(sink);
+  if (saved >= 0) close(saved);
+  return device;
+}
+
 }  // namespace
 
 // The mixing rate becomes the context's output frequency; channel count and
@@ -34,7 +52,7 @@ bool soundInit(int mixRate, int maxSoftwareChannels, unsigned flags) {
   (void)flags;
   SoundState& sound = state();
   if (sound.context) return true;
-  sound.device = alcOpenDevice(nullptr);
+  sound.device = openQuietly();
   if (!sound.device) return false;
   const ALCint attributes[] = {ALC_FREQUENCY, mixRate, 0};
   sound.context = alcCreateContext(sound.device, attributes);

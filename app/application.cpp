@@ -1,0 +1,143 @@
+#include "app/application.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/scripted_run.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "platform/device.h"
+#include "platform/effect.h"
+#include "platform/shell.h"
+#include "platform/sound.h"
+
+namespace arbolux {
+namespace {
+
+constexpr const char* kFaderFile = "sceneFader.fx";
+constexpr float kStartFadeSeconds = 1.0f;
+
+}  // namespace
+
+Application::Application() = default;
+
+Application::~Application() {
+  faderEffect.reset();
+  backBuffer.reset();
+  scenes.clear();
+  scenes.shrink_to_fit();
+}
+
+void Application::log(std::string message) { ::arbolux::log(std::move(message)); }
+
+void Application::setSize(int newWidth, int newHeight) {
+  width = newWidth;
+  height = newHeight;
+}
+
+void Application::init() {
+  revivavoDcene.init(this);
+  revivavoDcene.setActive(true);
+  addScene(&revivavoDcene);
+}
+
+void Application::addScene(Scene* scene) {
+  if (!currentScene) currentScene = scene;
+  scenes.push_back(scene);
+}
+
+int Application::onCreateDevice(Device*, const SurfaceDesc&, void*) { return 0; }
+
+// The scenes size their textures from ours, so the size follows the back
+// buffer first; the back buffer (and an effect lost with a destroyed device)
+// are taken again once the fader exists.
+int Application::onResetDevice(Device* newDevice, const SurfaceDesc& backBufferDesc, void* user) {
+  if (backBufferDesc.width > 0 && backBufferDesc.height > 0) {
+    setSize(backBufferDesc.width, backBufferDesc.height);
+  }
+  for (Scene* scene : scenes) scene->onResetDevice(newDevice, backBufferDesc, user);
+  if (!faderPending && newDevice) {
+    device = newDevice;
+    backBuffer = device->getRenderTarget(0);
+    if (!faderEffect) createFaderEffect();
+  }
+  return 0;
+}
+
+void Application::onLostDevice(void* user) {
+  backBuffer.reset();
+  for (Scene* scene : scenes) scene->onLostDevice(user);
+}
+
+void Application::onDestroyDevice(void* user) {
+  for (Scene* scene : scenes) scene->onDestroyDevice(user);
+  faderEffect.reset();
+  backBuffer.reset();
+  device = nullptr;
+}
+
+void Application::onKeyboard(uint32_t virtualKey, bool down, bool, void*) {
+  if (down && virtualKey == VK_F2) {
+    char text[64];
+    std::snprintf(text, sizeof text, "FPS: %f", static_cast<double>(getFps()));
+    log(text);
+  }
+  if (currentScene) currentScene->setKey(virtualKey, down);
+}
+
+void Application::onMouse(bool left, bool right, bool middle, bool side1, bool side2,
+                          int wheelDelta, int x, int y) {
+  if (currentScene) currentScene->setMouse(left, right, middle, side1, side2, wheelDelta, x, y);
+}
+
+void Application::onGuiEvent(uint32_t event, int id, Control* control, void* user) {
+  if (currentScene) currentScene->onGuiEvent(event, id, control, user);
+}
+
+void Application::createFaderEffect() {
+  std::string errors;
+  faderEffect = device->createEffectFromFile(kFaderFile, &errors);
+  if (faderEffect) return;
+  messageBox(errors, ".fx Compilation Error", MB_ICONERROR);
+  log("Fehler beim Erzeugen des FadeEffektes!!!!");
+  std::exit(-1);
+}
+
+void Application::setUpFader() {
+  faderPending = false;
+  runFirstFrameScript(revivavoDcene, *this);
+  device = currentDevice();
+  if (!device) return;
+  backBuffer = device->getRenderTarget(0);
+  createFaderEffect();
+  revivavoDcene.setAlpha(0.0f);
+  revivavoDcene.fadeIn(kStartFadeSeconds);
+}
+
+void Application::compositeScenes() {
+  device->setRenderTarget(0, backBuffer);
+  device->setTransform(TransformState::World, Matrix4::identity());
+  device->setRenderState(RenderState::AlphaBlendEnable, 1);
+  device->setRenderState(RenderState::ZEnable, 0);
+  device->setRenderState(RenderState::ZWriteEnable, 0);
+  device->setRenderState(RenderState::DestBlend, BLEND_DESTALPHA);
+  device->setRenderState(RenderState::SrcBlend, BLEND_SRCALPHA);
+  for (Scene* scene : scenes) {
+    if (scene->isActive()) scene->drawFaded(faderEffect.get());
+  }
+  device->setRenderState(RenderState::ZWriteEnable, 1);
+  device->setRenderState(RenderState::ZEnable, 1);
+  device->setRenderState(RenderState::AlphaBlendEnable, 0);
+}
+
+void Application::renderFrame(float elapsedSeconds) {
+  soundUpdate();
+  if (faderPending) setUpFader();
+  if (!device) return;  // nothing to draw on
+  device->clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);
+  const size_t count = scenes.size();
+  for (size_t i = 0; i < count; ++i) scenes[i]->render(elapsedSeconds);
+  compositeScenes();
+}
+
+}  // namespace arbolux

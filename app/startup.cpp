@@ -1,0 +1,129 @@
+// The entry point: switches, callbacks, sound, config.xml, the control panel,
+// window and device, the application and its scene, then the main loop.
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/callbacks.h"
+#include "app/export_command.h"
+#include "app/scripted_run.h"
+#include "app/settings.h"
+#include "engine/log.h"
+#include "platform/dialog.h"
+#include "platform/framework.h"
+#include "platform/sound.h"
+
+namespace arbolux {
+namespace {
+
+constexpr const char* kTitle = "ReviVavod - Arbolux 2006";
+constexpr const char* kConfigPath = "./config.xml";
+
+// Runs the framework's teardown when destroyed: after the application (so its
+// last device callbacks find none), before the control panel and the manager.
+struct FrameworkTeardown {
+  ~FrameworkTeardown() { frameworkTeardown(); }
+};
+
+// Binds the callbacks to the static objects; unbinds the application before
+// it is destroyed.
+struct CallbackBinding {
+  CallbackBinding(Application* app, DialogResourceManager* manager, Dialog* panel) {
+    setCallbackTargets({app, manager, panel});
+  }
+  ~CallbackBinding() {
+    CallbackTargets targets = callbackTargets();
+    targets.application = nullptr;
+    setCallbackTargets(targets);
+  }
+};
+
+// The objects of the whole run, constructed before the entry point and
+// destroyed in the reverse order after it.
+DialogResourceManager dialogResourceManager;
+Dialog controlPanel;
+FrameworkTeardown frameworkTeardownOnExit;
+Application application;
+CallbackBinding callbackBinding{&application, &dialogResourceManager, &controlPanel};
+
+void registerCallbacks() {
+  setCallbackDeviceCreated(OnCreateDevice);
+  setCallbackDeviceReset(OnResetDevice);
+  setCallbackDeviceLost(OnLostDevice);
+  setCallbackDeviceDestroyed(OnDestroyDevice);
+  setCallbackKeyboard(KeyboardProc);
+  setCallbackMouse(MouseProc, true);
+  setCallbackMsgProc(MsgProc);
+  setCallbackFrameRender(OnFrameRender);
+  setCallbackFrameMove(OnFrameMove);
+}
+
+// Reads config.xml and applies the switches over it; false after reporting a
+// failure (on stderr as well, since the log is usually discarded).
+bool configure() {
+  Settings& s = settings();
+  std::string message;
+  if (loadConfiguration(kConfigPath, &s, &message) != ConfigStatus::Ok) {
+    application.log(message);
+    if (!options().log) std::fprintf(stderr, "%s\n", message.c_str());
+    return false;
+  }
+  if (options().width) s.width = *options().width;
+  if (options().height) s.height = *options().height;
+  if (options().windowed) s.fullscreen = *options().windowed ? 0 : 1;
+  application.log(s.useShader ? "USE SHADER" : "NO SHADER");
+  return true;
+}
+
+void buildControlPanel() {
+  controlPanel.init(&dialogResourceManager);
+  controlPanel.setCallback(OnGUIEvent, nullptr);
+  application.getRevivavoDcene().setControlPanel(&controlPanel);
+  application.getRevivavoDcene().createControls();
+}
+
+// Window and device; the application gets the size the device really has.
+bool openWindow() {
+  if (!frameworkInit(true, false, true, true)) return false;
+  if (!createWindow(kTitle)) return false;
+  const Settings& s = settings();
+  if (createDevice(s.fullscreen == 0, s.width, s.height, IsDeviceAcceptable,
+                   ModifyDeviceSettings) != 0) {
+    return false;
+  }
+  application.setSize(backBufferSize().width, backBufferSize().height);
+  return true;
+}
+
+}  // namespace
+}  // namespace arbolux
+
+int arboluxMain(int argc, char** argv) {
+  using namespace arbolux;
+  switch (parseCommandLine(argc, argv)) {
+    case ParseResult::Exit0: return 0;
+    case ParseResult::Usage: return 2;
+    case ParseResult::Run: break;
+  }
+  if (options().log) {
+    setLogSink([](const std::string& message) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+      std::fflush(stderr);
+    });
+  }
+  registerCallbacks();
+  application.log("initialising game");
+  application.log("initialising FMOD");
+  if (!options().exportFile.empty()) {
+    return exportTree(options().exportFile, options().exportDirectory);
+  }
+  soundInit(44100, 32, 0);
+  soundSetDistanceFactor(1.0f);
+  if (!configure()) return 1;
+  setCursorSettings(true, true);
+  buildControlPanel();
+  if (!openWindow()) return 1;
+  application.init();
+  const int exitCode = mainLoop();
+  if (snapshotWritten()) printSnapshotTexts(application.getRevivavoDcene());
+  return exitCode;
+}

@@ -1,0 +1,161 @@
+// The start-up of the real program: exit codes and messages, and snapshots.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace arbolux {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string assetsDir() {
+  const char* env = std::getenv("ARBOLUX_ASSETS");
+  return env && *env ? env : ARBOLUX_SOURCE_DIR "/assets";
+}
+
+// Width and height from a PNG's header; 0 x 0 when the file is none.
+std::pair<int, int> pngSize(const fs::path& path) {
+  const std::string data = readAll(path);
+  if (data.size() < 24 || data.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto be32 = [&data](size_t at) {
+    int value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(data[at + i]);
+    return value;
+  };
+  return {be32(16), be32(20)};
+}
+
+class BinaryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/arbolux-run-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the program in cwd with the arguments (shell words); envPrefix goes before it.
+  Outcome run(const fs::path& cwd, const std::string& args, const std::string& envPrefix = "") {
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    const std::string command = "cd '" + cwd.string() + "' && " + envPrefix + " '" +
+                                ARBOLUX_BINARY + "' " + args + " >'" + out.string() + "' 2>'" +
+                                err.string() + "' </dev/null";
+    const int status = std::system(command.c_str());
+    Outcome result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readAll(out);
+    result.err = readAll(err);
+    return result;
+  }
+  void copyAssets(const std::initializer_list<const char*>& names) {
+    for (const char* name : names) fs::copy_file(fs::path(assetsDir()) / name, dir_ / name);
+  }
+  void writeFile(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+  fs::path dir_;
+};
+
+TEST_F(BinaryTest, MissingOrBrokenConfigurationFailsWithCodeOne) {
+  Outcome missing = run(dir_, "");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("Loading Configuration failed!"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("config.xml"), std::string::npos) << missing.err;
+
+  writeFile("config.xml", "<config><width>800</width>");
+  Outcome broken = run(dir_, "--snapshot shot.png");
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_NE(broken.err.find("Loading Configuration failed!"), std::string::npos) << broken.err;
+  EXPECT_FALSE(fs::exists(dir_ / "shot.png"));
+
+  fs::remove(dir_ / "config.xml");
+  fs::create_directory(dir_ / "config.xml");
+  Outcome directory = run(dir_, "");
+  EXPECT_EQ(directory.exitCode, 1);
+  EXPECT_NE(directory.err.find("Loading Configuration failed!"), std::string::npos);
+}
+
+TEST_F(BinaryTest, BadSwitchPrintsTheFaultAndTheUsage) {
+  Outcome bogus = run(dir_, "--bogus");
+  EXPECT_EQ(bogus.exitCode, 2);
+  EXPECT_NE(bogus.err.substr(0, bogus.err.find('\n')).find("--bogus"), std::string::npos)
+      << bogus.err;
+  EXPECT_NE(bogus.err.find("usage: arbolux"), std::string::npos) << bogus.err;
+
+  Outcome badValue = run(dir_, "--width wide");
+  EXPECT_EQ(badValue.exitCode, 2);
+
+  Outcome help = run(dir_, "--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: arbolux"), std::string::npos);
+}
+
+TEST_F(BinaryTest, WithoutDisplayItSaysSoInOneLine) {
+  copyAssets({"config.xml"});
+  Outcome r = run(dir_, "", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.exitCode, 1);
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
+}
+
+TEST_F(BinaryTest, BrokenFaderEffectShowsTheCompilerTextAndExitsWith255) {
+  copyAssets({"config.xml"});
+  writeFile("sceneFader.fx", "technique fade\npass\nvertex\nthis is not GLSL\n"
+                             "fragment\nneither is this\nend\n");
+  Outcome r = run(dir_, "--snapshot shot.png", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.exitCode, 255);
+  const size_t caption = r.err.find(".fx Compilation Error");
+  ASSERT_NE(caption, std::string::npos) << r.err;
+  EXPECT_GT(r.err.size(), caption + std::string(".fx Compilation Error: ").size() + 10)
+      << "the compiler's text follows: " << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "shot.png"));
+}
+
+TEST_F(BinaryTest, SnapshotFromTheAssetsHasTheWindowsSize) {
+  const fs::path shot = dir_ / "shot.png";
+  Outcome r = run(assetsDir(), "--frames 60 --snapshot '" + shot.string() + "'",
+              "env -u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(pngSize(shot), (std::pair<int, int>{1024, 768}));
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << "the two panel texts: " << r.out;
+}
+
+TEST_F(BinaryTest, WindowSizeComesFromSwitchesOverConfig) {
+  copyAssets({"sceneFader.fx"});
+  writeFile("config.xml", "<c><width>640</width><height>480</height></c>");
+  Outcome configured = run(dir_, "--frames 2 --snapshot a.png");
+  ASSERT_EQ(configured.exitCode, 0) << configured.err;
+  EXPECT_EQ(pngSize(dir_ / "a.png"), (std::pair<int, int>{640, 480}));
+
+  Outcome switched = run(dir_, "--frames 2 --snapshot b.png --width 320 --height=200");
+  ASSERT_EQ(switched.exitCode, 0) << switched.err;
+  EXPECT_EQ(pngSize(dir_ / "b.png"), (std::pair<int, int>{320, 200}));
+
+  writeFile("config.xml", "<c><width>640</width><height>0</height></c>");
+  Outcome defaulted = run(dir_, "--frames 2 --snapshot c.png");
+  ASSERT_EQ(defaulted.exitCode, 0) << defaulted.err;
+  EXPECT_EQ(pngSize(dir_ / "c.png"), (std::pair<int, int>{1024, 768}));
+}
+
+}  // namespace
+}  // namespace arbolux
