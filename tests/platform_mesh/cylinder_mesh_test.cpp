@@ -4,6 +4,7 @@
 #include <cstring>
 #include <algorithm>
 #include <map>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -126,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CylinderShape,
                                            CylinderCase{0.25f, 0.25f, 0.5f, 16, 2},
                                            CylinderCase{2.0f, 1.0f, 3.0f, 8, 1},
                                            CylinderCase{0.5f, 0.5f, 0.0f, 16, 2},
-                                           CylinderCase{0.0f, 1.0f, 2.0f, 12, 3}));
+                                           CylinderCase{0.0f, 1.0f, 2.0f, 12, 3}),
+                         [](const ::testing::TestParamInfo<CylinderCase>& info) {
+                           const char* names[] = {"Beam", "Small", "Tapered", "ZeroLength", "Cone"};
+                           return std::string(names[info.index]);
+                         });
 
 TEST(CylinderMesh, CountsFollowSlicesAndStacks) {
   auto mesh = createCylinder(1, 1, 1, 16, 2);
