@@ -122,16 +122,18 @@ TEST_P(CylinderShape, OutwardNormalsAndClockwiseFaces) {
   EXPECT_GT(checked, 0);
 }
 
+std::string shapeName(const ::testing::TestParamInfo<CylinderCase>& info) {
+  const char* names[] = {"Beam", "Small", "Tapered", "ZeroLength", "Cone"};
+  return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, CylinderShape,
                          ::testing::Values(CylinderCase{1.0f, 1.0f, 4.0f, 16, 2},
                                            CylinderCase{0.25f, 0.25f, 0.5f, 16, 2},
                                            CylinderCase{2.0f, 1.0f, 3.0f, 8, 1},
                                            CylinderCase{0.5f, 0.5f, 0.0f, 16, 2},
                                            CylinderCase{0.0f, 1.0f, 2.0f, 12, 3}),
-                         [](const ::testing::TestParamInfo<CylinderCase>& info) {
-                           const char* names[] = {"Beam", "Small", "Tapered", "ZeroLength", "Cone"};
-                           return std::string(names[info.index]);
-                         });
+                         shapeName);
 
 TEST(CylinderMesh, CountsFollowSlicesAndStacks) {
   auto mesh = createCylinder(1, 1, 1, 16, 2);
