@@ -1,3 +1,4 @@
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_renderer.h"
 #include "platform/dialog_renderer_controls.h"
+#include "platform/gl_resources.h"
 
 namespace arbolux {
 
@@ -59,6 +61,14 @@ void targetSize(Device* device, int* width, int* height) {
   }
 }
 
+// Draws go to the device's render target even when the device has not bound it yet.
+void bindTarget(Device* device) {
+  if (!device) return;
+  const auto target = device->getRenderTarget(0);
+  if (const auto* surface = dynamic_cast<const GlSurface*>(target.get()))
+    glBindFramebuffer(GL_FRAMEBUFFER, surface->framebuffer());
+}
+
 }  // namespace
 
 void DialogResourceManager::renderDialog(Dialog& dialog, float elapsedSeconds) {
@@ -70,6 +80,7 @@ void DialogResourceManager::renderDialog(Dialog& dialog, float elapsedSeconds) {
   targetSize(device, &width, &height);
   if (width <= 0 || height <= 0) return;
   renderer.requireFonts(dialog.fonts());
+  bindTarget(device);
   renderer.beginFrame(width, height, elapsedSeconds);
   const auto& fonts = dialog.fonts();
   paintDialog(*ImGui::GetForegroundDrawList(), dialog, [&](uint32_t index) {
