@@ -80,6 +80,7 @@ bool createWindow(const std::string& title) {
   FrameworkState& fw = framework();
   if (fw.window) return true;
   fw.title = title;
+  for (bool& button : fw.buttons) button = false;  // a new window starts with no press
   GlWindowOptions windowOptions;
   windowOptions.title = title;
   windowOptions.width = kDefaultWidth;

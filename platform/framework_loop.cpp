@@ -89,6 +89,10 @@ int mainLoop() {
     fw.exitCode = 1;
     return fw.exitCode;
   }
+  fw.quit = false;
+  fw.exitCode = 0;
+  fw.frames = 0;
+  fw.snapshotWritten = false;
   startClock(fw);
   while (!fw.quit) {
     advanceVirtualClock();

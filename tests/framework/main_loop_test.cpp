@@ -1,0 +1,289 @@
+// The framework on SDL's offscreen driver: device creation, the main loop with
+// its callbacks, input translation, resizing, closing and the teardown.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/framework.h"
+#include "platform/framework_synthetic.h"
+#include "platform/message.h"
+#include "platform/shell.h"
+
+namespace arbolux {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything the callbacks saw, in order.
+struct Recorder {
+  std::vector<std::string> events;
+  std::vector<float> elapsed;
+  std::vector<double> times;
+  std::vector<Message> messages;
+  bool acceptable = true;
+  std::function<void(int frame)> onFrame;
+  int frames = 0;
+};
+Recorder* recorder = nullptr;
+
+void note(const std::string& event) { recorder->events.push_back(event); }
+std::string size(const SurfaceDesc& d) { return std::to_string(d.width) + "x" + std::to_string(d.height); }
+
+void installCallbacks() {
+  setCallbackDeviceCreated([](Device*, const SurfaceDesc& d, void*) {
+    note("created " + size(d));
+    return 0;
+  });
+  setCallbackDeviceReset([](Device*, const SurfaceDesc& d, void*) {
+    note("reset " + size(d));
+    return 0;
+  });
+  setCallbackDeviceLost([](void*) { note("lost"); });
+  setCallbackDeviceDestroyed([](void*) { note("destroyed"); });
+  setCallbackKeyboard([](uint32_t vk, bool down, bool alt, void*) {
+    note("key " + std::to_string(vk) + (down ? " down" : " up") + (alt ? " alt" : ""));
+  });
+  setCallbackMouse(
+      [](bool l, bool r, bool m, bool s1, bool s2, int wheel, int x, int y, void*) {
+        note(std::string("mouse ") + (l ? "L" : "-") + (r ? "R" : "-") + (m ? "M" : "-") +
+             (s1 ? "1" : "-") + (s2 ? "2" : "-") + " " + std::to_string(wheel) + " " +
+             std::to_string(x) + "," + std::to_string(y));
+      },
+      true);
+  setCallbackMsgProc([](const Message& m, bool* taken, void*) {
+    *taken = false;
+    // Size changes also come from making the window; the resize test reads the device events.
+    if (m.type == Message::Type::Resize) return 0;
+    recorder->messages.push_back(m);
+    note("message " + std::to_string(static_cast<int>(m.type)));
+    return 0;
+  });
+  setCallbackFrameMove([](Device*, double, float, void*) { note("move"); });
+  setCallbackFrameRender([](Device*, double time, float elapsed, void*) {
+    note("render");
+    recorder->elapsed.push_back(elapsed);
+    recorder->times.push_back(time);
+    if (recorder->onFrame) recorder->onFrame(recorder->frames);
+    ++recorder->frames;
+  });
+}
+
+bool acceptableCallback(const DeviceCaps& caps, bool windowed, void*) {
+  note(std::string("acceptable ") + (windowed ? "windowed" : "fullscreen") +
+       (caps.renderer.empty() ? " no renderer" : ""));
+  return recorder->acceptable;
+}
+
+bool modifyCallback(DeviceSettings* settings, const DeviceCaps&, void*) {
+  note("modify " + std::to_string(settings->width) + "x" + std::to_string(settings->height));
+  return true;
+}
+
+std::pair<int, int> pngSize(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  auto be32 = [&header](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
+  return {be32(16), be32(20)};
+}
+
+class MainLoopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    recorder = &recorder_;
+    snapshot_ = fs::temp_directory_path() / ("arbolux-loop-" + std::to_string(getpid()) + ".png");
+    mutableOptions() = Options{};
+    mutableOptions().snapshot = snapshot_.string();  // offscreen, no display needed
+    mutableOptions().frames = 3;
+    installCallbacks();
+    clearCloseRequest();
+  }
+  void TearDown() override {
+    frameworkTeardown();
+    setVirtualClock(false);
+    mutableOptions() = Options{};
+    fs::remove(snapshot_);
+    recorder = nullptr;
+  }
+  // Init, window and a device of the given size.
+  void open(int width = 320, int height = 200) {
+    ASSERT_TRUE(frameworkInit(true, false, false, true));
+    ASSERT_TRUE(createWindow("test window"));
+    ASSERT_EQ(createDevice(true, width, height, acceptableCallback, modifyCallback), 0);
+    recorder_.events.clear();
+  }
+  std::vector<std::string> eventsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& e : recorder_.events) {
+      if (e.rfind(prefix, 0) == 0) out.push_back(e);
+    }
+    return out;
+  }
+
+  Recorder recorder_;
+  fs::path snapshot_;
+};
+
+TEST_F(MainLoopTest, DeviceCreationDecidesThenNotifiesWithTheSize) {
+  ASSERT_TRUE(frameworkInit(true, false, false, true));
+  ASSERT_TRUE(createWindow("test window"));
+  ASSERT_EQ(createDevice(true, 320, 200, acceptableCallback, modifyCallback), 0);
+  EXPECT_EQ(recorder_.events, (std::vector<std::string>{"acceptable windowed", "modify 320x200",
+                                                        "created 320x200", "reset 320x200"}));
+  ASSERT_NE(getDevice(), nullptr);
+  EXPECT_EQ(currentDevice(), getDevice());
+  EXPECT_EQ(backBufferSize().width, 320);
+  EXPECT_EQ(backBufferSize().height, 200);
+  EXPECT_TRUE(hasWindow());
+}
+
+TEST_F(MainLoopTest, NoSuggestedSizeGivesTheDefault) {
+  ASSERT_TRUE(frameworkInit(true, false, false, true));
+  ASSERT_EQ(createDevice(true, 0, 0, acceptableCallback, modifyCallback), 0);
+  EXPECT_EQ(backBufferSize().width, 1024);
+  EXPECT_EQ(backBufferSize().height, 768);
+}
+
+TEST_F(MainLoopTest, UnacceptableDeviceIsNotCreated) {
+  recorder_.acceptable = false;
+  ASSERT_TRUE(frameworkInit(true, false, false, true));
+  EXPECT_NE(createDevice(true, 320, 200, acceptableCallback, modifyCallback), 0);
+  EXPECT_EQ(recorder_.events, std::vector<std::string>{"acceptable windowed"});
+  EXPECT_EQ(getDevice(), nullptr);
+  EXPECT_EQ(currentDevice(), nullptr);
+  EXPECT_EQ(mainLoop(), 1) << "no loop without a device";
+}
+
+TEST_F(MainLoopTest, ScriptedRunPlaysItsFramesOnTheVirtualClockAndWritesTheSnapshot) {
+  mutableOptions().frames = 4;
+  mutableOptions().mouse = std::pair{7, 9};
+  open();
+  EXPECT_TRUE(virtualClock());
+  EXPECT_EQ(mainLoop(), 0);
+  EXPECT_EQ(getExitCode(), 0);
+  const std::vector<std::string> frame = {"mouse ----- 0 7,9", "move", "render"};
+  std::vector<std::string> expected;
+  for (int i = 0; i < 4; ++i) expected.insert(expected.end(), frame.begin(), frame.end());
+  EXPECT_EQ(recorder_.events, expected);
+  for (float e : recorder_.elapsed) EXPECT_EQ(e, 1.0f / 60.0f);
+  ASSERT_EQ(recorder_.times.size(), 4u);
+  EXPECT_NEAR(recorder_.times[3] - recorder_.times[0], 3.0 / 60.0, 1e-9);
+  EXPECT_TRUE(snapshotWritten());
+  EXPECT_EQ(pngSize(snapshot_), (std::pair<int, int>{320, 200}));
+}
+
+TEST_F(MainLoopTest, InputReachesItsCallbackBeforeTheMessageCallback) {
+  mutableOptions().frames = 1;
+  open();
+  postKeyEvent("A", true);
+  postKeyEvent("A", true, false, true);
+  postKeyEvent("A", false);
+  postKeyEvent("F2", true, true);
+  postKeyEvent("AudioMute", true);  // no virtual-key code: dropped
+  postMouseMotionEvent(30, 40);
+  postMouseButtonEvent(Message::Left, true, 10, 20);
+  postMouseButtonEvent(Message::Side2, true, 11, 21);
+  postMouseWheelEvent(-2);
+  postMouseButtonEvent(Message::Left, false, 12, 22);
+  postTextEvent("\xC3\xA9");
+  EXPECT_EQ(mainLoop(), 0);
+  const std::vector<std::string> expected = {
+      "key 65 down", "message 0", "key 65 down", "message 0", "key 65 up", "message 1",
+      "key 113 down alt", "message 0",
+      "mouse ----- 0 30,40", "message 2",
+      "mouse L---- 0 10,20", "message 3",
+      "mouse L---2 0 11,21", "message 3",
+      "mouse L---2 -240 11,21", "message 5",
+      "mouse ----2 0 12,22", "message 4",
+      "message 6", "move", "render"};
+  EXPECT_EQ(recorder_.events, expected);
+  ASSERT_EQ(recorder_.messages.size(), 10u);
+  EXPECT_TRUE(recorder_.messages[1].repeat);
+  EXPECT_FALSE(recorder_.messages[0].repeat);
+  EXPECT_TRUE(recorder_.messages[3].alt);
+  EXPECT_EQ(recorder_.messages[6].button, Message::Side2);
+  EXPECT_EQ(recorder_.messages[7].wheelDelta, -240);
+  EXPECT_EQ(recorder_.messages[9].text, "\xC3\xA9");
+}
+
+TEST_F(MainLoopTest, ClosingEndsTheLoopWithCodeZero) {
+  mutableOptions().frames = 100;
+  open();
+  postQuitEvent();
+  EXPECT_EQ(mainLoop(), 0);
+  EXPECT_EQ(recorder_.frames, 0);
+  EXPECT_FALSE(snapshotWritten());
+  EXPECT_EQ(eventsStartingWith("message"), std::vector<std::string>{"message 7"});
+
+  recorder_.onFrame = [](int frame) {
+    if (frame == 1) requestClose();
+  };
+  EXPECT_EQ(mainLoop(), 0);
+  EXPECT_EQ(recorder_.frames, 2) << "the frame that asked to close still ends";
+  EXPECT_FALSE(closeRequested());
+}
+
+TEST_F(MainLoopTest, ResizeRunsLostThenResetWithTheNewSize) {
+  mutableOptions().frames = 3;
+  open();
+  recorder_.onFrame = [](int frame) {
+    if (frame == 0) resizeWindow(400, 300);
+  };
+  EXPECT_EQ(mainLoop(), 0);
+  const std::vector<std::string> device = eventsStartingWith("lost");
+  EXPECT_EQ(device.size(), 1u);
+  std::vector<std::string> order;
+  for (const auto& e : recorder_.events) {
+    if (e == "lost" || e.rfind("reset", 0) == 0 || e == "render") order.push_back(e);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"render", "lost", "reset 400x300", "render",
+                                             "render"}));
+  EXPECT_EQ(backBufferSize().width, 400);
+  EXPECT_EQ(backBufferSize().height, 300);
+  EXPECT_EQ(pngSize(snapshot_), (std::pair<int, int>{400, 300}));
+}
+
+TEST_F(MainLoopTest, ModalLoopTakesTheMessagesUntilItsFrameSaysStop) {
+  mutableOptions().frames = 1;
+  open();
+  std::vector<Message::Type> modalMessages;
+  int modalFrames = 0;
+  bool modalResult = false;
+  recorder_.onFrame = [&](int) {
+    postKeyEvent("Escape", true);
+    modalResult = runModal(
+        [&](const Message& m) {
+          modalMessages.push_back(m.type);
+          return true;
+        },
+        [&](float elapsed) {
+          EXPECT_EQ(elapsed, 1.0f / 60.0f);
+          return ++modalFrames < 3;
+        });
+  };
+  EXPECT_EQ(mainLoop(), 0);
+  EXPECT_TRUE(modalResult);
+  EXPECT_EQ(modalFrames, 3);
+  EXPECT_EQ(modalMessages, std::vector<Message::Type>{Message::Type::KeyDown});
+  EXPECT_TRUE(eventsStartingWith("key").empty()) << "the modal loop owns its input";
+}
+
+TEST_F(MainLoopTest, TeardownLosesAndDestroysTheDeviceOnce) {
+  open();
+  frameworkTeardown();
+  EXPECT_EQ(recorder_.events, (std::vector<std::string>{"lost", "destroyed"}));
+  EXPECT_EQ(getDevice(), nullptr);
+  EXPECT_EQ(currentDevice(), nullptr);
+  EXPECT_FALSE(hasWindow());
+  frameworkTeardown();
+  EXPECT_EQ(recorder_.events.size(), 2u);
+}
+
+}  // namespace
+}  // namespace arbolux
