@@ -1,0 +1,61 @@
+#pragma once
+// Trees of TreeNodes built by hand, inserted the way the scanner's nodes are
+// (files to the front, folders to the back of their parent's list), with the
+// folder sizes summed.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tree/tree_node.h"
+#include "tree/tree_sizes.h"
+
+namespace fixtures {
+
+// An entry in listing order: a file of kilobytes, or a folder with entries.
+struct Entry {
+  std::string name;
+  bool isFile;
+  int64_t kilobytes;
+  std::vector<Entry> entries;
+};
+inline Entry file(std::string name, int64_t kilobytes) { return {std::move(name), true, kilobytes, {}}; }
+inline Entry folder(std::string name, std::vector<Entry> entries) {
+  return {std::move(name), false, 0, std::move(entries)};
+}
+
+inline std::shared_ptr<arbolux::TreeNode> makeNode(const Entry& entry) {
+  auto node = std::make_shared<arbolux::TreeNode>();
+  node->name = entry.name;
+  node->isFile = entry.isFile;
+  node->size = node->leafSize = entry.kilobytes;
+  for (const Entry& child : entry.entries) {
+    auto made = makeNode(child);
+    if (child.isFile) {
+      node->addChildFront(made);
+      ++node->fileCount;
+    } else {
+      node->addChild(made);
+    }
+  }
+  return node;
+}
+
+inline std::shared_ptr<arbolux::TreeNode> buildTree(const Entry& root) {
+  auto node = makeNode(root);
+  arbolux::sumSizes(*node);
+  return node;
+}
+
+// The first node of that name, in pre-order.
+inline arbolux::TreeNode* findNode(arbolux::TreeNode& root, const std::string& name) {
+  std::vector<arbolux::TreeNode*> stack{&root};
+  while (!stack.empty()) {
+    arbolux::TreeNode* node = stack.back();
+    stack.pop_back();
+    if (node->name == name) return node;
+    for (size_t i = node->children.size(); i-- > 0;) stack.push_back(arbolux::childNode(*node, i));
+  }
+  return nullptr;
+}
+
+}  // namespace fixtures
