@@ -1,0 +1,121 @@
+// Draws 100k and 1M cylinders per frame, each with its own world matrix and
+// material, the way the mesh renderer issues them, on an offscreen GL context.
+// Prints the time per frame (submission and finished frame) and the GL draw
+// calls per frame.
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/gl_device.h"
+#include "platform/gl_window.h"
+#include "platform/mesh.h"
+
+namespace {
+
+using namespace arbolux;
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Beam {
+  std::unique_ptr<Mesh> mesh;
+  Matrix4 world;
+  Material material;
+};
+
+std::vector<Beam> makeBeams(int count) {
+  std::vector<Beam> beams(static_cast<size_t>(count));
+  int side = 1;
+  while (side * side < count) ++side;
+  float cell = 20.0f / static_cast<float>(side);
+  for (int i = 0; i < count; ++i) {
+    Beam& b = beams[static_cast<size_t>(i)];
+    float length = cell * (0.3f + 0.6f * static_cast<float>(i % 7) / 7.0f);
+    b.mesh = createCylinder(cell * 0.2f, cell * 0.2f, length, 16, 2);
+    float x = -10.0f + cell * static_cast<float>(i % side), z = -10.0f + cell * static_cast<float>(i / side);
+    b.world = matrixRotationYawPitchRoll((i % 2) * std::numbers::pi_v<float> / 2, 0, 0) *
+              matrixTranslation(x, static_cast<float>(i % 5) * 0.1f, z);
+    float u = static_cast<float>(i % 1000) / 1000.0f;
+    b.material.diffuse = b.material.ambient = {0.2f + 0.6f * u, 0.8f - 0.6f * u, 0.0f, 1.0f};
+    b.material.specular = {0, 0, 0, 1};
+    b.material.power = 5;
+  }
+  return beams;
+}
+
+void drawFrame(GlDevice& device, Surface& target, const std::vector<Beam>& beams) {
+  device.setRenderTarget(0, std::shared_ptr<Surface>(std::shared_ptr<Surface>{}, &target));
+  device.clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0x00C6E2FF, 1.0f, 0);
+  for (const Beam& b : beams) {
+    device.setTransform(TransformState::World, b.world);
+    device.beginScene();
+    device.setRenderState(RenderState::CullMode, CULL_CCW);
+    device.setRenderState(RenderState::Lighting, 1);
+    device.setRenderState(RenderState::FillMode, FILL_SOLID);
+    device.setSamplerState(0, SamplerState::MinFilter, TEXF_LINEAR);
+    device.setSamplerState(0, SamplerState::MagFilter, TEXF_LINEAR);
+    device.setSamplerState(0, SamplerState::MipFilter, TEXF_LINEAR);
+    device.setMaterial(b.material);
+    device.drawSubset(*b.mesh, 0);
+    device.setTexture(0, nullptr);
+    device.endScene();
+  }
+  device.present();
+}
+
+void run(GlDevice& device, const std::shared_ptr<Surface>& target, int count, int frames) {
+  std::vector<Beam> beams = makeBeams(count);
+  drawFrame(device, *target, beams);  // warm-up: geometry upload, shader compilation
+  glFinish();
+  double submit = 0, total = 0;
+  uint64_t drawCalls = 0;
+  for (int f = 0; f < frames; ++f) {
+    auto start = Clock::now();
+    drawFrame(device, *target, beams);
+    submit += msSince(start);
+    glFinish();
+    total += msSince(start);
+    drawCalls += device.stats().drawCalls;
+  }
+  std::printf("%8d cylinders: %9.1f ms/frame submitted, %9.1f ms/frame finished, %5.1f GL draw calls/frame\n",
+              count, submit / frames, total / frames, static_cast<double>(drawCalls) / frames);
+}
+
+}  // namespace
+
+int main() {
+  GlWindowOptions options;
+  options.title = "cylinders";
+  options.hidden = true;
+  options.offscreen = true;
+  std::string error;
+  auto window = GlWindow::create(options, &error);
+  if (!window) {
+    std::fprintf(stderr, "cylinders: %s\n", error.c_str());
+    return 1;
+  }
+  auto device = createGlDevice(window->drawableWidth(), window->drawableHeight());
+  if (!device) return 1;
+  std::printf("%s\n", device->caps().renderer.c_str());
+  Light light;
+  light.diffuse = light.specular = {1, 1, 1, 1};
+  light.direction = {0.3f, -1.0f, 0.4f};
+  device->setLight(0, light);
+  device->lightEnable(0, true);
+  device->setRenderState(RenderState::Ambient, 0x00404040);
+  device->setTransform(TransformState::View, matrixLookAtLH({0, 18, -18}, {0, 0, 0}, {0, 1, 0}));
+  device->setTransform(TransformState::Projection,
+                       matrixPerspectiveFovLH(std::numbers::pi_v<float> / 4, 4.0f / 3.0f, 1.0f, 100.0f));
+  auto texture = device->createRenderTargetTexture(1024, 768);
+  auto target = device->surfaceOf(texture);
+  run(*device, target, 100000, 5);
+  run(*device, target, 1000000, 3);
+  return 0;
+}
