@@ -12,6 +12,9 @@
 //
 // Uniforms of the stages are the effect's parameters. While a pass is active
 // the device draws through it instead of the fixed-function program.
+// Vertex attributes: position at location 0, normal 1, texture coordinate 2.
+// Optional mat4 uniforms "world", "view" and "projection" receive the device's
+// transforms (row-major as stored, so `M * v` is the row vector v times M).
 #include <cstdint>
 #include <string>
 
