@@ -106,7 +106,11 @@ int arboluxMain(int argc, char** argv) {
   }
   if (options().log) {
     setLogSink([](const std::string& message) {
-      std::fprintf(stderr, "%s\n", message.c_str());
+      std::string line = message;  // one message, one line
+      for (char& c : line) {
+        if (c == '\n' || c == '\r') c = ' ';
+      }
+      std::fprintf(stderr, "%s\n", line.c_str());
       std::fflush(stderr);
     });
   }

@@ -96,44 +96,65 @@ bool createWindow(const std::string& title) {
   return true;
 }
 
-int createDevice(bool windowed, int suggestedWidth, int suggestedHeight,
-                 DeviceAcceptableFn acceptable, ModifySettingsFn modify, void* user) {
-  FrameworkState& fw = framework();
-  if (!fw.window && !createWindow(fw.title)) return -1;
+namespace {
+
+DeviceSettings proposedSettings(bool windowed, int width, int height) {
   DeviceSettings settings;
   settings.windowed = windowed || offscreenRun();
-  settings.width = suggestedWidth > 0 && suggestedHeight > 0 ? suggestedWidth : kDefaultWidth;
-  settings.height = suggestedWidth > 0 && suggestedHeight > 0 ? suggestedHeight : kDefaultHeight;
-  applyWindowSettings(fw, settings);
+  const bool suggested = width > 0 && height > 0;
+  settings.width = suggested ? width : kDefaultWidth;
+  settings.height = suggested ? height : kDefaultHeight;
+  return settings;
+}
 
-  SurfaceDesc size = drawableSize(fw);
-  fw.device = createGlDevice(size.width, size.height);
-  if (!fw.device) {
-    reportError("The drawing device could not be created.");
-    return -1;
-  }
+// Asks the two deciding callbacks about the device just made; false after
+// reporting a device that is not acceptable.
+bool decideSettings(FrameworkState& fw, DeviceSettings* settings, DeviceAcceptableFn acceptable,
+                    ModifySettingsFn modify, void* user) {
   const DeviceCaps caps = fw.device->caps();
-  if (acceptable && !acceptable(caps, settings.windowed, user)) {
-    destroyDevice(fw);
+  if (acceptable && !acceptable(caps, settings->windowed, user)) {
     reportError("The graphics device (" + caps.renderer +
                 ") lacks a capability this program needs (see \"useshader\" in config.xml).");
-    return -1;
+    return false;
   }
-  const DeviceSettings proposed = settings;
-  if (modify) modify(&settings, caps, user);
-  fw.behaviorFlags = settings.behaviorFlags;
-  if (settings.width <= 0 || settings.height <= 0) {
-    settings.width = proposed.width;
-    settings.height = proposed.height;
+  const DeviceSettings proposed = *settings;
+  if (modify) modify(settings, caps, user);
+  fw.behaviorFlags = settings->behaviorFlags;
+  if (settings->width <= 0 || settings->height <= 0) {
+    settings->width = proposed.width;
+    settings->height = proposed.height;
   }
+  return true;
+}
+
+void showWindow(FrameworkState& fw, const DeviceSettings& settings) {
   applyWindowSettings(fw, settings);
   SDL_ShowWindow(fw.window->sdl());
   applyCursorSettings(fw);
   // Frames follow the display's refresh, as presenting does by default.
   if (!offscreenRun()) SDL_GL_SetSwapInterval(1);
+}
 
-  const SurfaceDesc created = size;
-  size = drawableSize(fw);
+}  // namespace
+
+int createDevice(bool windowed, int suggestedWidth, int suggestedHeight,
+                 DeviceAcceptableFn acceptable, ModifySettingsFn modify, void* user) {
+  FrameworkState& fw = framework();
+  if (!fw.window && !createWindow(fw.title)) return -1;
+  DeviceSettings settings = proposedSettings(windowed, suggestedWidth, suggestedHeight);
+  applyWindowSettings(fw, settings);
+  const SurfaceDesc created = drawableSize(fw);
+  fw.device = createGlDevice(created.width, created.height);
+  if (!fw.device) {
+    reportError("The drawing device could not be created.");
+    return -1;
+  }
+  if (!decideSettings(fw, &settings, acceptable, modify, user)) {
+    destroyDevice(fw);
+    return -1;
+  }
+  showWindow(fw, settings);
+  const SurfaceDesc size = drawableSize(fw);
   if (size.width != created.width || size.height != created.height) {
     fw.device->resizeBackBuffer(size.width, size.height);
   }
