@@ -519,10 +519,13 @@ void GlDevice::forgetTexture(const GlTexture* texture) {
   cache_.forgetBindings();
 }
 
+// GL reuses the names of deleted objects, so the cached bindings are dropped too.
 void GlDevice::forgetGeometry(const GlGeometry* geometry) {
-  if (batchGeometry_ != geometry) return;
-  drawBatch();
-  batchGeometry_ = nullptr;
+  if (batchGeometry_ == geometry) {
+    drawBatch();
+    batchGeometry_ = nullptr;
+  }
+  cache_.forgetBindings();
 }
 
 void GlDevice::forgetEffect(const GlEffect* effect) {

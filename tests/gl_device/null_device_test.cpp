@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/effect.h"
+#include "platform/mesh.h"
+#include "platform/null_device.h"
+
+namespace arbolux {
+namespace {
+
+TEST(NullDevice, RecordsCallsAndDrawsWithTheirState) {
+  NullDevice device(800, 600);
+  auto beam = createCylinder(1, 1, 2, 16, 2);
+  Material m;
+  m.diffuse = {0.5f, 0.25f, 0, 1};
+  device.beginScene();
+  device.setRenderState(RenderState::Lighting, 0);
+  device.setRenderState(RenderState::FillMode, FILL_WIREFRAME);
+  device.setMaterial(m);
+  device.setTransform(TransformState::World, matrixTranslation(1, 2, 3));
+  device.setTexture(0, nullptr);
+  device.drawSubset(*beam, 0);
+  device.endScene();
+  const std::vector<std::string> expected = {
+      "beginScene", "setRenderState 137 0", "setRenderState 8 2", "setMaterial",
+      "setTransform 256", "setTexture 0 null", "drawSubset 0", "endScene"};
+  EXPECT_EQ(device.calls, expected);
+  ASSERT_EQ(device.draws.size(), 1u);
+  const NullDraw& d = device.draws[0];
+  EXPECT_EQ(d.mesh, beam.get());
+  EXPECT_EQ(d.fillMode, uint32_t{FILL_WIREFRAME});
+  EXPECT_FALSE(d.lighting);
+  EXPECT_EQ(d.material, m);
+  EXPECT_EQ(d.world.m[3][2], 3.0f);
+  EXPECT_EQ(d.renderTarget, device.backBuffer().get());
+  EXPECT_EQ(device.sceneDepth(), 0);
+  device.present();
+  EXPECT_EQ(device.stats().subsetDraws, 1u);
+}
+
+TEST(NullDevice, RenderTargetsResetTheViewport) {
+  NullDevice device;
+  EXPECT_EQ(device.getViewport().width, 1024);
+  EXPECT_EQ(device.getViewport().height, 768);
+  auto texture = device.createRenderTargetTexture(256, 128);
+  auto surface = device.surfaceOf(texture);
+  device.setRenderTarget(0, surface);
+  EXPECT_EQ(device.getRenderTarget(0), surface);
+  EXPECT_EQ(device.getViewport().width, 256);
+  EXPECT_EQ(device.getViewport().height, 128);
+  device.setRenderTarget(0, device.backBuffer());
+  EXPECT_EQ(device.getViewport().width, 1024);
+}
+
+TEST(NullDevice, EffectsParseTheFileAndRecordIntoTheDevice) {
+  auto path = std::filesystem::temp_directory_path() / "arbolux_null_effect.fx";
+  std::ofstream(path) << "technique fade\npass\nvertex\nv\nfragment\nf\nend\n";
+  std::string errors = "stale";
+  auto owned = std::make_unique<NullDevice>();
+  NullDevice& device = *owned;
+  auto fader = device.createEffectFromFile(path.string(), &errors);
+  ASSERT_TRUE(fader);
+  EXPECT_TRUE(errors.empty());
+  fader->setFloat("alpha", 0.5f);
+  EXPECT_TRUE(fader->setTechnique("fade"));
+  uint32_t passes = 0;
+  fader->begin(&passes, 0);
+  fader->beginPass(0);
+  auto quad = createMeshFvf(2, 4, MESH_MANAGED, FVF_XYZ | FVF_TEX1);
+  device.drawSubset(*quad, 0);
+  fader->endPass();
+  EXPECT_EQ(passes, 1u);
+  ASSERT_EQ(device.draws.size(), 1u);
+  EXPECT_TRUE(device.draws[0].throughEffect);
+  EXPECT_EQ(device.calls[1], "effect.setFloat alpha 0.5");
+  EXPECT_EQ(device.calls.back(), "effect.endPass");
+  EXPECT_EQ(static_cast<NullEffect&>(*fader).floats.at("alpha"), 0.5f);
+  owned.reset();
+  fader->end();  // the effect outlives its device safely
+  std::filesystem::remove(path);
+
+  NullDevice other;
+  EXPECT_FALSE(other.createEffectFromFile("/nonexistent/sceneFader.fx", &errors));
+  EXPECT_NE(errors.find("/nonexistent/sceneFader.fx"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace arbolux
