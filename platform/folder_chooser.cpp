@@ -61,7 +61,9 @@ class FolderChooserWindow {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     backdrop_.draw(*ImGui::GetBackgroundDrawList(), display.x, display.y);
     ImGui::PushFont(renderer_.font(chooserFont()));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(24, 26, 30, 255));
     drawWindow(display);
+    ImGui::PopStyleColor();
     ImGui::PopFont();
     renderer_.endFrame();
     input_.frameDone();
