@@ -74,10 +74,7 @@ void Scene::render(float) {
 
 void Scene::updateObjects() { rootObject_.update(frameSeconds_); }
 
-void Scene::updateWorldMatrices() {
-  rootObject_.updateWorldMatrix(&currentWorld_);
-  rootObject_.updateWorldBounds();
-}
+void Scene::updateWorldMatrices() { rootObject_.updateWorldMatricesAndBounds(&currentWorld_); }
 
 Matrix4 Scene::getProjection() const {
   return camera_ ? camera_->getProjectionMatrix() : Matrix4::identity();

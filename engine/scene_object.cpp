@@ -113,9 +113,11 @@ void SceneObject::localToWorld(Vector4* out, const Vector4& in) const {
   *out = vec4Transform(in, world);
 }
 
+// Through localToWorld, so that a camera yields its axes through its inverse view.
 void SceneObject::directionToWorld(Vector4* out, const Vector4& in) const {
-  const Vector4 moved = vec4Transform(in, world);
-  const Vector4 origin = vec4Transform(Vector4(0.0f, 0.0f, 0.0f, 1.0f), world);
+  Vector4 moved, origin;
+  localToWorld(&moved, in);
+  localToWorld(&origin, Vector4(0.0f, 0.0f, 0.0f, 1.0f));
   *out = Vector4(moved.x - origin.x, moved.y - origin.y, moved.z - origin.z, moved.w);
 }
 

@@ -9,7 +9,7 @@
 // an explicit stack in the same visiting order a recursion would use.
 //
 // Size budget: one object per file of a scanned tree, so the base stays at
-// 384 bytes (the world matrix and the eight box corners are most of it).
+// 376 bytes (the world matrix and the eight box corners are most of it).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -80,22 +80,25 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // Exact world box from the eight local corners, children first (visible,
   // not frozen ones only).
   void updateWorldBounds();
+  // updateWorldMatrix(parentWorld) then updateWorldBounds(), with the same
+  // results, in one walk: each object's box is made while its matrix is
+  // still in the cache.
+  void updateWorldMatricesAndBounds(const Matrix4* parentWorld);
   // This object as a MeshObject, or null (no RTTI on the drawing path).
   MeshObject* asMeshObject();
 
  protected:
-  // True for classes whose update / updateWorldMatrix replace the base walk
-  // (the camera): the base walks then call them instead of descending.
+  // True for classes that replace update, updateWorldMatrix or localToWorld
+  // (the camera): the walks then call their virtual operations instead of
+  // descending, and the box arithmetic goes through their localToWorld.
   virtual bool ownsUpdateWalk() const { return false; }
 
+  // Fields are grouped by the walks that read them, so that a walk over a
+  // million objects touches as few cache lines per object as it can: flags
+  // and links first (update, render list), then the transform (world
+  // matrices), then the boxes (bounds).
  public:
   Scene* scene_ = nullptr;
-  Vector4 position{0.0f, 0.0f, 0.0f, 1.0f};
-  Vector4 rotation{0.0f, 0.0f, 0.0f, 1.0f};
-  Vector4 localBoxMin{0.0f, 0.0f, 0.0f, 1.0f};
-  Vector4 localBoxMax{0.0f, 0.0f, 0.0f, 1.0f};
-  Vector4 worldBoxMin{-0.1f, -0.1f, -0.1f, 1.0f};
-  Vector4 worldBoxMax{0.1f, 0.1f, 0.1f, 1.0f};
   // Set by picking, cleared by update.
   bool picked = false;
   bool frozen = false;
@@ -104,22 +107,36 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool rendererAttached = false;
 
  protected:
-  bool isMeshObject_ = false;  // set by MeshObject (kept beside the flags for size)
+  bool isMeshObject_ = false;  // set by MeshObject
 
  public:
   // How many entries of its scene's object list hold this object (kept by
   // Scene; lets the scene find its shared reference without a search).
   uint32_t sceneListCount = 0;
+
+ private:
+  // The walk that last made this object's exact box (see world_bounds.cpp).
+  uint32_t boundsStamp_ = 0;
+
+ public:
   SceneObject* parent = nullptr;
   std::vector<std::shared_ptr<SceneObject>> children;
   std::shared_ptr<Renderer> renderer;
+  Vector4 position{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 rotation{0.0f, 0.0f, 0.0f, 1.0f};  // x pitch, y yaw, z roll (radians)
   Matrix4 world;
-  Vector4 boxCorners[8];
+  Vector4 localBoxMin{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 localBoxMax{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 worldBoxMin{-0.1f, -0.1f, -0.1f, 1.0f};
+  Vector4 worldBoxMax{0.1f, 0.1f, 0.1f, 1.0f};
+  Vector4 boxCorners[8];  // the local box's corners in world space (updateWorldBounds)
 
  private:
   void computeWorld(const Matrix4& parentWorld);
   void setProvisionalBox();
   void computeOwnBounds();
+  void boundsWalk(uint32_t stamp);
+  void finishBox(bool exact, uint32_t stamp);
   void releaseChildren();
   friend class Camera;
 };

@@ -4,19 +4,14 @@
 #include <cstdint>
 
 #include "engine/scene.h"
+#include "engine/row_transform.h"
 #include "engine/scene_object.h"
+#include "engine/walk_prefetch.h"
 #include "engine/walk_stack.h"
 
 namespace arbolux {
 
 namespace {
-// The next child of the top frame, or null once all are visited.
-SceneObject* nextChild(WalkFrame& frame) {
-  const auto& children = frame.object->children;
-  if (frame.next >= children.size()) return nullptr;
-  return children[frame.next++].get();
-}
-
 // Calls visit on root and every descendant, each before its children.
 template <class Visit>
 void forEachPreOrder(SceneObject* root, Visit visit) {
@@ -24,7 +19,7 @@ void forEachPreOrder(SceneObject* root, Visit visit) {
   visit(root);
   stack.push(root);
   while (!stack.empty()) {
-    SceneObject* child = nextChild(stack.top());
+    SceneObject* child = nextChild(stack.top(), kFlagsAndLinksBytes);
     if (!child) {
       stack.pop();
       continue;
@@ -40,7 +35,7 @@ void SceneObject::update(float seconds) {
   WalkStack stack;
   stack.push(this);
   while (!stack.empty()) {
-    SceneObject* child = nextChild(stack.top());
+    SceneObject* child = nextChild(stack.top(), kFlagsAndLinksBytes);
     if (!child) {
       stack.pop();
     } else if (child->frozen) {
@@ -48,8 +43,8 @@ void SceneObject::update(float seconds) {
     } else if (child->ownsUpdateWalk()) {
       child->update(seconds);
     } else {
-      child->picked = false;
-      stack.push(child);
+      if (child->picked) child->picked = false;  // leaves the cache line clean otherwise
+      if (!child->children.empty()) stack.push(child);
     }
   }
 }
@@ -62,7 +57,7 @@ void SceneObject::updateWorldMatrix(const Matrix4* parentWorld) {
   while (!stack.empty()) {
     WalkFrame& frame = stack.top();
     SceneObject* object = frame.object;
-    SceneObject* child = nextChild(frame);
+    SceneObject* child = nextChild(frame, kTransformBytes);
     if (!child) {
       object->setProvisionalBox();
       stack.pop();
@@ -70,7 +65,11 @@ void SceneObject::updateWorldMatrix(const Matrix4* parentWorld) {
       child->updateWorldMatrix(&object->world);
     } else if (!child->frozen) {
       child->computeWorld(object->world);
-      stack.push(child);
+      if (child->children.empty()) {
+        child->setProvisionalBox();
+      } else {
+        stack.push(child);
+      }
     }
   }
 }
@@ -88,8 +87,13 @@ void SceneObject::computeWorld(const Matrix4& parentWorld) {
 }
 
 void SceneObject::setProvisionalBox() {
-  localToWorld(&worldBoxMin, localBoxMin);
-  localToWorld(&worldBoxMax, localBoxMax);
+  if (ownsUpdateWalk()) {
+    localToWorld(&worldBoxMin, localBoxMin);
+    localToWorld(&worldBoxMax, localBoxMax);
+  } else {
+    worldBoxMin = transformRow(localBoxMin, world);
+    worldBoxMax = transformRow(localBoxMax, world);
+  }
 }
 
 void SceneObject::setVisible(bool value) {
@@ -105,7 +109,7 @@ void SceneObject::killChildren() {
   WalkStack stack;
   stack.push(this);
   while (!stack.empty()) {
-    SceneObject* child = nextChild(stack.top());
+    SceneObject* child = nextChild(stack.top(), kFlagsAndLinksBytes);
     if (child) {
       stack.push(child);
       continue;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "camera/box_object.h"
+#include "camera/camera.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 
@@ -77,6 +79,10 @@ void Scene::purgeRemoved() {
       return true;
     });
   }
+
+  // The plain references must not outlive a removed box or camera.
+  if (boxObject_ && removalSet_.count(boxObject_)) boxObject_ = nullptr;
+  if (camera_ && removalSet_.count(camera_)) camera_ = nullptr;
 
   // allObjects: the first entry of each removed object (the set is used up).
   compact(allObjects_, [this](const std::shared_ptr<SceneObject>& entry) {

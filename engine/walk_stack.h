@@ -14,6 +14,7 @@ class SceneObject;
 struct WalkFrame {
   SceneObject* object;
   uint32_t next;  // index of the next child of object to visit
+  bool flag;      // what the walk needs to know of the path (world_bounds.cpp)
 };
 
 class WalkStack {
@@ -23,7 +24,7 @@ class WalkStack {
   WalkStack(const WalkStack&) = delete;
   WalkStack& operator=(const WalkStack&) = delete;
 
-  void push(SceneObject* object) { frames_->push_back({object, 0}); }
+  void push(SceneObject* object, bool flag = false) { frames_->push_back({object, 0, flag}); }
   void pop() { frames_->pop_back(); }
   bool empty() const { return frames_->empty(); }
   WalkFrame& top() { return frames_->back(); }

@@ -1,45 +1,141 @@
 // The exact world box of an object: the eight corners of its local box
-// carried to world space through its (virtual) localToWorld.
+// carried to world space through its localToWorld; the bounds walk, and the
+// walk that makes world matrices and boxes together.
 #include <algorithm>
 
 #include "engine/scene_object.h"
+#include "engine/walk_prefetch.h"
 #include "engine/walk_stack.h"
 
 namespace arbolux {
 
-void SceneObject::updateWorldBounds() {
+namespace {
+struct Row {
+  float v[4];
+};
+
+Row scaled(float s, const float* row) { return {{s * row[0], s * row[1], s * row[2], s * row[3]}}; }
+
+Row sum(const Row& a, const Row& b) {
+  return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}};
+}
+
+// The corners (x, y, z, 1) x world in the order of boxCorners. Each is
+// ((x m0 + y m1) + z m2) + m3, the sum vec4Transform forms, with the
+// products shared between corners.
+void transformCorners(const Vector4& lo, const Vector4& hi, const Matrix4& world, Vector4* out) {
+  const Row x0 = scaled(lo.x, world.m[0]), x1 = scaled(hi.x, world.m[0]);
+  const Row y0 = scaled(lo.y, world.m[1]), y1 = scaled(hi.y, world.m[1]);
+  const Row z0 = scaled(lo.z, world.m[2]), z1 = scaled(hi.z, world.m[2]);
+  const Row w = {{world.m[3][0], world.m[3][1], world.m[3][2], world.m[3][3]}};
+  const Row x0y0 = sum(x0, y0), x1y0 = sum(x1, y0), x0y1 = sum(x0, y1), x1y1 = sum(x1, y1);
+  const Row corners[8] = {
+      sum(sum(x0y0, z0), w), sum(sum(x1y0, z0), w), sum(sum(x1y0, z1), w),
+      sum(sum(x0y0, z1), w), sum(sum(x0y1, z0), w), sum(sum(x1y1, z0), w),
+      sum(sum(x1y1, z1), w), sum(sum(x0y1, z1), w),
+  };
+  for (int i = 0; i < 8; ++i)
+    out[i] = Vector4(corners[i].v[0], corners[i].v[1], corners[i].v[2], corners[i].v[3]);
+}
+}  // namespace
+
+namespace {
+// Every bounds walk has its own stamp (never 0, the stamp of new objects).
+thread_local uint32_t lastStamp = 0;
+uint32_t nextStamp() {
+  if (++lastStamp == 0) lastStamp = 1;
+  return lastStamp;
+}
+}  // namespace
+
+void SceneObject::updateWorldBounds() { boundsWalk(nextStamp()); }
+
+void SceneObject::boundsWalk(uint32_t stamp) {
   // Children before their parent; a frozen or invisible child keeps the boxes
   // its subtree got from updateWorldMatrix.
   WalkStack stack;
   stack.push(this);
   while (!stack.empty()) {
     WalkFrame& frame = stack.top();
-    const auto& list = frame.object->children;
-    if (frame.next < list.size()) {
-      SceneObject* child = list[frame.next++].get();
-      if (!child->frozen && child->visible) stack.push(child);
+    SceneObject* child = nextChild(frame, kBoundsBytes);
+    if (!child) {
+      frame.object->finishBox(true, stamp);
+      stack.pop();
+    } else if (child->frozen || !child->visible) {
+      // keeps its boxes
+    } else if (child->children.empty()) {
+      child->finishBox(true, stamp);
+    } else {
+      stack.push(child);
+    }
+  }
+}
+
+// The box an object ends a visit of the combined walk with. The separate
+// walks would give every object the bounds walk reaches the exact box of its
+// final matrix, and the others the provisional one; an object listed in more
+// than one place is visited more than once, so a visit off the bounds walk's
+// paths still makes the exact box when an earlier visit was on them.
+void SceneObject::finishBox(bool exact, uint32_t stamp) {
+  if (exact || boundsStamp_ == stamp) {
+    computeOwnBounds();
+    boundsStamp_ = stamp;
+  } else {
+    setProvisionalBox();
+  }
+}
+
+// The walk of updateWorldMatrix, each frame knowing whether its path is one
+// the bounds walk takes (every object on it below the start visible and not
+// frozen). A frozen or self-walking start does the two walks one after the other.
+void SceneObject::updateWorldMatricesAndBounds(const Matrix4* parentWorld) {
+  if (frozen || ownsUpdateWalk()) {
+    updateWorldMatrix(parentWorld);
+    updateWorldBounds();
+    return;
+  }
+  const uint32_t stamp = nextStamp();
+  computeWorld(parentWorld ? *parentWorld : Matrix4::identity());
+  WalkStack stack;
+  stack.push(this, true);
+  while (!stack.empty()) {
+    WalkFrame& frame = stack.top();
+    SceneObject* object = frame.object;
+    const bool onBoundsPath = frame.flag;
+    SceneObject* child = nextChild(frame, kBoundsBytes);
+    if (!child) {
+      object->finishBox(onBoundsPath, stamp);
+      stack.pop();
       continue;
     }
-    frame.object->computeOwnBounds();
-    stack.pop();
+    const bool childOnBoundsPath = onBoundsPath && child->visible && !child->frozen;
+    if (child->ownsUpdateWalk()) {
+      child->updateWorldMatrix(&object->world);
+      if (childOnBoundsPath) child->boundsWalk(stamp);
+    } else if (!child->frozen) {
+      child->computeWorld(object->world);
+      if (child->children.empty()) {
+        child->finishBox(childOnBoundsPath, stamp);
+      } else {
+        stack.push(child, childOnBoundsPath);
+      }
+    }
   }
 }
 
 void SceneObject::computeOwnBounds() {
-  const float x0 = localBoxMin.x, y0 = localBoxMin.y, z0 = localBoxMin.z;
-  const float x1 = localBoxMax.x, y1 = localBoxMax.y, z1 = localBoxMax.z;
-  boxCorners[0] = Vector4(x0, y0, z0);
-  boxCorners[1] = Vector4(x1, y0, z0);
-  boxCorners[2] = Vector4(x1, y0, z1);
-  boxCorners[3] = Vector4(x0, y0, z1);
-  boxCorners[4] = Vector4(x0, y1, z0);
-  boxCorners[5] = Vector4(x1, y1, z0);
-  boxCorners[6] = Vector4(x1, y1, z1);
-  boxCorners[7] = Vector4(x0, y1, z1);
+  if (ownsUpdateWalk()) {
+    const float x0 = localBoxMin.x, y0 = localBoxMin.y, z0 = localBoxMin.z;
+    const float x1 = localBoxMax.x, y1 = localBoxMax.y, z1 = localBoxMax.z;
+    const Vector4 local[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1},
+                              {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}};
+    for (int i = 0; i < 8; ++i) localToWorld(&boxCorners[i], local[i]);
+  } else {
+    transformCorners(localBoxMin, localBoxMax, world, boxCorners);
+  }
   Vector4 lo(9999999.0f, 9999999.0f, 9999999.0f);
   Vector4 hi(-9999999.0f, -9999999.0f, -9999999.0f);
-  for (Vector4& corner : boxCorners) {
-    localToWorld(&corner, Vector4(corner));
+  for (const Vector4& corner : boxCorners) {
     lo.set(std::min(lo.x, corner.x), std::min(lo.y, corner.y), std::min(lo.z, corner.z));
     hi.set(std::max(hi.x, corner.x), std::max(hi.y, corner.y), std::max(hi.z, corner.z));
   }

@@ -1,0 +1,85 @@
+#pragma once
+// Shared pieces of the engine tests: a host of a given size, a frame counter
+// the test advances by hand, a log recorder and a NullDevice installed as the
+// current device.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/scene_host.h"
+#include "platform/device.h"
+#include "platform/null_device.h"
+
+namespace arbolux::test {
+
+class TestHost : public SceneHost {
+ public:
+  TestHost(int width = 640, int height = 480) : width(width), height(height) {}
+  int getWidth() const override { return width; }
+  int getHeight() const override { return height; }
+  void log(std::string message) override { messages.push_back(std::move(message)); }
+  int width, height;
+  std::vector<std::string> messages;
+};
+
+// Installs a counter that only moves when the test says so; restores the
+// platform counter on destruction.
+class ManualCounter {
+ public:
+  explicit ManualCounter(int64_t frequency = 1000) : state_(std::make_shared<State>()) {
+    state_->frequency = frequency;
+    auto state = state_;
+    setFrameCounter({[state] { return state->count; }, [state] { return state->frequency; }});
+  }
+  ~ManualCounter() { setFrameCounter({}); }
+  void advance(int64_t counts) { state_->count += counts; }
+  void setFrequency(int64_t frequency) { state_->frequency = frequency; }
+
+ private:
+  struct State {
+    int64_t count = 1000000;
+    int64_t frequency = 1000;
+  };
+  std::shared_ptr<State> state_;
+};
+
+class LogRecorder {
+ public:
+  LogRecorder() {
+    setLogSink([this](const std::string& message) { messages.push_back(message); });
+  }
+  ~LogRecorder() { setLogSink({}); }
+  size_t count(const std::string& message) const {
+    size_t n = 0;
+    for (const auto& m : messages) n += m == message;
+    return n;
+  }
+  std::vector<std::string> messages;
+};
+
+// A NullDevice that is the current device while it lives.
+class CurrentNullDevice {
+ public:
+  CurrentNullDevice() { setCurrentDevice(&device); }
+  ~CurrentNullDevice() { setCurrentDevice(nullptr); }
+  NullDevice device;
+};
+
+// Opens the protected state of a Scene to the tests.
+class TestScene : public Scene {
+ public:
+  using Scene::allObjects_;
+  using Scene::firstFrame_;
+  using Scene::frameSeconds_;
+  using Scene::fadeState_;
+  using Scene::removalSet_;
+  using Scene::removals_;
+  using Scene::renderers_;
+  using Scene::usedRenderList_;
+};
+
+}  // namespace arbolux::test

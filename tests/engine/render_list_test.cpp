@@ -1,0 +1,124 @@
+// The render list and the mesh renderer, on the NullDevice.
+#include <gtest/gtest.h>
+
+#include "camera/box_object.h"
+#include "engine/mesh_object.h"
+#include "engine/renderer.h"
+#include "engine_test_support.h"
+
+namespace arbolux {
+namespace {
+
+class RenderListTest : public ::testing::Test {
+ protected:
+  RenderListTest() { scene.init(&host); }
+
+  // A drawable mesh object: one triangle, with the given number of materials.
+  MeshObject* meshObject(size_t materials) {
+    auto* object = static_cast<MeshObject*>(scene.createObject(1));
+    object->meshSlot() = createMeshFvf(1, 3, MESH_MANAGED, FVF_XYZ);
+    object->materials.resize(materials);
+    object->textures.resize(materials, nullptr);
+    object->setMeshReady(true);
+    return object;
+  }
+
+  void frame() {
+    scene.updateObjects();
+    scene.updateWorldMatrices();
+    scene.buildRenderList();
+  }
+
+  test::CurrentNullDevice current;
+  NullDevice& device = current.device;
+  test::TestHost host;
+  test::TestScene scene;
+};
+
+TEST_F(RenderListTest, OnlyVisibleUnfrozenObjectsWithRenderersAreListed) {
+  SceneObject* shown = meshObject(1);
+  SceneObject* frozenParent = meshObject(1);
+  scene.createObject(1, frozenParent);
+  meshObject(1)->setVisible(false);
+  scene.createObject(1, false);
+  frozenParent->setFrozen(true);
+  frame();
+  ASSERT_EQ(scene.getUsedRenderList().size(), 1u);
+  EXPECT_EQ(scene.getUsedRenderList()[0], shown->getRenderer().get());
+}
+
+TEST_F(RenderListTest, RenderersAreDrawnInTheOrderOfTheirIds) {
+  MeshObject* late = meshObject(1);
+  MeshObject* early = meshObject(1);
+  late->getRenderer()->setId(40);
+  late->setPosition(1, 0, 0);
+  frame();
+  scene.drawRenderList();
+  ASSERT_EQ(device.draws.size(), 2u);
+  EXPECT_EQ(device.draws[0].mesh, early->mesh.get());
+  EXPECT_EQ(device.draws[1].mesh, late->mesh.get());
+  EXPECT_EQ(device.draws[1].world, *late->getWorld());
+  EXPECT_EQ(scene.getCurrentWorld(), Matrix4::identity());
+}
+
+TEST_F(RenderListTest, ANullEntryIsReportedAndSkipped) {
+  test::LogRecorder log;
+  meshObject(1)->setRenderer(nullptr);
+  meshObject(1);
+  frame();
+  scene.drawRenderList();
+  EXPECT_EQ(log.count("Renderer in usedRenderList is NULL!!!!"), 1u);
+  EXPECT_EQ(device.draws.size(), 1u);
+}
+
+TEST_F(RenderListTest, MaterialsAreDrawnLitAndASubsetWithoutTextureKeepsThePrevious) {
+  MeshObject* object = meshObject(2);
+  NullTexture texture(4, 4);
+  object->textures[0] = &texture;
+  object->materials[1].power = 5.0f;
+  frame();
+  scene.drawRenderList();
+  ASSERT_EQ(device.draws.size(), 2u);
+  EXPECT_TRUE(device.draws[0].lighting);
+  EXPECT_EQ(device.draws[0].fillMode, static_cast<uint32_t>(FILL_SOLID));
+  EXPECT_EQ(device.draws[1].subset, 1u);
+  EXPECT_EQ(device.draws[1].texture, &texture);
+  EXPECT_EQ(device.draws[1].material.power, 5.0f);
+  EXPECT_EQ(device.getTexture(0), nullptr);
+  EXPECT_EQ(device.getSamplerState(0, SamplerState::MipFilter), static_cast<uint32_t>(TEXF_LINEAR));
+  EXPECT_EQ(device.sceneDepth(), 0);
+}
+
+TEST_F(RenderListTest, AMeshThatIsNotReadyIsNotDrawn) {
+  meshObject(1)->setMeshReady(false);
+  frame();
+  scene.drawRenderList();
+  EXPECT_TRUE(device.draws.empty());
+}
+
+TEST_F(RenderListTest, APickedObjectIsFramedByTheBoxAsAnUnlitWireFrame) {
+  MeshObject* object = meshObject(1);
+  object->localBoxMax = Vector4(2, 4, 6);
+  frame();
+  object->picked = true;
+  scene.drawRenderList();
+  ASSERT_EQ(device.draws.size(), 2u);
+  const NullDraw& box = device.draws[1];
+  EXPECT_EQ(box.mesh, scene.getBoxObject()->mesh.get());
+  EXPECT_EQ(box.world, matrixTranslation(1, 2, 3));
+  EXPECT_EQ(box.fillMode, static_cast<uint32_t>(FILL_WIREFRAME));
+  EXPECT_FALSE(box.lighting);
+  EXPECT_EQ(device.getRenderState(RenderState::FillMode), static_cast<uint32_t>(FILL_SOLID));
+  const Vector3 half = scene.getBoxObject()->halfExtents;
+  EXPECT_EQ(half.x, 1.0f);
+  EXPECT_EQ(half.y, 2.0f);
+  EXPECT_EQ(half.z, 3.0f);
+
+  device.draws.clear();
+  scene.showPickedBox = false;
+  scene.drawRenderList();
+  EXPECT_EQ(device.draws.size(), 1u);
+}
+
+}  // namespace
+}  // namespace arbolux

@@ -1,0 +1,124 @@
+// The batched removal at the end of a frame against taking the scheduled
+// objects out one by one, on random hierarchies with the odd cases: objects
+// listed twice, moved to a second parent, shared or null renderers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "engine/mesh_object.h"
+#include "engine/renderer.h"
+#include "engine_test_support.h"
+
+namespace arbolux {
+namespace {
+
+using test::TestScene;
+
+int tagOf(const SceneObject* object) { return static_cast<int>(object->position.x); }
+
+// Whether target is object or below it (so that adding object under target
+// would make a cycle).
+bool reaches(const SceneObject* object, const SceneObject* target) {
+  std::vector<const SceneObject*> open{object};
+  while (!open.empty()) {
+    const SceneObject* next = open.back();
+    open.pop_back();
+    if (next == target) return true;
+    for (const auto& child : next->getChildren()) open.push_back(child.get());
+  }
+  return false;
+}
+
+void buildRandomScene(TestScene& scene, unsigned seed) {
+  std::mt19937 random(seed);
+  auto pick = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 60; ++i) {
+    SceneObject* parent = objects.empty() || pick(4) == 0 ? &scene.getRootObject()
+                                                          : objects[pick(objects.size())];
+    SceneObject* object = scene.createObject(1, parent, pick(3) != 0);
+    object->position.x = static_cast<float>(i);
+    if (object->getRenderer()) object->getRenderer()->setId(100 + i);
+    objects.push_back(object);
+  }
+  for (int i = 0; i < 25; ++i) {
+    const std::shared_ptr<SceneObject> object = scene.sharedReferenceOf(objects[pick(60)]);
+    switch (pick(5)) {
+      case 0: object->getParent()->addChild(object); break;  // listed twice
+      case 1: {  // moved on without leaving the first parent's list
+        SceneObject* other = objects[pick(60)];
+        if (!reaches(object.get(), other)) other->addChild(object);
+        break;
+      }
+      case 2: scene.addObject(object); break;
+      case 3: {  // shares another object's renderer
+        const auto shared = objects[pick(60)]->getRenderer();
+        if (shared) {
+          object->setRenderer(shared);
+          scene.addRenderer(shared);
+        }
+        break;
+      }
+      default: object->setRenderer(nullptr); break;
+    }
+  }
+  for (int i = 0; i < 12; ++i) {
+    SceneObject* object = objects[pick(60)];
+    if (pick(3) == 0) {
+      scene.scheduleRemoval(object);
+    } else {
+      object->kill();
+    }
+  }
+}
+
+void purgeOneByOne(TestScene& scene) {
+  for (const auto& removed : scene.removals_) {
+    if (removed->getParent()) removed->getParent()->removeChild(removed);
+    if (removed->hasRenderer()) scene.dropRenderer(removed->getRenderer().get());
+    const auto it = std::find(scene.allObjects_.begin(), scene.allObjects_.end(), removed);
+    scene.allObjects_.erase(it);
+  }
+  scene.removals_.clear();
+  scene.removalSet_.clear();
+}
+
+// Tags of allObjects, of renderers (their ids, -1 for null) and of every
+// listed object's and the root's children.
+std::vector<std::vector<int>> snapshot(TestScene& scene) {
+  std::vector<std::vector<int>> lists;
+  std::vector<int> all, renderers, roots;
+  for (const auto& o : scene.getAllObjects()) all.push_back(tagOf(o.get()));
+  for (const auto& r : scene.getRenderers()) renderers.push_back(r ? r->getId() : -1);
+  for (const auto& c : scene.getRootObject().getChildren()) roots.push_back(tagOf(c.get()));
+  lists = {all, renderers, roots};
+  for (const auto& o : scene.getAllObjects()) {
+    std::vector<int> children{tagOf(o.get())};
+    for (const auto& c : o->getChildren()) children.push_back(tagOf(c.get()));
+    lists.push_back(children);
+  }
+  return lists;
+}
+
+TEST(ScenePurge, GivesTheResultOfRemovingOneByOne) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    TestScene batched, single;
+    buildRandomScene(batched, seed);
+    buildRandomScene(single, seed);
+    ASSERT_EQ(snapshot(batched), snapshot(single));
+    ASSERT_FALSE(batched.getRemovals().empty());
+    batched.purgeRemoved();
+    purgeOneByOne(single);
+    EXPECT_EQ(snapshot(batched), snapshot(single));
+    EXPECT_TRUE(batched.getRemovals().empty());
+    std::map<const SceneObject*, uint32_t> entries;
+    for (const auto& o : batched.getAllObjects()) ++entries[o.get()];
+    for (const auto& [object, count] : entries) EXPECT_EQ(object->sceneListCount, count);
+  }
+}
+
+}  // namespace
+}  // namespace arbolux

@@ -1,0 +1,145 @@
+// World boxes from the eight local corners, and the box object's mesh.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "camera/box_object.h"
+#include "platform/mesh.h"
+
+namespace arbolux {
+namespace {
+
+void expectNear(const Vector4& actual, const Vector4& expected, float tolerance) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+struct BoundsCase {
+  const char* name;
+  Vector4 localMin, localMax, position, rotation;
+  Vector4 expectedMin, expectedMax;
+  float tolerance;
+};
+
+TEST(WorldBounds, TheBoxIsTakenAroundTheTransformedCorners) {
+  const BoundsCase cases[] = {
+      {"beam at (3, 0, 0)", {-1, -1, -2}, {1, 1, 2}, {3, 0, 0}, {0, 0, 0}, {2, -1, -2},
+       {4, 1, 2}, 0.0f},
+      {"the same beam pitched", {-1, -1, -2}, {1, 1, 2}, {3, 0, 0}, {-1.57075f, 0, 0},
+       {2, -2, -1}, {4, 2, 1}, 1e-3f},
+      {"no local box: a point at the origin", {0, 0, 0}, {0, 0, 0}, {5, 6, 7}, {0, 0.5f, 0},
+       {5, 6, 7}, {5, 6, 7}, 1e-5f},
+  };
+  for (const BoundsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject beam;
+    beam.localBoxMin = c.localMin;
+    beam.localBoxMax = c.localMax;
+    beam.setPosition(c.position);
+    beam.setRotation(c.rotation);
+    beam.updateWorldMatrix(nullptr);
+    beam.updateWorldBounds();
+    expectNear(beam.worldBoxMin, c.expectedMin, c.tolerance);
+    expectNear(beam.worldBoxMax, c.expectedMax, c.tolerance);
+    EXPECT_EQ(beam.worldBoxMin.w, 1.0f);
+  }
+}
+
+TEST(WorldBounds, CornersAreKeptInWorldSpaceInTheirOrder) {
+  SceneObject object;
+  object.localBoxMin = Vector4(0, 0, 0);
+  object.localBoxMax = Vector4(1, 2, 3);
+  object.setPosition(10, 20, 30);
+  object.updateWorldMatrix(nullptr);
+  object.updateWorldBounds();
+  const Vector4 expected[8] = {{10, 20, 30}, {11, 20, 30}, {11, 20, 33}, {10, 20, 33},
+                               {10, 22, 30}, {11, 22, 30}, {11, 22, 33}, {10, 22, 33}};
+  for (int i = 0; i < 8; ++i) expectNear(object.boxCorners[i], expected[i], 0.0f);
+}
+
+TEST(WorldBounds, CornersAreTheLocalCornersThroughLocalToWorldBitForBit) {
+  auto parent = std::make_shared<SceneObject>();
+  auto object = std::make_shared<SceneObject>();
+  parent->addChild(object);
+  parent->setRotation(0.3f, -1.1f, 0.7f);
+  parent->setPosition(-3.5f, 2.25f, 9.0f);
+  object->setRotation(1.3f, 0.2f, -0.4f);
+  object->setPosition(0.1f, 0.2f, 0.3f);
+  object->localBoxMin = Vector4(-0.7f, -1.3f, -2.9f);
+  object->localBoxMax = Vector4(0.6f, 1.7f, 3.1f);
+  parent->updateWorldMatrix(nullptr);
+  Vector4 provisional;
+  object->localToWorld(&provisional, object->localBoxMin);
+  EXPECT_EQ(object->worldBoxMin.x, provisional.x);
+  EXPECT_EQ(object->worldBoxMin.z, provisional.z);
+  parent->updateWorldBounds();
+  const Vector4& a = object->localBoxMin;
+  const Vector4& b = object->localBoxMax;
+  const Vector4 local[8] = {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z},
+                            {a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}};
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    Vector4 expected;
+    object->localToWorld(&expected, local[i]);
+    EXPECT_EQ(object->boxCorners[i].x, expected.x);
+    EXPECT_EQ(object->boxCorners[i].y, expected.y);
+    EXPECT_EQ(object->boxCorners[i].z, expected.z);
+    EXPECT_EQ(object->boxCorners[i].w, expected.w);
+    EXPECT_LE(object->worldBoxMin.y, expected.y);
+    EXPECT_GE(object->worldBoxMax.x, expected.x);
+  }
+}
+
+TEST(WorldBounds, HiddenChildrenKeepTheirProvisionalBoxAndNothingIsMerged) {
+  auto folder = std::make_shared<SceneObject>();
+  auto hidden = std::make_shared<SceneObject>();
+  auto shown = std::make_shared<SceneObject>();
+  folder->addChild(hidden);
+  folder->addChild(shown);
+  for (SceneObject* o : {hidden.get(), shown.get()}) {
+    o->localBoxMin = Vector4(-1, -1, -2);
+    o->localBoxMax = Vector4(1, 1, 2);
+    o->setRotation(0, 1.5707964f, 0);
+  }
+  hidden->visible = false;
+  folder->updateWorldMatrix(nullptr);
+  folder->updateWorldBounds();
+  expectNear(hidden->worldBoxMin, Vector4(-2, -1, 1), 1e-5f);  // the turned min corner
+  expectNear(shown->worldBoxMin, Vector4(-2, -1, -1), 1e-5f);
+  expectNear(shown->worldBoxMax, Vector4(2, 1, 1), 1e-5f);
+  expectNear(folder->worldBoxMin, Vector4(0, 0, 0), 0.0f);
+  expectNear(folder->worldBoxMax, Vector4(0, 0, 0), 0.0f);
+}
+
+TEST(BoxObject, IsAnUnfilledPositionOnlyMeshUntilSized) {
+  BoxObject box;
+  ASSERT_NE(box.mesh, nullptr);
+  EXPECT_EQ(box.mesh->numVertices(), 8u);
+  EXPECT_EQ(box.mesh->numFaces(), 12u);
+  EXPECT_EQ(box.mesh->fvf(), static_cast<uint32_t>(FVF_XYZ));
+  EXPECT_TRUE(box.materials.empty());
+  EXPECT_FALSE(box.isMeshReady());
+  EXPECT_EQ(box.halfExtents.x, 2.0f);
+}
+
+TEST(BoxObject, SetBoxSizeWritesTheVertexTableAndTheTriangles) {
+  BoxObject box;
+  box.setBoxSize(2, 4, 6);
+  EXPECT_TRUE(box.isMeshReady());
+  EXPECT_EQ(box.halfExtents.z, 3.0f);
+  auto* mesh = dynamic_cast<BufferMesh*>(box.mesh.get());
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_FALSE(mesh->uses32BitIndices());
+  const float expected[8][3] = {{-1, -2, 3}, {-1, -2, -3}, {1, -2, -3}, {1, -2, 3},
+                                {-1, 2, 3},  {-1, 2, -3},  {1, 2, -3},  {1, 2, 3}};
+  ASSERT_EQ(mesh->vertexBytes().size(), sizeof(expected));
+  EXPECT_EQ(std::memcmp(mesh->vertexBytes().data(), expected, sizeof(expected)), 0);
+  const uint16_t triangles[36] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 1, 5, 6, 1, 6, 2,
+                                  0, 7, 4, 0, 3, 7, 0, 4, 1, 5, 1, 4, 7, 3, 2, 7, 2, 6};
+  ASSERT_EQ(mesh->indexBytes().size(), sizeof(triangles));
+  EXPECT_EQ(std::memcmp(mesh->indexBytes().data(), triangles, sizeof(triangles)), 0);
+}
+
+}  // namespace
+}  // namespace arbolux
