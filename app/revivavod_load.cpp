@@ -10,38 +10,12 @@
 #include "engine/renderer.h"
 #include "platform/shell.h"
 #include "tree/scanner.h"
+#include "tree/tree_sink.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
 
 namespace {
-
-// The scanner's findings as tree nodes of the scene; the top folder goes
-// under the scene's root object and becomes treeRoot.
-class SceneTreeSink final : public ScanSink {
- public:
-  explicit SceneTreeSink(RevivavoDcene& scene) : scene_(scene) {}
-
-  Folder createFolder(Folder parent, std::string_view name) override {
-    SceneObject* under = parent ? static_cast<TreeNode*>(parent) : &scene_.getRootObject();
-    TreeNode* node = scene_.createNode(under, false);
-    node->name.assign(name);
-    if (under == &scene_.getRootObject()) scene_.treeRoot = node;
-    return node;
-  }
-
-  void createFile(Folder parent, std::string_view name, int64_t bytes) override {
-    TreeNode* folder = static_cast<TreeNode*>(parent);
-    TreeNode* node = scene_.createNode(folder, true);
-    node->size = bytes / 1024;
-    node->leafSize = node->size;
-    node->name.assign(name);
-    ++folder->fileCount;
-  }
-
- private:
-  RevivavoDcene& scene_;
-};
 
 const char* const kLoadFailedText =
     "Error while reading directory!\n\nPlease choose a smaller directory / a directory without "
@@ -49,26 +23,38 @@ const char* const kLoadFailedText =
 
 }  // namespace
 
-TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
+namespace {
+
+// The steps of createNode; a load appends files at the back and lets the
+// scanner's sink order each folder once its listing has ended.
+TreeNode* attachNode(RevivavoDcene& scene, SceneObject* parent, bool isFile, bool fileAtBack) {
   auto node = std::make_shared<TreeNode>();
-  node->setScene(this);
-  if (isFile)
+  node->setScene(&scene);
+  if (isFile && !fileAtBack)
     parent->addChildFront(node);
   else
     parent->addChild(node);
-  addObject(node);
+  scene.addObject(node);
   node->isFile = isFile;
   auto renderer = std::make_shared<MeshRenderer>();
-  renderer->setScene(this);
+  renderer->setScene(&scene);
   renderer->setObject(node);
   node->setRenderer(renderer);
   renderer->onAttached();
-  addRenderer(renderer);
+  scene.addRenderer(renderer);
   return node.get();
 }
 
+}  // namespace
+
+TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
+  return attachNode(*this, parent, isFile, false);
+}
+
 bool RevivavoDcene::scanAndBuild(const std::string& path) {
-  SceneTreeSink sink(*this);
+  TreeNodeSink sink(
+      [this](SceneObject* parent, bool isFile) { return attachNode(*this, parent, isFile, true); },
+      &getRootObject(), &treeRoot);
   if (!scanDirectory(path, sink)) return false;
   sumSizes(*treeRoot);
   layoutSlots(*treeRoot, LayoutRect{-10.0f, 10.0f, -5.0f, 5.0f}, true);

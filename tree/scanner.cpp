@@ -227,6 +227,7 @@ void Scanner::raise() {
 
 void Scanner::popFrame() {
   Frame& frame = stack_.back();
+  sink_.folderDone(frame.folder);
   ancestors_.erase(frame.id);
   bool parentClosed = stack_.size() >= 2 && stack_[stack_.size() - 2].fd < 0;
   if (frame.fd >= 0 && parentClosed) {

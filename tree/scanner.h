@@ -31,6 +31,8 @@ class ScanSink {
   virtual Folder createFolder(Folder parent, std::string_view name) = 0;
   // bytes: the entry's length (for a link, the link's own length).
   virtual void createFile(Folder parent, std::string_view name, int64_t bytes) = 0;
+  // The folder's listing has ended, completely or cut short by an error.
+  virtual void folderDone(Folder) {}
 };
 
 // Scans the folder at path (the path itself may be or pass through links).
