@@ -4,6 +4,7 @@
 #include <cstring>
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -17,6 +18,11 @@ struct CylinderCase {
   float radius1, radius2, length;
   uint32_t slices, stacks;
 };
+
+void PrintTo(const CylinderCase& c, std::ostream* os) {
+  *os << "r " << c.radius1 << ".." << c.radius2 << " length " << c.length << " slices " << c.slices
+      << " stacks " << c.stacks;
+}
 
 class CylinderShape : public ::testing::TestWithParam<CylinderCase> {};
 
@@ -59,9 +65,11 @@ TEST_P(CylinderShape, BoundingBoxIsRadiusByHalfLength) {
 
 // Welded by position, every edge is shared by exactly two triangles, once in
 // each direction (caps and sides have vertices of their own for their normals).
-TEST_P(CylinderShape, SurfaceIsClosed) {
+// (Shapes of length 0 are left out: both caps coincide.)
+class ClosedCylinder : public CylinderShape {};
+
+TEST_P(ClosedCylinder, SurfaceIsClosed) {
   const CylinderCase c = GetParam();
-  if (c.length == 0.0f) GTEST_SKIP() << "both caps coincide";
   auto mesh = createCylinder(c.radius1, c.radius2, c.length, c.slices, c.stacks);
   ASSERT_TRUE(mesh);
   std::vector<Vertex> v = lockVertices(*mesh);
@@ -121,6 +129,11 @@ TEST_P(CylinderShape, OutwardNormalsAndClockwiseFaces) {
   }
   EXPECT_GT(checked, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ClosedCylinder,
+                         ::testing::Values(CylinderCase{1.0f, 1.0f, 4.0f, 16, 2},
+                                           CylinderCase{2.0f, 1.0f, 3.0f, 8, 1},
+                                           CylinderCase{0.0f, 1.0f, 2.0f, 12, 3}));
 
 std::string shapeName(const ::testing::TestParamInfo<CylinderCase>& info) {
   const char* names[] = {"Beam", "Small", "Tapered", "ZeroLength", "Cone"};
