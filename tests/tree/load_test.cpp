@@ -125,13 +125,18 @@ TEST(Load, PartialTreeKeepsItsOrder) {
     makeFile(top + "/f" + std::to_string(i), 1);
     fixtures::makeDir(top + "/d" + std::to_string(i));
   }
-  fixtures::makeDir(top + "/bad");
-  chmod((top + "/bad").c_str(), 0);
+  // The unreadable one: the folder listed last, so that most entries come before it.
+  std::vector<std::string> listed;
+  for (const auto& entry : std::filesystem::directory_iterator(top))
+    listed.push_back(entry.path().filename().string());
+  std::string bad;
+  for (const std::string& name : listed)
+    if (name[0] == 'd') bad = name;
+  chmod((top + "/" + bad).c_str(), 0);
   std::vector<std::string> files, folders;
-  for (const auto& entry : std::filesystem::directory_iterator(top)) {
-    std::string name = entry.path().filename().string();
+  for (const std::string& name : listed) {
     (name[0] == 'f' ? files : folders).push_back(name);
-    if (name == "bad") break;
+    if (name == bad) break;
   }
   std::reverse(files.begin(), files.end());
   std::string expected;
@@ -144,7 +149,7 @@ TEST(Load, PartialTreeKeepsItsOrder) {
       names += arbolux::childNode(*scene.treeRoot, i)->name + " ";
     return names;
   });
-  chmod((top + "/bad").c_str(), 0755);
+  chmod((top + "/" + bad).c_str(), 0755);
   EXPECT_EQ(order, expected);
 }
 
