@@ -32,27 +32,34 @@ void Scene::sortRenderList() {
     std::sort(usedRenderList_.begin(), usedRenderList_.end(), byId);
 }
 
+// One pass over the list draws the objects and notes the picked ones, whose
+// boxes follow. Without a device nothing can be drawn: null entries are
+// still reported and the box is still sized.
 void Scene::drawRenderList() {
   if (targetMissing()) return;
   sortRenderList();
+  pickedInList_.clear();
   for (Renderer* renderer : usedRenderList_) {
     if (!renderer) {
       log("Renderer in usedRenderList is NULL!!!!");
       continue;
     }
-    if (!renderer->isObjectSet()) continue;
-    const SceneObject* object = renderer->peekObject();
-    if (!object || object->frozen || !object->visible) continue;
+    const SceneObject* object = renderer->peekObject();  // null when unset or gone
+    if (!object) continue;
+    if (object->picked) pickedInList_.push_back(object);
+    if (!device_ || object->frozen || !object->visible) continue;
     currentWorld_ = object->world;
-    if (device_) device_->setTransform(TransformState::World, currentWorld_);
+    device_->setTransform(TransformState::World, currentWorld_);
     renderer->render();
   }
   currentWorld_ = Matrix4::identity();
+  drawPickedBoxes();
+}
+
+void Scene::drawPickedBoxes() {
   if (!showPickedBox || !boxObject_) return;
   const std::shared_ptr<Renderer> boxRenderer = boxObject_->getRenderer();
-  for (Renderer* renderer : usedRenderList_) {
-    const SceneObject* object = renderer ? renderer->peekObject() : nullptr;
-    if (!object || !object->picked) continue;
+  for (const SceneObject* object : pickedInList_) {
     const Vector4 size = object->worldBoxMax - object->worldBoxMin;
     const Vector4 centre = object->worldBoxMin + size / 2.0f;
     if (device_)

@@ -155,6 +155,9 @@ class Scene {
 
   // Membership index of removals_ (no object twice).
   std::unordered_set<SceneObject*> removalSet_;
+  // The picked objects of the render list, noted while drawing it (reused).
+  std::vector<const SceneObject*> pickedInList_;
+  void drawPickedBoxes();
   void createSceneTexture();
   void releaseSceneTexture();
   void clearObjectList();

@@ -2,11 +2,11 @@
 // (WalkStack) in the order the plain recursion would visit: per frame
 // update, world matrices, the visibility and freeze flags, and kill.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/scene.h"
 #include "engine/row_transform.h"
 #include "engine/scene_object.h"
-#include "engine/walk_prefetch.h"
 #include "engine/walk_stack.h"
 
 namespace arbolux {
@@ -19,7 +19,7 @@ void forEachPreOrder(SceneObject* root, Visit visit) {
   visit(root);
   stack.push(root);
   while (!stack.empty()) {
-    SceneObject* child = nextChild(stack.top(), kFlagsAndLinksBytes);
+    SceneObject* child = nextChild(stack.top());
     if (!child) {
       stack.pop();
       continue;
@@ -35,7 +35,7 @@ void SceneObject::update(float seconds) {
   WalkStack stack;
   stack.push(this);
   while (!stack.empty()) {
-    SceneObject* child = nextChild(stack.top(), kFlagsAndLinksBytes);
+    SceneObject* child = nextChild(stack.top());
     if (!child) {
       stack.pop();
     } else if (child->frozen) {
@@ -57,7 +57,7 @@ void SceneObject::updateWorldMatrix(const Matrix4* parentWorld) {
   while (!stack.empty()) {
     WalkFrame& frame = stack.top();
     SceneObject* object = frame.object;
-    SceneObject* child = nextChild(frame, kTransformBytes);
+    SceneObject* child = nextChild(frame);
     if (!child) {
       object->setProvisionalBox();
       stack.pop();
@@ -77,7 +77,7 @@ void SceneObject::updateWorldMatrix(const Matrix4* parentWorld) {
 void SceneObject::computeWorld(const Matrix4& parentWorld) {
   // T x parent: the parent's rows, with row 3 moved by the position.
   const float* p = parentWorld.data();
-  for (int i = 0; i < 12; ++i) world.m[i / 4][i % 4] = p[i];
+  std::memcpy(world.m, p, 12 * sizeof(float));
   const float x = position.x, y = position.y, z = position.z;
   for (int j = 0; j < 4; ++j)
     world.m[3][j] = x * p[j] + y * p[4 + j] + z * p[8 + j] + p[12 + j];
@@ -109,7 +109,7 @@ void SceneObject::killChildren() {
   WalkStack stack;
   stack.push(this);
   while (!stack.empty()) {
-    SceneObject* child = nextChild(stack.top(), kFlagsAndLinksBytes);
+    SceneObject* child = nextChild(stack.top());
     if (child) {
       stack.push(child);
       continue;

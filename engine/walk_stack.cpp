@@ -3,9 +3,17 @@
 namespace arbolux {
 
 namespace {
-// A plain pointer (no destructor), so walks stay usable while static objects
-// are destroyed at exit; the one spare per thread is never freed.
+// A plain pointer, so walks stay usable while static objects are destroyed at
+// exit (after the thread's own objects); the spare goes when its thread ends.
 thread_local std::vector<WalkFrame>* spareFrames = nullptr;
+
+struct SpareRelease {
+  ~SpareRelease() {
+    delete spareFrames;
+    spareFrames = nullptr;
+  }
+};
+thread_local SpareRelease spareRelease;
 }  // namespace
 
 WalkStack::WalkStack() {
@@ -20,6 +28,7 @@ WalkStack::WalkStack() {
 WalkStack::~WalkStack() {
   frames_->clear();
   if (!spareFrames) {
+    (void)&spareRelease;  // registers the release at thread exit
     spareFrames = frames_;
   } else {
     delete frames_;

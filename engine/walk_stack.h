@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace arbolux {
+#include "engine/scene_object.h"
 
-class SceneObject;
+namespace arbolux {
 
 struct WalkFrame {
   SceneObject* object;
@@ -33,5 +33,12 @@ class WalkStack {
  private:
   std::vector<WalkFrame>* frames_;
 };
+
+// The next child of frame's object, or null once all are visited.
+inline SceneObject* nextChild(WalkFrame& frame) {
+  const auto& children = frame.object->children;
+  if (frame.next >= children.size()) return nullptr;
+  return children[frame.next++].get();
+}
 
 }  // namespace arbolux

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/scene_object.h"
-#include "engine/walk_prefetch.h"
 #include "engine/walk_stack.h"
 
 namespace arbolux {
@@ -23,19 +22,20 @@ Row sum(const Row& a, const Row& b) {
 // The corners (x, y, z, 1) x world in the order of boxCorners. Each is
 // ((x m0 + y m1) + z m2) + m3, the sum vec4Transform forms, with the
 // products shared between corners.
-void transformCorners(const Vector4& lo, const Vector4& hi, const Matrix4& world, Vector4* out) {
+void transformCorners(const Vector4& lo, const Vector4& hi, const Matrix4& world, Row* out) {
   const Row x0 = scaled(lo.x, world.m[0]), x1 = scaled(hi.x, world.m[0]);
   const Row y0 = scaled(lo.y, world.m[1]), y1 = scaled(hi.y, world.m[1]);
   const Row z0 = scaled(lo.z, world.m[2]), z1 = scaled(hi.z, world.m[2]);
   const Row w = {{world.m[3][0], world.m[3][1], world.m[3][2], world.m[3][3]}};
   const Row x0y0 = sum(x0, y0), x1y0 = sum(x1, y0), x0y1 = sum(x0, y1), x1y1 = sum(x1, y1);
-  const Row corners[8] = {
-      sum(sum(x0y0, z0), w), sum(sum(x1y0, z0), w), sum(sum(x1y0, z1), w),
-      sum(sum(x0y0, z1), w), sum(sum(x0y1, z0), w), sum(sum(x1y1, z0), w),
-      sum(sum(x1y1, z1), w), sum(sum(x0y1, z1), w),
-  };
-  for (int i = 0; i < 8; ++i)
-    out[i] = Vector4(corners[i].v[0], corners[i].v[1], corners[i].v[2], corners[i].v[3]);
+  out[0] = sum(sum(x0y0, z0), w);
+  out[1] = sum(sum(x1y0, z0), w);
+  out[2] = sum(sum(x1y0, z1), w);
+  out[3] = sum(sum(x0y0, z1), w);
+  out[4] = sum(sum(x0y1, z0), w);
+  out[5] = sum(sum(x1y1, z0), w);
+  out[6] = sum(sum(x1y1, z1), w);
+  out[7] = sum(sum(x0y1, z1), w);
 }
 }  // namespace
 
@@ -57,7 +57,7 @@ void SceneObject::boundsWalk(uint32_t stamp) {
   stack.push(this);
   while (!stack.empty()) {
     WalkFrame& frame = stack.top();
-    SceneObject* child = nextChild(frame, kBoundsBytes);
+    SceneObject* child = nextChild(frame);
     if (!child) {
       frame.object->finishBox(true, stamp);
       stack.pop();
@@ -102,7 +102,7 @@ void SceneObject::updateWorldMatricesAndBounds(const Matrix4* parentWorld) {
     WalkFrame& frame = stack.top();
     SceneObject* object = frame.object;
     const bool onBoundsPath = frame.flag;
-    SceneObject* child = nextChild(frame, kBoundsBytes);
+    SceneObject* child = nextChild(frame);
     if (!child) {
       object->finishBox(onBoundsPath, stamp);
       stack.pop();
@@ -124,23 +124,31 @@ void SceneObject::updateWorldMatricesAndBounds(const Matrix4* parentWorld) {
 }
 
 void SceneObject::computeOwnBounds() {
+  Row corners[8];
   if (ownsUpdateWalk()) {
     const float x0 = localBoxMin.x, y0 = localBoxMin.y, z0 = localBoxMin.z;
     const float x1 = localBoxMax.x, y1 = localBoxMax.y, z1 = localBoxMax.z;
     const Vector4 local[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1},
                               {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}};
-    for (int i = 0; i < 8; ++i) localToWorld(&boxCorners[i], local[i]);
+    for (int i = 0; i < 8; ++i) {
+      Vector4 corner;
+      localToWorld(&corner, local[i]);
+      corners[i] = {{corner.x, corner.y, corner.z, corner.w}};
+    }
   } else {
-    transformCorners(localBoxMin, localBoxMax, world, boxCorners);
+    transformCorners(localBoxMin, localBoxMax, world, corners);
   }
-  Vector4 lo(9999999.0f, 9999999.0f, 9999999.0f);
-  Vector4 hi(-9999999.0f, -9999999.0f, -9999999.0f);
-  for (const Vector4& corner : boxCorners) {
-    lo.set(std::min(lo.x, corner.x), std::min(lo.y, corner.y), std::min(lo.z, corner.z));
-    hi.set(std::max(hi.x, corner.x), std::max(hi.y, corner.y), std::max(hi.z, corner.z));
+  float lo[3] = {9999999.0f, 9999999.0f, 9999999.0f};
+  float hi[3] = {-9999999.0f, -9999999.0f, -9999999.0f};
+  for (int i = 0; i < 8; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], corners[i].v[k]);
+      hi[k] = std::max(hi[k], corners[i].v[k]);
+    }
+    boxCorners[i] = Vector4(corners[i].v[0], corners[i].v[1], corners[i].v[2], corners[i].v[3]);
   }
-  worldBoxMin = lo;
-  worldBoxMax = hi;
+  worldBoxMin = Vector4(lo[0], lo[1], lo[2]);
+  worldBoxMax = Vector4(hi[0], hi[1], hi[2]);
 }
 
 }  // namespace arbolux
