@@ -48,6 +48,7 @@ void Scene::reset() {
   renderers_.clear();
   usedRenderList_.clear();
   usedRenderList_.shrink_to_fit();
+  pickedInList_.clear();
   removals_.clear();
   removalSet_.clear();
   camera_ = nullptr;

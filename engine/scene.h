@@ -90,12 +90,17 @@ class Scene {
 
   Camera* getCamera() const { return camera_; }
   Matrix4 getProjection() const;
+  // Schedules object for removal at the end of the frame; nothing when it is
+  // scheduled already or allObjects does not hold it.
   void scheduleRemoval(SceneObject* object);
+  // The scene's shared reference to object; empty when allObjects does not hold it.
   std::shared_ptr<SceneObject> sharedReferenceOf(SceneObject* object) const;
+  // Erases the first entry of renderers that holds renderer.
   void dropRenderer(Renderer* renderer);
   void setUpLight(Vector4 direction);
   void clearBackground();
   void updateObjects();
+  // World matrices, then the world boxes of the whole hierarchy (one walk).
   void updateWorldMatrices();
   void applyViewMatrix();
 
@@ -120,7 +125,7 @@ class Scene {
   BoxObject* getBoxObject() const { return boxObject_; }
   SceneHost* getApplication() const { return application_; }
   Device* getDevice() const { return device_; }
-  Texture* getSceneTexture() const { return sceneTexture_.get(); }
+  Texture* getSceneTexture() const { return sceneTexture_.get(); }  // null while there is none
   bool isFirstFrame() const { return firstFrame_; }
   const Matrix4& getCurrentWorld() const { return currentWorld_; }
 
@@ -130,7 +135,7 @@ class Scene {
   Device* device_ = nullptr;
   SceneHost* application_ = nullptr;
   std::vector<std::shared_ptr<Renderer>> renderers_;
-  BoxObject* boxObject_ = nullptr;
+  BoxObject* boxObject_ = nullptr;  // in allObjects_; null again once it is removed
   bool active_ = true;
   float fadeDuration_ = 0.0f;
   int32_t fadeState_ = 0;
@@ -146,7 +151,7 @@ class Scene {
   Matrix4 currentWorld_;
   std::vector<Renderer*> usedRenderList_;
   std::vector<std::shared_ptr<SceneObject>> removals_;
-  Camera* camera_ = nullptr;
+  Camera* camera_ = nullptr;  // in allObjects_; null again once it is removed
   std::vector<std::shared_ptr<SceneObject>> allObjects_;
   std::shared_ptr<Texture> sceneTexture_;
   std::shared_ptr<Surface> sceneSurface_;

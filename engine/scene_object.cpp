@@ -9,6 +9,9 @@
 
 namespace arbolux {
 
+static_assert(sizeof(void*) != 8 || sizeof(SceneObject) <= 384,
+              "SceneObject grew past its size budget (see scene_object.h)");
+
 namespace {
 // While an object is being destroyed, the children it was the last owner of
 // wait here instead of being destroyed inside its destructor; the outermost

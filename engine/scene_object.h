@@ -9,7 +9,8 @@
 // an explicit stack in the same visiting order a recursion would use.
 //
 // Size budget: one object per file of a scanned tree, so the base stays at
-// 376 bytes (the world matrix and the eight box corners are most of it).
+// 384 bytes on 64-bit systems (the world matrix and the eight box corners
+// are most of it).
 #include <cstdint>
 #include <memory>
 #include <vector>
