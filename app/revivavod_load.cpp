@@ -3,6 +3,8 @@
 // the window to close.
 #include <memory>
 
+#include "app/revivavod_load.h"
+
 #include "app/revivavod_cene.h"
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
@@ -51,11 +53,15 @@ TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
   return attachNode(*this, parent, isFile, false);
 }
 
-bool RevivavoDcene::scanAndBuild(const std::string& path) {
+bool scanIntoScene(RevivavoDcene& scene, const std::string& path) {
   TreeNodeSink sink(
-      [this](SceneObject* parent, bool isFile) { return attachNode(*this, parent, isFile, true); },
-      &getRootObject(), &treeRoot);
-  if (!scanDirectory(path, sink)) return false;
+      [&scene](SceneObject* parent, bool isFile) { return attachNode(scene, parent, isFile, true); },
+      &scene.getRootObject(), &scene.treeRoot);
+  return scanDirectory(path, sink);
+}
+
+bool RevivavoDcene::scanAndBuild(const std::string& path) {
+  if (!scanIntoScene(*this, path)) return false;
   sumSizes(*treeRoot);
   layoutSlots(*treeRoot, LayoutRect{-10.0f, 10.0f, -5.0f, 5.0f}, true);
   buildBeamTree(*treeRoot, true);

@@ -1,5 +1,7 @@
 #include "beamtree/beam_geometry.h"
 
+#include <algorithm>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,27 +20,43 @@ namespace {
 constexpr uint32_t kSlices = 16;
 constexpr uint32_t kStacks = 2;
 
-// Creates the node's cylinder from its beamRadius and beamLength.
-bool createBeamMesh(TreeNode& node) {
-  node.meshSlot() = createCylinder(node.beamRadius, node.beamRadius, node.beamLength, kSlices,
-                                   kStacks);
-  return node.mesh != nullptr;
+// A node's cylinder and the box of its vertices, made ahead of the node's
+// build steps (they depend on nothing but its own radius and length).
+struct PreparedMesh {
+  std::unique_ptr<Mesh> mesh;
+  Vector3 lo, hi;
+  bool boxOk = false;
+};
+
+// Creates the cylinder from the node's beamRadius and beamLength and
+// measures its vertices: lock, compute the box, unlock.
+PreparedMesh prepareMesh(const TreeNode& node) {
+  PreparedMesh prepared;
+  try {
+    prepared.mesh =
+        createCylinder(node.beamRadius, node.beamRadius, node.beamLength, kSlices, kStacks);
+    if (!prepared.mesh) return prepared;
+    Mesh& mesh = *prepared.mesh;
+    uint32_t count = mesh.numVertices();
+    uint32_t stride = mesh.bytesPerVertex();
+    const void* vertices = mesh.lockVertexBuffer(0);
+    prepared.boxOk = vertices != nullptr &&
+                     computeBoundingBox(vertices, count, stride, &prepared.lo, &prepared.hi);
+    mesh.unlockVertexBuffer();
+  } catch (const std::bad_alloc&) {
+    prepared.boxOk = false;  // out of memory: a failed creation or measurement
+  }
+  return prepared;
 }
 
-// The local box from the mesh's vertices; false when it cannot be computed.
-bool computeLocalBox(TreeNode& node) {
-  Mesh& mesh = *node.mesh;
-  uint32_t count = mesh.numVertices();
-  uint32_t stride = mesh.bytesPerVertex();
-  const void* vertices = mesh.lockVertexBuffer(0);
-  Vector3 lo, hi;
-  bool ok = vertices != nullptr && computeBoundingBox(vertices, count, stride, &lo, &hi);
-  if (ok) {
-    node.localBoxMin = Vector4(lo.x, lo.y, lo.z, 1.0f);
-    node.localBoxMax = Vector4(hi.x, hi.y, hi.z, 1.0f);
+// Steps 3 and 4 with a prepared mesh: the node takes the mesh and its box.
+bool installMesh(TreeNode& node, PreparedMesh& prepared) {
+  node.meshSlot() = std::move(prepared.mesh);
+  if (node.mesh && prepared.boxOk) {
+    node.localBoxMin = Vector4(prepared.lo.x, prepared.lo.y, prepared.lo.z, 1.0f);
+    node.localBoxMax = Vector4(prepared.hi.x, prepared.hi.y, prepared.hi.z, 1.0f);
   }
-  mesh.unlockVertexBuffer();
-  return ok;
+  return node.mesh != nullptr;
 }
 
 void setMaterial(TreeNode& node, const Material& material) {
@@ -47,49 +65,131 @@ void setMaterial(TreeNode& node, const Material& material) {
   node.textures.push_back(nullptr);
 }
 
-}  // namespace
+// Where the meshes of one folder's build come from: made on the spot, or
+// taken from a list prepared ahead for the whole tree.
+struct MeshSource {
+  PreparedMesh* next = nullptr;  // null: made on the spot
+  PreparedMesh take(const TreeNode& node) { return next ? std::move(*next++) : prepareMesh(node); }
+};
 
-void buildBeamTree(TreeNode& folder, bool alongX) {
-  // Pre-order: a folder, then its sub-folders in list order, each with the
-  // opposite direction.
-  std::vector<std::pair<TreeNode*, bool>> stack{{&folder, alongX}};
-  while (!stack.empty()) {
-    auto [node, along] = stack.back();
-    stack.pop_back();
-    buildFolderBeam(*node, along);
-    for (size_t i = node->children.size(); i-- > 0;) {
-      TreeNode* child = childNode(*node, i);
-      if (child->isFile) break;  // files lead the list
-      stack.push_back({child, !along});
-    }
+// The bounds step of a folder in the tree pass. The walk does not descend
+// into sub-folders that will be built: each of them is walked by its own
+// build, later, which replaces all that this walk would give its subtree;
+// so the boxes come out as with the full walk, in linear instead of
+// quadratic time. The sub-folders are hidden from the walk for the moment.
+void updateBoundsAbove(TreeNode& folder) {
+  std::vector<TreeNode*> hidden;
+  for (size_t i = 0; i < folder.children.size(); ++i) {
+    TreeNode* child = childNode(folder, i);
+    if (!child->isFile && child->size > 0 && child->visible) hidden.push_back(child);
   }
+  for (TreeNode* child : hidden) child->visible = false;
+  folder.updateWorldBounds();
+  for (TreeNode* child : hidden) child->visible = true;
 }
 
-void buildFolderBeam(TreeNode& folder, bool alongX) {
+void buildFile(TreeNode& file, bool alongX, MeshSource& source) {
+  placeFileDimensions(file, alongX);
+  PreparedMesh prepared = source.take(file);
+  bool hasMesh = installMesh(file, prepared);
+  if (!hasMesh) log(kMeshErrorMessage);
+  placeFile(file, alongX, static_cast<const TreeNode&>(*file.getParent()));
+  setMaterial(file, nextFileBeamMaterial());
+  file.setMeshReady(hasMesh);
+}
+
+void buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTreePass) {
   if (folder.size <= 0) return;
   placeFolderDimensions(folder, alongX);
-  bool hasMesh = createBeamMesh(folder);
-  if (!hasMesh || !computeLocalBox(folder)) log(kMeshErrorMessage);
-  folder.updateWorldBounds();
+  PreparedMesh prepared = source.take(folder);
+  bool hasMesh = installMesh(folder, prepared);
+  if (!hasMesh || !prepared.boxOk) log(kMeshErrorMessage);
+  if (inTreePass)
+    updateBoundsAbove(folder);
+  else
+    folder.updateWorldBounds();
   placeFolder(folder, alongX, dynamic_cast<const TreeNode*>(folder.getParent()));
   setMaterial(folder, folderBeamMaterial());
   folder.setMeshReady(hasMesh);
   for (size_t i = 0; i < folder.children.size(); ++i) {
     TreeNode& file = *childNode(folder, i);
     if (!file.isFile) break;
-    buildFileBeam(file, alongX);
+    buildFile(file, alongX, source);
   }
   if (folder.leafSize == folder.size) folder.visible = false;
 }
 
+// The folders the tree pass builds, in pre-order with their directions.
+std::vector<std::pair<TreeNode*, bool>> builtFolders(TreeNode& top, bool alongX) {
+  std::vector<std::pair<TreeNode*, bool>> order;
+  std::vector<std::pair<TreeNode*, bool>> stack{{&top, alongX}};
+  while (!stack.empty()) {
+    auto [folder, along] = stack.back();
+    stack.pop_back();
+    order.push_back({folder, along});
+    if (folder->size <= 0) continue;  // its sub-folders have no kilobytes either
+    for (size_t i = folder->children.size(); i-- > 0;) {
+      TreeNode* child = childNode(*folder, i);
+      if (child->isFile) break;  // files lead the list
+      stack.push_back({child, !along});
+    }
+  }
+  return order;
+}
+
+// The meshes of every node the pass builds, in build order, made on several
+// threads for a large tree.
+std::vector<PreparedMesh> prepareMeshes(const std::vector<std::pair<TreeNode*, bool>>& folders) {
+  std::vector<TreeNode*> nodes;
+  for (auto [folder, along] : folders) {
+    if (folder->size <= 0) continue;
+    placeFolderDimensions(*folder, along);
+    nodes.push_back(folder);
+    for (size_t i = 0; i < folder->children.size(); ++i) {
+      TreeNode* file = childNode(*folder, i);
+      if (!file->isFile) break;
+      placeFileDimensions(*file, along);
+      nodes.push_back(file);
+    }
+  }
+  std::vector<PreparedMesh> prepared(nodes.size());
+  auto work = [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) prepared[i] = prepareMesh(*nodes[i]);
+  };
+  const size_t threads = std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+  if (threads == 1 || nodes.size() < 20000) {
+    work(0, nodes.size());
+    return prepared;
+  }
+  std::vector<std::thread> pool;
+  const size_t chunk = (nodes.size() + threads - 1) / threads;
+  for (size_t begin = chunk; begin < nodes.size(); begin += chunk)
+    pool.emplace_back(work, begin, std::min(nodes.size(), begin + chunk));
+  work(0, std::min(nodes.size(), chunk));
+  for (std::thread& thread : pool) thread.join();
+  return prepared;
+}
+
+}  // namespace
+
+void buildBeamTree(TreeNode& folder, bool alongX) {
+  // Pre-order: a folder, then its sub-folders in list order, each with the
+  // opposite direction. The meshes are made first (they depend on the layout
+  // only); the steps that follow run in their order, one node after another.
+  const std::vector<std::pair<TreeNode*, bool>> folders = builtFolders(folder, alongX);
+  std::vector<PreparedMesh> meshes = prepareMeshes(folders);
+  MeshSource source{meshes.data()};
+  for (auto [node, along] : folders) buildFolder(*node, along, source, true);
+}
+
+void buildFolderBeam(TreeNode& folder, bool alongX) {
+  MeshSource source;
+  buildFolder(folder, alongX, source, false);
+}
+
 void buildFileBeam(TreeNode& file, bool alongX) {
-  placeFileDimensions(file, alongX);
-  bool hasMesh = createBeamMesh(file);
-  if (!hasMesh) log(kMeshErrorMessage);
-  if (hasMesh) computeLocalBox(file);
-  placeFile(file, alongX, static_cast<const TreeNode&>(*file.getParent()));
-  setMaterial(file, nextFileBeamMaterial());
-  file.setMeshReady(hasMesh);
+  MeshSource source;
+  buildFile(file, alongX, source);
 }
 
 }  // namespace arbolux

@@ -157,4 +157,66 @@ TEST(BeamGeometry, FolderWhoseKilobytesLieInItsFilesIsInvisible) {
   EXPECT_TRUE(findNode(*tree, "j")->meshReady);
 }
 
+// The tree pass (meshes made ahead on several threads, bounds walks that
+// skip what later builds redo) leaves every node as building folder by
+// folder in pre-order does, world boxes included; colours aside, which
+// continue the sequence.
+TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
+  std::vector<fixtures::Entry> top;
+  for (int a = 0; a < 30; ++a) {
+    std::vector<fixtures::Entry> mid;
+    for (int b = 0; b < 25; ++b) {
+      std::vector<fixtures::Entry> leaves;
+      for (int c = 0; c < 30; ++c) leaves.push_back(file("f", (a * 7 + b * 3 + c) % 11));
+      if (b % 5 == 0) leaves.push_back(folder("zero", {file("z", 0), folder("zz", {file("z", 0)})}));
+      mid.push_back(folder("m", leaves));
+    }
+    mid.push_back(file("g", a));
+    top.push_back(folder("t", mid));
+  }
+  const fixtures::Entry shape = folder("root", top);
+  auto fast = fixtures::buildTree(shape), reference = fixtures::buildTree(shape);
+  for (auto* tree : {fast.get(), reference.get()})
+    arbolux::layoutSlots(*tree, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
+  arbolux::buildBeamTree(*fast, true);
+  std::vector<std::pair<TreeNode*, bool>> stack{{reference.get(), true}};
+  while (!stack.empty()) {
+    auto [node, along] = stack.back();
+    stack.pop_back();
+    arbolux::buildFolderBeam(*node, along);
+    for (size_t i = node->children.size(); i-- > 0;)
+      if (!arbolux::childNode(*node, i)->isFile) stack.push_back({arbolux::childNode(*node, i), !along});
+  }
+  std::vector<std::pair<TreeNode*, TreeNode*>> pairs{{fast.get(), reference.get()}};
+  size_t compared = 0;
+  const auto same = [](const arbolux::Vector4& a, const arbolux::Vector4& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+  };
+  while (!pairs.empty()) {
+    auto [a, b] = pairs.back();
+    pairs.pop_back();
+    ++compared;
+    ASSERT_EQ(a->children.size(), b->children.size());
+    EXPECT_EQ(a->beamRadius, b->beamRadius);
+    EXPECT_EQ(a->beamLength, b->beamLength);
+    EXPECT_EQ(a->beamShift, b->beamShift);
+    EXPECT_EQ(a->turnFlag, b->turnFlag);
+    EXPECT_EQ(a->visible, b->visible);
+    EXPECT_EQ(a->meshReady, b->meshReady);
+    EXPECT_EQ(a->mesh == nullptr, b->mesh == nullptr);
+    EXPECT_EQ(a->materials.size(), b->materials.size());
+    EXPECT_TRUE(same(a->position, b->position) && same(a->rotation, b->rotation));
+    EXPECT_TRUE(same(a->localBoxMin, b->localBoxMin) && same(a->localBoxMax, b->localBoxMax));
+    ASSERT_TRUE(same(a->worldBoxMin, b->worldBoxMin) && same(a->worldBoxMax, b->worldBoxMax))
+        << a->name << " " << compared;
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(same(a->boxCorners[i], b->boxCorners[i]));
+    if (!a->isFile) {
+      EXPECT_EQ(a->beamMaterial, b->beamMaterial);
+    }
+    for (size_t i = 0; i < a->children.size(); ++i)
+      pairs.push_back({arbolux::childNode(*a, i), arbolux::childNode(*b, i)});
+  }
+  EXPECT_GT(compared, 20000u);
+}
+
 }  // namespace

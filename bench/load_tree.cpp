@@ -1,0 +1,117 @@
+// Times a directory load phase by phase against du on the same tree:
+//   load_tree DIR [--du-runs N]
+// Prints the wall time of `du -sk DIR` (best of N after one warm-up run), of
+// the scan, the folder sums, the layout and the beam build, the peak RSS and
+// the bytes of peak RSS per node.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/revivavod_cene.h"
+#include "app/revivavod_load.h"
+#include "tree/scanner.h"
+#include "beamtree/beam_geometry.h"
+#include "beamtree/layout.h"
+#include "engine/renderer.h"
+#include "tree/tree_sizes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Wall time of `du -sk dir`, its output discarded.
+double timeDu(const std::string& dir) {
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
+    execlp("du", "du", "-sk", dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return since(start);
+}
+
+long peakRssKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s DIR [--du-runs N]\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  int duRuns = 3;
+  if (argc > 3 && !std::strcmp(argv[2], "--du-runs")) duRuns = std::max(1, std::atoi(argv[3]));
+
+  timeDu(dir);  // warms the caches for both
+  double du = 1e30;
+  for (int i = 0; i < duRuns; ++i) du = std::min(du, timeDu(dir));
+
+  // The scan's file-system share: the same walk into a sink that keeps nothing.
+  struct NullSink final : arbolux::ScanSink {
+    Folder createFolder(Folder, std::string_view) override { return this; }
+    void createFile(Folder, std::string_view, int64_t) override {}
+  } nullSink;
+  auto walkStart = Clock::now();
+  arbolux::scanDirectory(dir, nullSink);
+  const double walk = since(walkStart);
+
+  const long rssBefore = peakRssKilobytes();
+  arbolux::RevivavoDcene scene;
+  auto start = Clock::now();
+  // The steps of scanAndBuild, one by one.
+  bool ok = arbolux::scanIntoScene(scene, dir);
+  double scan = since(start);
+  if (!ok) {
+    std::fprintf(stderr, "load_tree: the scan failed\n");
+    return 1;
+  }
+  auto t = Clock::now();
+  arbolux::sumSizes(*scene.treeRoot);
+  double sums = since(t);
+  t = Clock::now();
+  arbolux::layoutSlots(*scene.treeRoot, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
+  double layout = since(t);
+  t = Clock::now();
+  arbolux::buildBeamTree(*scene.treeRoot, true);
+  double build = since(t);
+  double total = since(start);
+  const long rss = peakRssKilobytes();
+
+  const size_t nodes = scene.getAllObjects().size();
+  std::printf("tree %s: %zu nodes\n", dir.c_str(), nodes);
+  std::printf("du -sk        %8.3f s (best of %d)\n", du, duRuns);
+  std::printf("scan          %8.3f s (the walk alone, without nodes: %.3f s)\n", scan, walk);
+  std::printf("sums          %8.3f s\n", sums);
+  std::printf("layout        %8.3f s\n", layout);
+  std::printf("build         %8.3f s\n", build);
+  std::printf("whole load    %8.3f s = %.2f x du\n", total, total / du);
+  std::printf("peak RSS      %8.1f MB (%.1f MB before the load)\n", rss / 1024.0,
+              rssBefore / 1024.0);
+  std::printf("per node      %8.0f bytes of peak RSS (%.0f bytes of the load's growth)\n",
+              rss * 1024.0 / static_cast<double>(nodes),
+              (rss - rssBefore) * 1024.0 / static_cast<double>(nodes));
+  std::printf("object sizes  TreeNode %zu, MeshRenderer %zu, CylinderMesh %zu bytes\n",
+              sizeof(arbolux::TreeNode), sizeof(arbolux::MeshRenderer),
+              sizeof(arbolux::CylinderMesh));
+  std::fflush(stdout);
+  std::_Exit(0);  // the tree's teardown is not part of the measurement
+}
