@@ -11,7 +11,10 @@ namespace {
 Vector3 unit(const Vector4& v) { return vec3Normalize(v.xyz()); }
 }  // namespace
 
-Camera::Camera() { position = Vector4(0.0f, 50.0f, -15.0f, 1.0f); }
+Camera::Camera() {
+  position = Vector4(0.0f, 50.0f, -15.0f, 1.0f);
+  setOwnsUpdateWalk();
+}
 
 void Camera::update(float seconds) {
   const Vector4 eye = getWorldPosition();

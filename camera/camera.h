@@ -43,9 +43,6 @@ class Camera : public SceneObject {
   Matrix4 projectionMatrix;
   Vector4 previousEye{0.0f, 0.0f, 0.0f, 1.0f};
 
- protected:
-  bool ownsUpdateWalk() const override { return true; }
-
  private:
   Matrix4 inverseView_;  // kept with viewMatrix, so localToWorld does not invert each call
   ListenerReport listener_;

@@ -87,12 +87,15 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void updateWorldMatricesAndBounds(const Matrix4* parentWorld);
   // This object as a MeshObject, or null (no RTTI on the drawing path).
   MeshObject* asMeshObject();
-
- protected:
   // True for classes that replace update, updateWorldMatrix or localToWorld
   // (the camera): the walks then call their virtual operations instead of
   // descending, and the box arithmetic goes through their localToWorld.
-  virtual bool ownsUpdateWalk() const { return false; }
+  bool ownsUpdateWalk() const { return ownsUpdateWalk_; }
+
+ protected:
+  // Called by the constructors of such classes. A flag rather than a virtual
+  // query, so that a walk reads nothing of an object beyond its flags and links.
+  void setOwnsUpdateWalk() { ownsUpdateWalk_ = true; }
 
   // Fields are grouped by the walks that read them, so that a walk over a
   // million objects touches as few cache lines per object as it can: flags
@@ -109,6 +112,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
  protected:
   bool isMeshObject_ = false;  // set by MeshObject
+  bool ownsUpdateWalk_ = false;
 
  public:
   // How many entries of its scene's object list hold this object (kept by

@@ -138,17 +138,20 @@ void SceneObject::computeOwnBounds() {
   } else {
     transformCorners(localBoxMin, localBoxMax, world, corners);
   }
-  float lo[3] = {9999999.0f, 9999999.0f, 9999999.0f};
-  float hi[3] = {-9999999.0f, -9999999.0f, -9999999.0f};
+  float loX = 9999999.0f, loY = 9999999.0f, loZ = 9999999.0f;
+  float hiX = -9999999.0f, hiY = -9999999.0f, hiZ = -9999999.0f;
   for (int i = 0; i < 8; ++i) {
-    for (int k = 0; k < 3; ++k) {
-      lo[k] = std::min(lo[k], corners[i].v[k]);
-      hi[k] = std::max(hi[k], corners[i].v[k]);
-    }
-    boxCorners[i] = Vector4(corners[i].v[0], corners[i].v[1], corners[i].v[2], corners[i].v[3]);
+    const float* c = corners[i].v;
+    loX = std::min(loX, c[0]);
+    loY = std::min(loY, c[1]);
+    loZ = std::min(loZ, c[2]);
+    hiX = std::max(hiX, c[0]);
+    hiY = std::max(hiY, c[1]);
+    hiZ = std::max(hiZ, c[2]);
+    boxCorners[i] = Vector4(c[0], c[1], c[2], c[3]);
   }
-  worldBoxMin = Vector4(lo[0], lo[1], lo[2]);
-  worldBoxMax = Vector4(hi[0], hi[1], hi[2]);
+  worldBoxMin = Vector4(loX, loY, loZ);
+  worldBoxMax = Vector4(hiX, hiY, hiZ);
 }
 
 }  // namespace arbolux
