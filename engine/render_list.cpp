@@ -1,7 +1,8 @@
 // The per-frame render list: the renderers of the drawable objects, drawn in
 // the order of their ids, then the box around every picked object.
 #include <algorithm>
-#include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include "camera/box_object.h"
 #include "engine/log.h"

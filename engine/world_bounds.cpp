@@ -37,9 +37,7 @@ void transformCorners(const Vector4& lo, const Vector4& hi, const Matrix4& world
   out[6] = sum(sum(x1y1, z1), w);
   out[7] = sum(sum(x0y1, z1), w);
 }
-}  // namespace
 
-namespace {
 // Every bounds walk has its own stamp (never 0, the stamp of new objects).
 thread_local uint32_t lastStamp = 0;
 uint32_t nextStamp() {
