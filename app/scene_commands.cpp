@@ -2,6 +2,7 @@
 // view, exit, the orthographic projection and fog.
 #include "app/revivavod_cene.h"
 #include "camera/camera.h"
+#include "engine/log.h"
 #include "platform/device.h"
 #include "platform/dialog.h"
 #include "platform/folder_chooser.h"
@@ -40,6 +41,7 @@ void RevivavoDcene::loadDirectoryCommand() {
 }
 
 void RevivavoDcene::openDirectory(const std::string& path) {
+  log("Loading directory " + path);
   reset();
   init(application_);
   loadDirectory(path);
