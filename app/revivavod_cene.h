@@ -83,6 +83,14 @@ class RevivavoDcene : public Scene {
   // Input state, readable by tests.
   const std::array<bool, 256>& keys() const { return keys_; }
   void setMousePosition(int x, int y) { mouseX_ = x; mouseY_ = y; }
+
+ private:
+  // The steps of updateView.
+  void turnWithLeftDrag();
+  void zoomWithRightDrag(float elapsedSeconds);
+  void centreOnSelection();
+  void approachTargets(float elapsedSeconds);
+  void placeEye();
 };
 
 }  // namespace arbolux

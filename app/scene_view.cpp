@@ -19,36 +19,46 @@ constexpr float kZoomRate = 5.0f;
 }  // namespace
 
 void RevivavoDcene::updateView(float e) {
-  const int width = application_ ? application_->getWidth() : 0;
-  const int height = application_ ? application_->getHeight() : 0;
+  turnWithLeftDrag();
+  zoomWithRightDrag(e);
+  centreOnSelection();
+  approachTargets(e);
+  placeEye();
+}
 
-  // Turning with the left button; the first frame of a drag only records.
+// The first frame of a drag only records the position. Half the width turns
+// by pi, the full height tilts by pitchSensitivity.
+void RevivavoDcene::turnWithLeftDrag() {
+  const float x = static_cast<float>(mouseX_), y = static_cast<float>(mouseY_);
   if (!leftDragging && mouseLeft_) {
-    lastMouseX = static_cast<float>(mouseX_);
-    lastMouseY = static_cast<float>(mouseY_);
+    lastMouseX = x;
+    lastMouseY = y;
     leftDragging = true;
   } else if (leftDragging && !mouseLeft_) {
     leftDragging = false;
   } else if (leftDragging && mouseLeft_) {
-    const int halfWidth = width / 2;
+    const int halfWidth = application_ ? application_->getWidth() / 2 : 0;
+    const int height = application_ ? application_->getHeight() : 0;
     // A width below 2 or a height of 0 would make the targets infinite: no turn.
     if (halfWidth != 0 && height != 0) {
-      targetYaw += (static_cast<float>(mouseX_) - lastMouseX) / static_cast<float>(halfWidth) * kPi;
-      targetPitch +=
-          (static_cast<float>(mouseY_) - lastMouseY) / static_cast<float>(height) * pitchSensitivity;
+      targetYaw += (x - lastMouseX) / static_cast<float>(halfWidth) * kPi;
+      targetPitch += (y - lastMouseY) / static_cast<float>(height) * pitchSensitivity;
     }
-    lastMouseX = static_cast<float>(mouseX_);
-    lastMouseY = static_cast<float>(mouseY_);
+    lastMouseX = x;
+    lastMouseY = y;
   }
+}
 
-  // Zooming with the right button; moving up zooms in.
+// Moving up zooms in: the distance in perspective, the view size in orthographic.
+void RevivavoDcene::zoomWithRightDrag(float e) {
+  const float y = static_cast<float>(mouseY_);
   if (!rightDragging && mouseRight_) {
     rightDragging = true;
-    lastZoomY = static_cast<float>(mouseY_);
+    lastZoomY = y;
   } else if (rightDragging && !mouseRight_) {
     rightDragging = false;
   } else if (rightDragging && mouseRight_) {
-    const float d = (lastZoomY - static_cast<float>(mouseY_)) * e * kZoomRate;
+    const float d = (lastZoomY - y) * e * kZoomRate;
     if (perspective) {
       targetDistance = std::max(targetDistance - d, kMinDistance);
     } else {
@@ -59,22 +69,28 @@ void RevivavoDcene::updateView(float e) {
             matrixOrthoLH(orthoSize, orthoSize, camera_->nearPlane, camera_->farPlane);
       projection = orthoProjection;
     }
-    lastZoomY = static_cast<float>(mouseY_);
+    lastZoomY = y;
   }
+}
 
-  // Centring on the space bar: once per press, and only on a node.
+// Once per press, and only on a node: without one the key stays down.
+void RevivavoDcene::centreOnSelection() {
   if (keys_[VK_SPACE] && selectedNode) {
     targetLookAt = selectedNode->getWorldPosition();
     keys_[VK_SPACE] = false;
   }
+}
 
+void RevivavoDcene::approachTargets(float e) {
   const float t = std::min(e * viewSpeed, 1.0f);
   distance += (targetDistance - distance) * t;
   yaw += (targetYaw - yaw) * t;
   pitch += (targetPitch - pitch) * t;
   currentLookAt += (targetLookAt - currentLookAt) * t;
+}
 
-  // The eye orbits currentLookAt at distance.
+// The eye orbits currentLookAt at distance.
+void RevivavoDcene::placeEye() {
   const Matrix4 m = matrixRotationYawPitchRoll(yaw, pitch, 0.0f) *
                     matrixTranslation(currentLookAt.x, currentLookAt.y, currentLookAt.z);
   eye = vec4Transform(Vector4(0.0f, 0.0f, -distance, 1.0f), m);
