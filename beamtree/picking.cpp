@@ -43,7 +43,9 @@ TreeNode* pickNode(TreeNode* node, const Vector4& rayOrigin, const Vector4& rayD
   // Because best only decreases, the recursive search's answer is the last
   // improving node in pre-order; the stack visits the nodes in that order.
   TreeNode* found = nullptr;
-  std::vector<TreeNode*> stack;
+  // Kept between calls: picking runs every frame and need not allocate.
+  thread_local std::vector<TreeNode*> stack;
+  stack.clear();
   if (node) stack.push_back(node);
   while (!stack.empty()) {
     TreeNode* current = stack.back();
