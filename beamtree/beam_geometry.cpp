@@ -1,11 +1,11 @@
 #include "beamtree/beam_geometry.h"
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "beamtree/beam_material.h"
+#include "beamtree/beam_mesh_pipeline.h"
 #include "beamtree/beam_placement.h"
 #include "engine/log.h"
 #include "platform/mesh.h"
@@ -16,38 +16,6 @@ namespace arbolux {
 const char* const kMeshErrorMessage = "error occured during mesh initialization!";
 
 namespace {
-
-constexpr uint32_t kSlices = 16;
-constexpr uint32_t kStacks = 2;
-
-// A node's cylinder and the box of its vertices, made ahead of the node's
-// build steps (they depend on nothing but its own radius and length).
-struct PreparedMesh {
-  std::unique_ptr<Mesh> mesh;
-  Vector3 lo, hi;
-  bool boxOk = false;
-};
-
-// Creates the cylinder from the node's beamRadius and beamLength and
-// measures its vertices: lock, compute the box, unlock.
-PreparedMesh prepareMesh(const TreeNode& node) {
-  PreparedMesh prepared;
-  try {
-    prepared.mesh =
-        createCylinder(node.beamRadius, node.beamRadius, node.beamLength, kSlices, kStacks);
-    if (!prepared.mesh) return prepared;
-    Mesh& mesh = *prepared.mesh;
-    uint32_t count = mesh.numVertices();
-    uint32_t stride = mesh.bytesPerVertex();
-    const void* vertices = mesh.lockVertexBuffer(0);
-    prepared.boxOk = vertices != nullptr &&
-                     computeBoundingBox(vertices, count, stride, &prepared.lo, &prepared.hi);
-    mesh.unlockVertexBuffer();
-  } catch (const std::bad_alloc&) {
-    prepared.boxOk = false;  // out of memory: a failed creation or measurement
-  }
-  return prepared;
-}
 
 // Steps 3 and 4 with a prepared mesh: the node takes the mesh and its box.
 bool installMesh(TreeNode& node, PreparedMesh& prepared) {
@@ -66,10 +34,13 @@ void setMaterial(TreeNode& node, const Material& material) {
 }
 
 // Where the meshes of one folder's build come from: made on the spot, or
-// taken from a list prepared ahead for the whole tree.
+// taken in order from those made ahead for the whole tree.
 struct MeshSource {
-  PreparedMesh* next = nullptr;  // null: made on the spot
-  PreparedMesh take(const TreeNode& node) { return next ? std::move(*next++) : prepareMesh(node); }
+  MeshPipeline* pipeline = nullptr;  // null: made on the spot
+  size_t next = 0;
+  PreparedMesh take(const TreeNode& node) {
+    return pipeline ? pipeline->take(next++) : prepareMesh(node);
+  }
 };
 
 // The bounds step of a folder in the tree pass. The walk does not descend
@@ -137,10 +108,9 @@ std::vector<std::pair<TreeNode*, bool>> builtFolders(TreeNode& top, bool alongX)
   return order;
 }
 
-// The meshes of every node the pass builds, in build order, made on several
-// threads for a large tree.
-std::vector<PreparedMesh> prepareMeshes(const std::vector<std::pair<TreeNode*, bool>>& folders) {
-  std::vector<TreeNode*> nodes;
+// Every node the pass builds, in build order, with its radius and length.
+std::vector<const TreeNode*> builtNodes(const std::vector<std::pair<TreeNode*, bool>>& folders) {
+  std::vector<const TreeNode*> nodes;
   for (auto [folder, along] : folders) {
     if (folder->size <= 0) continue;
     placeFolderDimensions(*folder, along);
@@ -152,33 +122,18 @@ std::vector<PreparedMesh> prepareMeshes(const std::vector<std::pair<TreeNode*, b
       nodes.push_back(file);
     }
   }
-  std::vector<PreparedMesh> prepared(nodes.size());
-  auto work = [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) prepared[i] = prepareMesh(*nodes[i]);
-  };
-  const size_t threads = std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
-  if (threads == 1 || nodes.size() < 20000) {
-    work(0, nodes.size());
-    return prepared;
-  }
-  std::vector<std::thread> pool;
-  const size_t chunk = (nodes.size() + threads - 1) / threads;
-  for (size_t begin = chunk; begin < nodes.size(); begin += chunk)
-    pool.emplace_back(work, begin, std::min(nodes.size(), begin + chunk));
-  work(0, std::min(nodes.size(), chunk));
-  for (std::thread& thread : pool) thread.join();
-  return prepared;
+  return nodes;
 }
 
 }  // namespace
 
 void buildBeamTree(TreeNode& folder, bool alongX) {
   // Pre-order: a folder, then its sub-folders in list order, each with the
-  // opposite direction. The meshes are made first (they depend on the layout
-  // only); the steps that follow run in their order, one node after another.
+  // opposite direction. The meshes are made ahead (they depend on the layout
+  // only); the steps run in their order, one node after another.
   const std::vector<std::pair<TreeNode*, bool>> folders = builtFolders(folder, alongX);
-  std::vector<PreparedMesh> meshes = prepareMeshes(folders);
-  MeshSource source{meshes.data()};
+  MeshPipeline pipeline(builtNodes(folders));
+  MeshSource source{&pipeline};
   for (auto [node, along] : folders) buildFolder(*node, along, source, true);
 }
 

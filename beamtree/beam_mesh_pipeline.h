@@ -1,0 +1,48 @@
+#pragma once
+// The beams' cylinders made ahead of the build steps: each depends only on
+// its node's radius and length, so worker threads make them chunk by chunk
+// in build order while the build, in the same order, takes them as they
+// become ready.
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/mesh.h"
+#include "tree/tree_node.h"
+
+namespace arbolux {
+
+// A node's cylinder and the box of its vertices.
+struct PreparedMesh {
+  std::unique_ptr<Mesh> mesh;
+  Vector3 lo, hi;
+  bool boxOk = false;
+};
+
+// Creates the cylinder of the node's beamRadius and beamLength (16 slices,
+// 2 stacks) and measures its vertices: lock, compute the box, unlock.
+PreparedMesh prepareMesh(const TreeNode& node);
+
+class MeshPipeline {
+ public:
+  // nodes in the order they will be taken; radius and length already set.
+  explicit MeshPipeline(std::vector<const TreeNode*> nodes);
+  ~MeshPipeline();
+  MeshPipeline(const MeshPipeline&) = delete;
+  MeshPipeline& operator=(const MeshPipeline&) = delete;
+
+  // The mesh of nodes[index], waiting for it if need be; each taken once.
+  PreparedMesh take(size_t index);
+
+ private:
+  void work();
+
+  std::vector<const TreeNode*> nodes_;
+  std::vector<PreparedMesh> prepared_;
+  std::vector<std::atomic<uint8_t>> ready_;  // per chunk
+  std::atomic<size_t> nextChunk_{0};
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace arbolux
