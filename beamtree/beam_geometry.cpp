@@ -39,7 +39,7 @@ struct MeshSource {
   MeshPipeline* pipeline = nullptr;  // null: made on the spot
   size_t next = 0;
   PreparedMesh take(const TreeNode& node) {
-    return pipeline ? pipeline->take(next++) : prepareMesh(node);
+    return pipeline ? pipeline->take(next++) : prepareMesh(node.beamRadius, node.beamLength);
   }
 };
 
@@ -108,21 +108,22 @@ std::vector<std::pair<TreeNode*, bool>> builtFolders(TreeNode& top, bool alongX)
   return order;
 }
 
-// Every node the pass builds, in build order, with its radius and length.
-std::vector<const TreeNode*> builtNodes(const std::vector<std::pair<TreeNode*, bool>>& folders) {
-  std::vector<const TreeNode*> nodes;
+// The cylinders of every node the pass builds, in build order: radius and
+// length by the placement (which the build steps set again, to the same values).
+std::vector<BeamSize> beamSizes(const std::vector<std::pair<TreeNode*, bool>>& folders) {
+  std::vector<BeamSize> sizes;
   for (auto [folder, along] : folders) {
     if (folder->size <= 0) continue;
     placeFolderDimensions(*folder, along);
-    nodes.push_back(folder);
+    sizes.push_back({folder->beamRadius, folder->beamLength});
     for (size_t i = 0; i < folder->children.size(); ++i) {
       TreeNode* file = childNode(*folder, i);
       if (!file->isFile) break;
       placeFileDimensions(*file, along);
-      nodes.push_back(file);
+      sizes.push_back({file->beamRadius, file->beamLength});
     }
   }
-  return nodes;
+  return sizes;
 }
 
 }  // namespace
@@ -132,7 +133,7 @@ void buildBeamTree(TreeNode& folder, bool alongX) {
   // opposite direction. The meshes are made ahead (they depend on the layout
   // only); the steps run in their order, one node after another.
   const std::vector<std::pair<TreeNode*, bool>> folders = builtFolders(folder, alongX);
-  MeshPipeline pipeline(builtNodes(folders));
+  MeshPipeline pipeline(beamSizes(folders));
   MeshSource source{&pipeline};
   for (auto [node, along] : folders) buildFolder(*node, along, source, true);
 }

@@ -21,11 +21,10 @@ size_t workerCount(size_t meshes) {
 
 }  // namespace
 
-PreparedMesh prepareMesh(const TreeNode& node) {
+PreparedMesh prepareMesh(float radius, float length) {
   PreparedMesh prepared;
   try {
-    prepared.mesh =
-        createCylinder(node.beamRadius, node.beamRadius, node.beamLength, kSlices, kStacks);
+    prepared.mesh = createCylinder(radius, radius, length, kSlices, kStacks);
     if (!prepared.mesh) return prepared;
     Mesh& mesh = *prepared.mesh;
     uint32_t count = mesh.numVertices();
@@ -40,11 +39,11 @@ PreparedMesh prepareMesh(const TreeNode& node) {
   return prepared;
 }
 
-MeshPipeline::MeshPipeline(std::vector<const TreeNode*> nodes) : nodes_(std::move(nodes)) {
-  const size_t workers = workerCount(nodes_.size());
+MeshPipeline::MeshPipeline(std::vector<BeamSize> sizes) : sizes_(std::move(sizes)) {
+  const size_t workers = workerCount(sizes_.size());
   if (workers == 0) return;
-  prepared_.resize(nodes_.size());
-  ready_ = std::vector<std::atomic<uint8_t>>((nodes_.size() + kChunk - 1) / kChunk);
+  prepared_.resize(sizes_.size());
+  ready_ = std::vector<std::atomic<uint8_t>>((sizes_.size() + kChunk - 1) / kChunk);
   for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
 
@@ -57,15 +56,16 @@ void MeshPipeline::work() {
   for (;;) {
     size_t chunk = nextChunk_++;
     if (chunk >= ready_.size()) return;
-    size_t end = std::min(nodes_.size(), (chunk + 1) * kChunk);
-    for (size_t i = chunk * kChunk; i < end; ++i) prepared_[i] = prepareMesh(*nodes_[i]);
+    size_t end = std::min(sizes_.size(), (chunk + 1) * kChunk);
+    for (size_t i = chunk * kChunk; i < end; ++i)
+      prepared_[i] = prepareMesh(sizes_[i].radius, sizes_[i].length);
     ready_[chunk].store(1, std::memory_order_release);
     ready_[chunk].notify_one();
   }
 }
 
 PreparedMesh MeshPipeline::take(size_t index) {
-  if (workers_.empty()) return prepareMesh(*nodes_[index]);
+  if (workers_.empty()) return prepareMesh(sizes_[index].radius, sizes_[index].length);
   std::atomic<uint8_t>& ready = ready_[index / kChunk];
   while (ready.load(std::memory_order_acquire) == 0) ready.wait(0, std::memory_order_acquire);
   return std::move(prepared_[index]);

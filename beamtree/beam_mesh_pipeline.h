@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/mesh.h"
-#include "tree/tree_node.h"
 
 namespace arbolux {
 
@@ -20,25 +19,30 @@ struct PreparedMesh {
   bool boxOk = false;
 };
 
-// Creates the cylinder of the node's beamRadius and beamLength (16 slices,
-// 2 stacks) and measures its vertices: lock, compute the box, unlock.
-PreparedMesh prepareMesh(const TreeNode& node);
+// Creates the cylinder (16 slices, 2 stacks) and measures its vertices:
+// lock, compute the box, unlock.
+PreparedMesh prepareMesh(float radius, float length);
+
+struct BeamSize {
+  float radius, length;
+};
 
 class MeshPipeline {
  public:
-  // nodes in the order they will be taken; radius and length already set.
-  explicit MeshPipeline(std::vector<const TreeNode*> nodes);
+  // The cylinders' sizes in the order they will be taken. The workers see
+  // only these, never the nodes.
+  explicit MeshPipeline(std::vector<BeamSize> sizes);
   ~MeshPipeline();
   MeshPipeline(const MeshPipeline&) = delete;
   MeshPipeline& operator=(const MeshPipeline&) = delete;
 
-  // The mesh of nodes[index], waiting for it if need be; each taken once.
+  // The mesh of sizes[index], waiting for it if need be; each taken once.
   PreparedMesh take(size_t index);
 
  private:
   void work();
 
-  std::vector<const TreeNode*> nodes_;
+  std::vector<BeamSize> sizes_;
   std::vector<PreparedMesh> prepared_;
   std::vector<std::atomic<uint8_t>> ready_;  // per chunk
   std::atomic<size_t> nextChunk_{0};
