@@ -82,15 +82,23 @@ uint32_t CylinderMesh::numVertices() const { return cylinderVertexCount(slices_,
 uint32_t CylinderMesh::numFaces() const { return cylinderFaceCount(slices_, stacks_); }
 
 const CylinderMesh::UnitGeometry& CylinderMesh::unitGeometry(uint16_t slices, uint16_t stacks) {
+  const uint32_t key = (static_cast<uint32_t>(slices) << 16) | stacks;
+  // Entries live until the process ends, so each thread may keep its last
+  // answer and skip the lock (the build locks meshes on several threads).
+  thread_local uint32_t lastKey = 0;
+  thread_local const UnitGeometry* last = nullptr;
+  if (last && lastKey == key) return *last;
   static std::mutex mutex;
   static std::map<uint32_t, std::unique_ptr<UnitGeometry>> cache;
   std::lock_guard lock(mutex);
-  auto& entry = cache[(static_cast<uint32_t>(slices) << 16) | stacks];
+  auto& entry = cache[key];
   if (!entry) {
     entry = std::make_unique<UnitGeometry>();
     appendUnitVertices(slices, stacks, &entry->vertices);
     appendUnitIndices(slices, stacks, &entry->indices);
   }
+  lastKey = key;
+  last = entry.get();
   return *entry;
 }
 
@@ -178,8 +186,9 @@ bool computeBoundingBox(const void* firstPosition, uint32_t count, uint32_t stri
       lo = hi = Vector3(p[0], p[1], p[2]);
       continue;
     }
-    lo = Vector3(std::fmin(lo.x, p[0]), std::fmin(lo.y, p[1]), std::fmin(lo.z, p[2]));
-    hi = Vector3(std::fmax(hi.x, p[0]), std::fmax(hi.y, p[1]), std::fmax(hi.z, p[2]));
+    // Plain comparisons (not fmin/fmax calls): this runs for every beam of a tree.
+    lo = Vector3(p[0] < lo.x ? p[0] : lo.x, p[1] < lo.y ? p[1] : lo.y, p[2] < lo.z ? p[2] : lo.z);
+    hi = Vector3(p[0] > hi.x ? p[0] : hi.x, p[1] > hi.y ? p[1] : hi.y, p[2] > hi.z ? p[2] : hi.z);
   }
   *outMin = lo;
   *outMax = hi;
