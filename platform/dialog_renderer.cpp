@@ -125,9 +125,9 @@ const std::string& DialogRenderer::fileFor(const std::string& face, int weight) 
   return found->second;
 }
 
-DialogRenderer::FontKey DialogRenderer::keyOf(const FontSpec& spec) const {
-  const int pixels = spec.height > 0 ? spec.height : kDefaultHeight;
-  return {fileFor(spec.face, spec.weight), pixels};
+DialogRenderer::FontKey DialogRenderer::keyOf(const FontSpec& wanted) const {
+  const int pixels = wanted.height > 0 ? wanted.height : kDefaultHeight;
+  return {fileFor(wanted.face, wanted.weight), pixels};
 }
 
 ImFont* DialogRenderer::loadFont(const std::string& file, int pixels) {
@@ -152,8 +152,8 @@ ImFont* DialogRenderer::loadFont(const std::string& file, int pixels) {
 void DialogRenderer::requireFonts(const std::vector<FontSpec>& fonts) {
   makeCurrent();
   bool added = false;
-  for (const FontSpec& spec : fonts) {
-    const FontKey key = keyOf(spec);
+  for (const FontSpec& wanted : fonts) {
+    const FontKey key = keyOf(wanted);
     if (fonts_.count(key)) continue;
     fonts_[key] = loadFont(key.first, key.second);
     added = true;
@@ -164,9 +164,9 @@ void DialogRenderer::requireFonts(const std::vector<FontSpec>& fonts) {
   }
 }
 
-ImFont* DialogRenderer::font(const FontSpec& spec) const {
+ImFont* DialogRenderer::font(const FontSpec& wanted) const {
   makeCurrent();
-  const auto found = fonts_.find(keyOf(spec));
+  const auto found = fonts_.find(keyOf(wanted));
   if (found != fonts_.end() && found->second) return found->second;
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   return atlas.Fonts.empty() ? nullptr : atlas.Fonts[0];

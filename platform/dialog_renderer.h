@@ -29,8 +29,8 @@ class DialogRenderer {
   // Adds fonts that are not in the atlas yet; once drawing has started, the
   // atlas texture is rebuilt. Call outside a frame.
   void requireFonts(const std::vector<FontSpec>& fonts);
-  // The atlas font for spec (the first font when it was never required).
-  ImFont* font(const FontSpec& spec) const;
+  // The atlas font for wanted (the first font when it was never required).
+  ImFont* font(const FontSpec& wanted) const;
 
   void makeCurrent() const;
   void beginFrame(int width, int height, float elapsedSeconds);
@@ -42,7 +42,7 @@ class DialogRenderer {
 
  private:
   using FontKey = std::pair<std::string, int>;  // file, pixel height
-  FontKey keyOf(const FontSpec& spec) const;
+  FontKey keyOf(const FontSpec& wanted) const;
   const std::string& fileFor(const std::string& face, int weight) const;
   ImFont* loadFont(const std::string& file, int pixels);
 
