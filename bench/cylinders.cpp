@@ -1,7 +1,9 @@
 // Draws 100k and 1M cylinders per frame, each with its own world matrix and
-// material, the way the mesh renderer issues them, on an offscreen GL context.
-// Prints the time per frame (submission and finished frame) and the GL draw
-// calls per frame.
+// material, the way the mesh renderer issues them, on an offscreen GL context:
+// the whole 20 x 20 field in view, a close view of part of it, and the whole
+// field with culling and coarse drawing off. Prints the time per frame
+// (submission and finished frame), the GL draw calls and the instances left
+// out and drawn coarse per frame.
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -70,22 +72,42 @@ void drawFrame(GlDevice& device, Surface& target, const std::vector<Beam>& beams
   device.present();
 }
 
-void run(GlDevice& device, const std::shared_ptr<Surface>& target, int count, int frames) {
-  std::vector<Beam> beams = makeBeams(count);
+struct Case {
+  const char* name;
+  Vector3 eye, at;
+  bool judged;  // culling and coarse drawing on
+};
+
+constexpr Case kWhole{"whole field", {0, 18, -18}, {0, 0, 0}, true};
+constexpr Case kPart{"part of the field", {-4, 3, -7}, {-4, 0, -3}, true};
+constexpr Case kWholeInFull{"whole field, culling and coarse drawing off", {0, 18, -18},
+                            {0, 0, 0}, false};
+
+void run(GlDevice& device, const std::shared_ptr<Surface>& target, const std::vector<Beam>& beams,
+         const Case& c, int frames) {
+  device.setTransform(TransformState::View, matrixLookAtLH(c.eye, c.at, {0, 1, 0}));
+  device.setInstanceCulling(c.judged);
+  device.setDetailReduction(c.judged);
   drawFrame(device, *target, beams);  // warm-up: geometry upload, shader compilation
   glFinish();
   double submit = 0, total = 0;
-  uint64_t drawCalls = 0;
+  DeviceStats sum;
   for (int f = 0; f < frames; ++f) {
     auto start = Clock::now();
     drawFrame(device, *target, beams);
     submit += msSince(start);
     glFinish();
     total += msSince(start);
-    drawCalls += device.stats().drawCalls;
+    DeviceStats s = device.stats();
+    sum.drawCalls += s.drawCalls;
+    sum.culledInstances += s.culledInstances;
+    sum.reducedInstances += s.reducedInstances;
   }
-  std::printf("%8d cylinders: %9.1f ms/frame submitted, %9.1f ms/frame finished, %5.1f GL draw calls/frame\n",
-              count, submit / frames, total / frames, static_cast<double>(drawCalls) / frames);
+  auto perFrame = [frames](uint64_t n) { return static_cast<double>(n) / frames; };
+  std::printf("%8zu cylinders, %s:\n  %9.1f ms/frame submitted, %9.1f ms/frame finished, "
+              "%5.1f GL draw calls, %9.0f culled, %9.0f coarse per frame\n",
+              beams.size(), c.name, submit / frames, total / frames, perFrame(sum.drawCalls),
+              perFrame(sum.culledInstances), perFrame(sum.reducedInstances));
 }
 
 }  // namespace
@@ -110,12 +132,13 @@ int main() {
   device->setLight(0, light);
   device->lightEnable(0, true);
   device->setRenderState(RenderState::Ambient, 0x00404040);
-  device->setTransform(TransformState::View, matrixLookAtLH({0, 18, -18}, {0, 0, 0}, {0, 1, 0}));
   device->setTransform(TransformState::Projection,
                        matrixPerspectiveFovLH(std::numbers::pi_v<float> / 4, 4.0f / 3.0f, 1.0f, 100.0f));
   auto texture = device->createRenderTargetTexture(1024, 768);
   auto target = device->surfaceOf(texture);
-  run(*device, target, 100000, 5);
-  run(*device, target, 1000000, 3);
+  std::vector<Beam> beams = makeBeams(100000);
+  for (const Case& c : {kWhole, kPart, kWholeInFull}) run(*device, target, beams, c, 5);
+  beams = makeBeams(1000000);
+  for (const Case& c : {kWhole, kPart}) run(*device, target, beams, c, 3);
   return 0;
 }

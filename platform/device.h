@@ -50,6 +50,8 @@ struct DeviceCaps {
 struct DeviceStats {
   uint64_t drawCalls = 0;     // GL draw calls issued
   uint64_t subsetDraws = 0;   // drawSubset calls received
+  uint64_t culledInstances = 0;   // draws left out: wholly outside the view volume
+  uint64_t reducedInstances = 0;  // draws made with a coarser geometry: too small to tell
 };
 
 class Device {

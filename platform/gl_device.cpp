@@ -50,8 +50,9 @@ void flipRows(std::vector<uint8_t>* bytes, size_t rowBytes, int rows) {
 GlDevice::GlDevice(int backBufferWidth, int backBufferHeight)
     : token_(std::make_shared<GlContextToken>(GlContextToken{this})),
       backBuffer_(std::make_shared<GlSurface>(backBufferWidth, backBufferHeight)),
-      target_(backBuffer_),
-      instances_(std::make_unique<GlInstance[]>(kMaxInstances)) {
+      target_(backBuffer_) {
+  full_.items = std::make_unique<GlInstance[]>(kMaxInstances);
+  reduced_.items = std::make_unique<GlInstance[]>(kMaxInstances);
   const std::pair<RenderState, uint32_t> defaults[] = {
       {RenderState::Lighting, 1},          {RenderState::CullMode, CULL_CCW},
       {RenderState::FillMode, FILL_SOLID}, {RenderState::ZEnable, 1},
@@ -77,6 +78,7 @@ bool GlDevice::init(std::string* log) {
   glGenBuffers(1, &instanceBuffer_);
   glGenSamplers(1, &sampler0_);
   updateSampler();
+  reducedCylinder_ = cylinderGeometry(kReducedSlices, kReducedStacks);
   caps_.renderer = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) +
                    ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION));
   caps_.pixelShaderVersion = caps_.vertexShaderVersion = 0x0300;
@@ -171,6 +173,7 @@ void GlDevice::setRenderTarget(int index, const std::shared_ptr<Surface>& surfac
   target_ = surface;
   targetFramebuffer_ = glSurface->framebuffer();
   viewport_ = full;
+  viewVolumeDirty_ = true;
 }
 
 void GlDevice::setTransform(TransformState state, const Matrix4& m) {
@@ -182,11 +185,13 @@ void GlDevice::setTransform(TransformState state, const Matrix4& m) {
       if (fixedState_.view == m) return;
       stateChanged();
       fixedState_.view = m;
+      viewVolumeDirty_ = true;
       return;
     case TransformState::Projection:
       if (fixedState_.projection == m) return;
       stateChanged();
       fixedState_.projection = m;
+      viewVolumeDirty_ = true;
       return;
   }
 }
@@ -278,6 +283,7 @@ void GlDevice::setViewport(const Viewport& viewport) {
   if (sameViewport(viewport, viewport_)) return;
   stateChanged();
   viewport_ = viewport;
+  viewVolumeDirty_ = true;
 }
 
 void GlDevice::drawSubset(const Mesh& mesh, uint32_t subset) {
@@ -289,18 +295,52 @@ void GlDevice::drawSubset(const Mesh& mesh, uint32_t subset) {
     drawThroughEffect(geometry, mesh);
     return;
   }
+  InstanceList* list = listFor(mesh, geometry);
+  if (!list) return;  // a left-out instance ends no batch: it would draw nothing
   const float column3[4] = {world_.m[0][3], world_.m[1][3], world_.m[2][3], world_.m[3][3]};
   if (geometry != batchGeometry_ || std::memcmp(column3, batchColumn3_, sizeof column3) != 0) {
     drawBatch();
     batchGeometry_ = geometry;
     std::memcpy(batchColumn3_, column3, sizeof column3);
   }
-  appendInstance(mesh);
-  if (instanceCount_ == kMaxInstances) drawBatch();
+  appendInstance(mesh, list);
+  if (list->count == kMaxInstances) drawBatch();
 }
 
-void GlDevice::appendInstance(const Mesh& mesh) {
-  GlInstance& instance = instances_[instanceCount_++];
+GlDevice::InstanceList* GlDevice::listFor(const Mesh& mesh, const GlGeometry* geometry) {
+  if (!geometry->cylinder || (!cullInstances_ && !reduceDetail_)) return &full_;
+  if (viewVolumeDirty_) {
+    viewVolume_.set(fixedState_.view, fixedState_.projection, viewport_.width, viewport_.height);
+    viewVolumeDirty_ = false;
+  }
+  const auto& cylinder = static_cast<const CylinderMesh&>(mesh);
+  GlBoundingSphere sphere;
+  if (!viewVolume_.judges() || !cylinderBoundingSphere(world_, cylinder, &sphere)) return &full_;
+  if (cullInstances_ && viewVolume_.outside(sphere)) {
+    ++frameStats_.culledInstances;
+    return nullptr;
+  }
+  // The bound on the outline holds for unit cylinders of at least as many slices.
+  if (reduceDetail_ && cylinder.slices() >= kReducedSlices &&
+      geometry->indexCount > reducedCylinder_->indexCount && reductionKeepsOrder() &&
+      viewVolume_.footprintPixels(sphere) < kReducedDetailPixels) {
+    ++frameStats_.reducedInstances;
+    return &reduced_;
+  }
+  return &full_;
+}
+
+// Reduced instances are drawn after the full ones of their batch. That order
+// is invisible only for opaque, depth-tested and depth-written solid faces.
+bool GlDevice::reductionKeepsOrder() const {
+  return getRenderState(RenderState::FillMode) == FILL_SOLID &&
+         getRenderState(RenderState::ZEnable) != 0 &&
+         getRenderState(RenderState::ZWriteEnable) != 0 &&
+         getRenderState(RenderState::AlphaBlendEnable) == 0;
+}
+
+void GlDevice::appendInstance(const Mesh& mesh, InstanceList* list) {
+  GlInstance& instance = list->items[list->count++];
   instance = pending_;
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 4; ++r) instance.world[c][r] = world_.m[r][c];
@@ -403,7 +443,7 @@ void GlDevice::applyViewport() {
 }
 
 void GlDevice::drawBatch() {
-  if (instanceCount_ == 0) return;
+  if (full_.count == 0 && reduced_.count == 0) return;
   applyState();
   cache_.program(fixed_.id());
   if (fixedStateDirty_) {
@@ -412,18 +452,19 @@ void GlDevice::drawBatch() {
     fixedStateDirty_ = false;
   }
   fixed_.uploadBatch(batchGeometry_->cylinder, batchColumn3_);
-  issueDraw();
+  if (full_.count) issueDraw(batchGeometry_, &full_);
+  if (reduced_.count) issueDraw(reducedCylinder_, &reduced_);
 }
 
-void GlDevice::issueDraw() {
-  cache_.vertexArray(batchGeometry_->vao);
+void GlDevice::issueDraw(const GlGeometry* geometry, InstanceList* list) {
+  cache_.vertexArray(geometry->vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCount_ * sizeof(GlInstance)),
-               instances_.get(), GL_STREAM_DRAW);
-  glDrawElementsInstanced(GL_TRIANGLES, batchGeometry_->indexCount, batchGeometry_->indexType,
-                          nullptr, static_cast<GLsizei>(instanceCount_));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->count * sizeof(GlInstance)),
+               list->items.get(), GL_STREAM_DRAW);
+  glDrawElementsInstanced(GL_TRIANGLES, geometry->indexCount, geometry->indexType, nullptr,
+                          static_cast<GLsizei>(list->count));
   ++frameStats_.drawCalls;
-  instanceCount_ = 0;
+  list->count = 0;
 }
 
 // Effect passes draw each call at once: their parameters may change between draws.
@@ -432,10 +473,10 @@ void GlDevice::drawThroughEffect(const GlGeometry* geometry, const Mesh& mesh) {
   batchGeometry_ = geometry;
   const float column3[4] = {world_.m[0][3], world_.m[1][3], world_.m[2][3], world_.m[3][3]};
   std::memcpy(batchColumn3_, column3, sizeof column3);
-  appendInstance(mesh);
+  appendInstance(mesh, &full_);
   applyState();
   activeEffect_->prepareDraw(*this, world_, fixedState_.view, fixedState_.projection);
-  issueDraw();
+  issueDraw(geometry, &full_);
 }
 
 std::shared_ptr<Effect> GlDevice::createEffectFromFile(const std::string& path,
@@ -466,6 +507,7 @@ void GlDevice::resizeBackBuffer(int width, int height) {
   stateChanged();
   backBuffer_->resize(width, height);
   if (target_ == backBuffer_) viewport_ = Viewport{0, 0, width, height, 0.0f, 1.0f};
+  viewVolumeDirty_ = true;
 }
 
 bool GlDevice::readBackBuffer(int* width, int* height, std::vector<uint8_t>* rgba) {
