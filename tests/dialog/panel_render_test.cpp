@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "support/gl_test_window.h"
 #include "platform/dialog.h"
 #include "platform/gl_device.h"
-#include "platform/gl_window.h"
 #include "platform/null_device.h"
 
 namespace arbolux {
@@ -31,14 +31,8 @@ TEST(PanelRenderWithoutGl, DrawsNothingAndDoesNotFail) {
 class PanelRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GlWindowOptions options;
-    options.title = "panel render test";
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.offscreen = !displayAvailable();
     std::string error;
-    window = GlWindow::create(options, &error);
+    window = test::makeTestGlWindow("panel render test", kWidth, kHeight, &error);
     ASSERT_TRUE(window) << error;
     device = createGlDevice(window->drawableWidth(), window->drawableHeight());
     ASSERT_TRUE(device);

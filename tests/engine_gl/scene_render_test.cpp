@@ -7,12 +7,12 @@
 #include <numbers>
 #include <vector>
 
+#include "support/gl_test_window.h"
 #include "camera/camera.h"
 #include "engine/mesh_object.h"
 #include "engine/scene.h"
 #include "engine/scene_host.h"
 #include "platform/gl_device.h"
-#include "platform/gl_window.h"
 #include "platform/mesh.h"
 
 namespace arbolux {
@@ -39,14 +39,8 @@ struct Rgb {
 class SceneRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GlWindowOptions options;
-    options.title = "scene render test";
-    options.width = 160;
-    options.height = 120;
-    options.hidden = true;
-    options.offscreen = !displayAvailable();
     std::string error;
-    window_ = GlWindow::create(options, &error);
+    window_ = test::makeTestGlWindow("scene render test", 160, 120, &error);
     ASSERT_TRUE(window_) << error;
     device_ = createGlDevice(window_->drawableWidth(), window_->drawableHeight());
     ASSERT_TRUE(device_);

@@ -1,5 +1,7 @@
 #include "gl_fixture.h"
 
+#include "support/gl_test_window.h"
+
 #include <cstring>
 #include <numbers>
 
@@ -8,14 +10,8 @@ namespace arbolux::test {
 std::unique_ptr<GlWindow> GlDeviceTest::window_;
 
 void GlDeviceTest::SetUpTestSuite() {
-  GlWindowOptions options;
-  options.title = "gl device test";
-  options.width = 160;
-  options.height = 120;
-  options.hidden = true;
-  options.offscreen = !displayAvailable();
   std::string error;
-  window_ = GlWindow::create(options, &error);
+  window_ = test::makeTestGlWindow("gl device test", 160, 120, &error);
   ASSERT_TRUE(window_) << error;
 }
 
