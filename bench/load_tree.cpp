@@ -1,8 +1,8 @@
 // Times a directory load phase by phase against du on the same tree:
 //   load_tree DIR [--du-runs N]
 // Prints the wall time of `du -sk DIR` (best of N after one warm-up run), of
-// the scan, the folder sums, the layout and the beam build, the peak RSS and
-// the bytes of peak RSS per node.
+// the scan (pipelined, as a load runs it), the folder sums, the layout and
+// the beam build, the peak RSS and the bytes of peak RSS per node.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     void createFile(Folder, std::string_view, int64_t) override {}
   } nullSink;
   auto walkStart = Clock::now();
-  arbolux::scanDirectory(dir, nullSink);
+  arbolux::scanDirectory(dir, nullSink, arbolux::ScanMode::inStep);
   const double walk = since(walkStart);
 
   const long rssBefore = peakRssKilobytes();
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
   const size_t nodes = scene.getAllObjects().size();
   std::printf("tree %s: %zu nodes\n", dir.c_str(), nodes);
   std::printf("du -sk        %8.3f s (best of %d)\n", du, duRuns);
-  std::printf("scan          %8.3f s (the walk alone, without nodes: %.3f s)\n", scan, walk);
+  std::printf("scan          %8.3f s (the walk alone in step, without nodes: %.3f s)\n", scan,
+              walk);
   std::printf("sums          %8.3f s\n", sums);
   std::printf("layout        %8.3f s\n", layout);
   std::printf("build         %8.3f s\n", build);

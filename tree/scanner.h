@@ -35,10 +35,22 @@ class ScanSink {
   virtual void folderDone(Folder) {}
 };
 
+// How the walk and the sink's calls are interleaved. Over a file system that
+// does not change during the scan both give the sink the same calls in the
+// same order, the same messages logged between them and the same result.
+enum class ScanMode {
+  // The walk runs on a thread of its own, ahead of the sink, which is called
+  // on the calling thread (and must not change the scanned folders).
+  pipelined,
+  // Every entry is read just before the sink's call for it.
+  inStep,
+};
+
 // Scans the folder at path (the path itself may be or pass through links).
 // Returns true when the top folder and every entry its listing delivered
 // were read without error.
-bool scanDirectory(const std::string& path, ScanSink& sink);
+bool scanDirectory(const std::string& path, ScanSink& sink,
+                   ScanMode mode = ScanMode::pipelined);
 
 // The last component of a path, trailing slashes ignored; "/" for the root.
 std::string leafName(const std::string& path);

@@ -62,13 +62,16 @@ struct LogRecorder {
   ~LogRecorder() { arbolux::setLogSink({}); }
 };
 
+// Scans pipelined unless told otherwise; a sink that changes the file system
+// needs the scan in step.
 struct Scan {
   bool ok = false;
   std::vector<std::string> logs;
   RecordingSink sink;
+  arbolux::ScanMode mode = arbolux::ScanMode::pipelined;
   void run(const std::string& path) {
     LogRecorder recorder;
-    ok = scanDirectory(path, sink);
+    ok = scanDirectory(path, sink, mode);
     logs = recorder.messages;
   }
 };
@@ -260,6 +263,7 @@ TEST(Scanner, FoldersMovedDuringTheScan) {
     for (int i = 0; i < 40; ++i) makeFile(level100 + "/f" + std::to_string(i), 1);
     const std::vector<std::string> before = namesBefore(level100, "d");
     Scan scan;
+    scan.mode = arbolux::ScanMode::inStep;
     scan.sink.onFolder = [&](Recorded& node) {
       if (node.depth != 320) return;
       ASSERT_EQ(rename(level101.c_str(), (top + "/elsewhere").c_str()), 0);
@@ -294,6 +298,7 @@ TEST(Scanner, SubFolderGoneBeforeItIsReachedIsSkippedQuietly) {
   std::vector<std::string> reached;
   bool removed = false;
   Scan scan;
+  scan.mode = arbolux::ScanMode::inStep;
   scan.sink.onFile = [&](Recorded&) {  // at the first file: every folder not yet reached goes
     if (removed) return;
     removed = true;
@@ -326,26 +331,31 @@ TEST(Scanner, SinkFailuresCutTheListingTheyHappenIn) {
     size_t logs;
   } cases[] = {{"c", false, 1}, {"sub", false, 1}, {"x", true, 1}, {"top", false, 0}};
   for (const Case& c : cases) {
-    Scan scan;
-    auto failure = [&](Recorded& node) {
-      if (node.name == c.failAt) throw std::bad_alloc();
-    };
-    scan.sink.onFile = failure;
-    scan.sink.onFolder = failure;
-    scan.run(top);
-    EXPECT_EQ(scan.ok, c.ok) << c.failAt;
-    EXPECT_EQ(scan.logs.size(), c.logs) << c.failAt;
-    if (c.logs) {
-      EXPECT_EQ(scan.logs[0], arbolux::kReadErrorMessage);
-    }
-    // Nothing listed after the failing entry in its folder was reported.
-    std::string folder = std::string(c.failAt) == "x" ? top + "/sub" : top;
-    if (std::string(c.failAt) != "top") {
-      const Recorded* parent = nullptr;
-      for (const Recorded& node : scan.sink.nodes)
-        if (node.name == c.failAt) parent = node.parent;
-      ASSERT_NE(parent, nullptr);
-      EXPECT_EQ(parent->children.size(), namesBefore(folder, c.failAt).size() + 1) << c.failAt;
+    for (arbolux::ScanMode mode : {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined}) {
+      SCOPED_TRACE(mode == arbolux::ScanMode::inStep ? "in step" : "pipelined");
+      Scan scan;
+      scan.mode = mode;
+      auto failure = [&](Recorded& node) {
+        if (node.name == c.failAt) throw std::bad_alloc();
+      };
+      scan.sink.onFile = failure;
+      scan.sink.onFolder = failure;
+      scan.run(top);
+      EXPECT_EQ(scan.ok, c.ok) << c.failAt;
+      EXPECT_EQ(scan.logs.size(), c.logs) << c.failAt;
+      if (c.logs) {
+        EXPECT_EQ(scan.logs[0], arbolux::kReadErrorMessage);
+      }
+      // Nothing listed after the failing entry in its folder was reported.
+      std::string folder = std::string(c.failAt) == "x" ? top + "/sub" : top;
+      if (std::string(c.failAt) != "top") {
+        const Recorded* parent = nullptr;
+        for (const Recorded& node : scan.sink.nodes)
+          if (node.name == c.failAt) parent = node.parent;
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(parent->children.size(), namesBefore(folder, c.failAt).size() + 1)
+            << c.failAt;
+      }
     }
   }
 }
