@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/scene.h"
-#include "engine/row_transform.h"
 #include "engine/scene_object.h"
 #include "engine/walk_stack.h"
 
@@ -91,8 +90,8 @@ void SceneObject::setProvisionalBox() {
     localToWorld(&worldBoxMin, localBoxMin);
     localToWorld(&worldBoxMax, localBoxMax);
   } else {
-    worldBoxMin = transformRow(localBoxMin, world);
-    worldBoxMax = transformRow(localBoxMax, world);
+    worldBoxMin = vec4Transform(localBoxMin, world);
+    worldBoxMax = vec4Transform(localBoxMax, world);
   }
 }
 

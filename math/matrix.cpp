@@ -160,15 +160,6 @@ Matrix4 matrixRotationQuaternion(const Quaternion& q) {
   return r;
 }
 
-Vector4 vec4Transform(const Vector4& v, const Matrix4& m) {
-  Vector4 r;
-  r.x = v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + v.w * m.m[3][0];
-  r.y = v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + v.w * m.m[3][1];
-  r.z = v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + v.w * m.m[3][2];
-  r.w = v.x * m.m[0][3] + v.y * m.m[1][3] + v.z * m.m[2][3] + v.w * m.m[3][3];
-  return r;
-}
-
 static Vector3 transformCoord(const Vector3& v, const Matrix4& m) {
   Vector4 r = vec4Transform(Vector4(v.x, v.y, v.z, 1.0f), m);
   float inv = 1.0f / r.w;

@@ -45,7 +45,15 @@ Quaternion quaternionRotationYawPitchRoll(float yaw, float pitch, float roll);
 Matrix4 matrixRotationQuaternion(const Quaternion& q);
 
 // Four-component row vector times matrix (w taken as given, result w as computed).
-Vector4 vec4Transform(const Vector4& v, const Matrix4& m);
+// Inline: the scene walks call it for every object of every frame.
+inline Vector4 vec4Transform(const Vector4& v, const Matrix4& m) {
+  Vector4 r;
+  r.x = v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + v.w * m.m[3][0];
+  r.y = v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + v.w * m.m[3][1];
+  r.z = v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + v.w * m.m[3][2];
+  r.w = v.x * m.m[0][3] + v.y * m.m[1][3] + v.z * m.m[2][3] + v.w * m.m[3][3];
+  return r;
+}
 Vector3 vec3Normalize(const Vector3& v);
 // Viewport pixel (x, y) at depth z (0..1) back to world space through
 // projection, view and world; project is its inverse.
