@@ -16,6 +16,19 @@
 
 namespace arbolux::test {
 
+// Whether target is object or below it (so that adding object under target
+// would make a cycle).
+inline bool reaches(const SceneObject* object, const SceneObject* target) {
+  std::vector<const SceneObject*> open{object};
+  while (!open.empty()) {
+    const SceneObject* next = open.back();
+    open.pop_back();
+    if (next == target) return true;
+    for (const auto& child : next->getChildren()) open.push_back(child.get());
+  }
+  return false;
+}
+
 class TestHost : public SceneHost {
  public:
   TestHost(int width = 640, int height = 480) : width(width), height(height) {}

@@ -15,21 +15,10 @@ namespace arbolux {
 namespace {
 
 using test::TestScene;
+using test::reaches;
 
 int tagOf(const SceneObject* object) { return static_cast<int>(object->position.x); }
 
-// Whether target is object or below it (so that adding object under target
-// would make a cycle).
-bool reaches(const SceneObject* object, const SceneObject* target) {
-  std::vector<const SceneObject*> open{object};
-  while (!open.empty()) {
-    const SceneObject* next = open.back();
-    open.pop_back();
-    if (next == target) return true;
-    for (const auto& child : next->getChildren()) open.push_back(child.get());
-  }
-  return false;
-}
 
 void buildRandomScene(TestScene& scene, unsigned seed) {
   std::mt19937 random(seed);

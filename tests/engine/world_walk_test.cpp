@@ -7,21 +7,12 @@
 #include <random>
 
 #include "camera/camera.h"
+#include "engine_test_support.h"
 
 namespace arbolux {
 namespace {
 
-// Whether target is object or below it.
-bool reaches(const SceneObject* object, const SceneObject* target) {
-  std::vector<const SceneObject*> open{object};
-  while (!open.empty()) {
-    const SceneObject* next = open.back();
-    open.pop_back();
-    if (next == target) return true;
-    for (const auto& child : next->getChildren()) open.push_back(child.get());
-  }
-  return false;
-}
+using test::reaches;
 
 struct Forest {
   std::shared_ptr<SceneObject> root = std::make_shared<SceneObject>();
