@@ -52,6 +52,8 @@ std::vector<Beam> makeBeams(int count) {
   return beams;
 }
 
+// Issues the mesh renderer's calls per beam itself (no scene objects), so the
+// figures are the device's alone.
 void drawFrame(GlDevice& device, Surface& target, const std::vector<Beam>& beams) {
   device.setRenderTarget(0, std::shared_ptr<Surface>(std::shared_ptr<Surface>{}, &target));
   device.clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0x00C6E2FF, 1.0f, 0);
