@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "app/scripted_run.h"
-#include "engine/log.h"
+#include "base/log.h"
 #include "engine/scene.h"
-#include "platform/device.h"
-#include "platform/effect.h"
-#include "platform/shell.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
+#include "platform/window/shell.h"
+#include "render/device.h"
+#include "render/effect.h"
 
 namespace arbolux {
 namespace {

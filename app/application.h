@@ -10,7 +10,7 @@
 
 #include "app/revivavod_cene.h"
 #include "engine/scene_host.h"
-#include "platform/framework.h"
+#include "platform/window/framework.h"
 
 namespace arbolux {
 

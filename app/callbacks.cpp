@@ -2,8 +2,9 @@
 
 #include "app/application.h"
 #include "app/settings.h"
-#include "engine/log.h"
-#include "platform/dialog.h"
+#include "base/log.h"
+#include "platform/imgui/dialog_resource_manager.h"
+#include "ui/dialog.h"
 
 namespace arbolux {
 namespace {

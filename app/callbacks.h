@@ -5,7 +5,7 @@
 // and the control panel.
 #include <cstdint>
 
-#include "platform/framework.h"
+#include "platform/window/framework.h"
 
 namespace arbolux {
 

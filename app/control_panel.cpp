@@ -1,7 +1,7 @@
 // The control panel of the beam-tree scene: its fonts and seven controls, and
 // their layout relative to the size of the view.
 #include "app/revivavod_cene.h"
-#include "platform/dialog.h"
+#include "ui/dialog.h"
 
 namespace arbolux {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "beamtree/picking.h"
 #include "camera/camera.h"
-#include "platform/device.h"
-#include "platform/dialog.h"
+#include "render/device.h"
 #include "tree/node_info.h"
+#include "ui/dialog.h"
 
 namespace arbolux {
 

@@ -6,11 +6,11 @@
 #include "app/revivavod_load.h"
 
 #include "app/revivavod_cene.h"
+#include "base/log.h"
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
-#include "engine/log.h"
 #include "engine/renderer.h"
-#include "platform/shell.h"
+#include "platform/window/shell.h"
 #include "tree/scanner.h"
 #include "tree/tree_sink.h"
 #include "tree/tree_sizes.h"

@@ -1,12 +1,12 @@
 // The commands of the control panel: load a directory, the two-dimensional
 // view, exit, the orthographic projection and fog.
 #include "app/revivavod_cene.h"
+#include "base/log.h"
 #include "camera/camera.h"
-#include "engine/log.h"
-#include "platform/device.h"
-#include "platform/dialog.h"
-#include "platform/folder_chooser.h"
-#include "platform/shell.h"
+#include "platform/imgui/folder_chooser.h"
+#include "platform/window/shell.h"
+#include "render/device.h"
+#include "ui/dialog.h"
 
 namespace arbolux {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/revivavod_cene.h"
 #include "camera/camera.h"
-#include "platform/message.h"
+#include "ui/message.h"
 
 namespace arbolux {
 namespace {

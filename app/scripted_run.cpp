@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/revivavod_cene.h"
 #include "engine/scene_host.h"
-#include "platform/dialog.h"
-#include "platform/framework.h"
+#include "ui/dialog.h"
 
 namespace arbolux {
 namespace {

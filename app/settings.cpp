@@ -5,7 +5,7 @@
 #include <limits>
 #include <new>
 
-#include "platform/xml.h"
+#include "platform/xml/xml.h"
 
 namespace arbolux {
 

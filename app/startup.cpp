@@ -4,13 +4,15 @@
 
 #include "app/application.h"
 #include "app/callbacks.h"
+#include "app/command_line.h"
 #include "app/export_command.h"
 #include "app/scripted_run.h"
 #include "app/settings.h"
-#include "engine/log.h"
-#include "platform/dialog.h"
-#include "platform/framework.h"
-#include "platform/sound.h"
+#include "base/log.h"
+#include "platform/imgui/dialog_resource_manager.h"
+#include "platform/sound/sound.h"
+#include "platform/window/framework.h"
+#include "ui/dialog.h"
 
 namespace arbolux {
 namespace {
@@ -104,6 +106,7 @@ int arboluxMain(int argc, char** argv) {
     case ParseResult::Usage: return 2;
     case ParseResult::Run: break;
   }
+  setRunConfig(runConfigOf(options()));
   if (options().log) {
     setLogSink([](const std::string& message) {
       std::string line = message;  // one message, one line

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.h"
 #include "beamtree/beam_material.h"
 #include "beamtree/beam_mesh_pipeline.h"
 #include "beamtree/beam_placement.h"
-#include "engine/log.h"
-#include "platform/mesh.h"
+#include "render/mesh.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {

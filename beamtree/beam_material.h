@@ -1,7 +1,7 @@
 #pragma once
 // The lighting materials of the beams: folders light grey with a sharp white
 // highlight, files between red, yellow and green without highlight.
-#include "platform/render_types.h"
+#include "render/render_types.h"
 
 namespace arbolux {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mesh.h"
+#include "render/mesh.h"
 
 namespace arbolux {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gl_device.h"
-#include "platform/gl_window.h"
-#include "platform/mesh.h"
+#include "platform/gl/gl_device.h"
+#include "platform/gl/gl_window.h"
+#include "render/mesh.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "camera/camera.h"
 
 #include "engine/scene.h"
-#include "platform/device.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
+#include "render/device.h"
 
 namespace arbolux {
 

@@ -2,8 +2,8 @@
 // high-resolution counter, capped so that a slow frame advances at most 0.033 s.
 #include <cmath>
 
+#include "base/clock.h"
 #include "engine/scene.h"
-#include "platform/shell.h"
 
 namespace arbolux {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/scene_object.h"
-#include "platform/mesh.h"
-#include "platform/render_types.h"
+#include "render/mesh.h"
+#include "render/render_types.h"
 
 namespace arbolux {
 

@@ -2,7 +2,7 @@
 // its materials, or as an unlit wire frame when it has none (the box).
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
-#include "platform/device.h"
+#include "render/device.h"
 
 namespace arbolux {
 

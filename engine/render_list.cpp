@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/log.h"
 #include "camera/box_object.h"
-#include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
-#include "platform/device.h"
+#include "render/device.h"
 
 namespace arbolux {
 

@@ -1,7 +1,7 @@
 #include "engine/renderer.h"
 
 #include "engine/scene.h"
-#include "platform/device.h"
+#include "render/device.h"
 
 namespace arbolux {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/framework.h"
+#include "platform/window/framework.h"
 
 namespace arbolux {
 

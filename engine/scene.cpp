@@ -5,7 +5,7 @@
 
 #include "camera/box_object.h"
 #include "camera/camera.h"
-#include "platform/mesh.h"
+#include "render/mesh.h"
 
 namespace arbolux {
 

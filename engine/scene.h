@@ -12,7 +12,7 @@
 #include "engine/scene_host.h"
 #include "engine/scene_object.h"
 #include "math/matrix.h"
-#include "platform/framework.h"
+#include "platform/window/framework.h"
 
 namespace arbolux {
 
@@ -30,7 +30,7 @@ struct FrameCounter {
   std::function<int64_t()> count;      // current reading
   std::function<int64_t()> frequency;  // readings per second
 };
-void setFrameCounter(FrameCounter counter);  // empty functions: the platform counter
+void setFrameCounter(FrameCounter counter);  // empty functions: the clock of base/clock.h
 const FrameCounter& frameCounter();
 
 class Scene {

@@ -4,8 +4,8 @@
 #include "camera/camera.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
-#include "platform/device.h"
-#include "platform/mesh.h"
+#include "render/device.h"
+#include "render/mesh.h"
 
 namespace arbolux {
 

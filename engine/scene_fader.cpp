@@ -2,11 +2,11 @@
 // scene texture onto the current render target through the fader effect.
 #include <cstring>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "engine/scene.h"
-#include "platform/device.h"
-#include "platform/effect.h"
-#include "platform/mesh.h"
+#include "render/device.h"
+#include "render/effect.h"
+#include "render/mesh.h"
 
 namespace arbolux {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <exception>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace arbolux {
 

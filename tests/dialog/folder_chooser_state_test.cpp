@@ -1,4 +1,4 @@
-#include "platform/folder_chooser_state.h"
+#include "ui/folder_chooser_state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/folder_chooser.h"
+#include "platform/imgui/folder_chooser.h"
 
 namespace fs = std::filesystem;
 

@@ -4,10 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gl/gl_device.h"
+#include "platform/imgui/dialog_resource_manager.h"
+#include "render/null_device.h"
 #include "support/gl_test_window.h"
-#include "platform/dialog.h"
-#include "platform/gl_device.h"
-#include "platform/null_device.h"
+#include "ui/dialog.h"
 
 namespace arbolux {
 namespace {

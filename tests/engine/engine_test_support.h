@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "engine/scene.h"
 #include "engine/scene_host.h"
-#include "platform/device.h"
-#include "platform/null_device.h"
+#include "render/device.h"
+#include "render/null_device.h"
 
 namespace arbolux::test {
 
@@ -40,7 +40,7 @@ class TestHost : public SceneHost {
 };
 
 // Installs a counter that only moves when the test says so; restores the
-// platform counter on destruction.
+// clock of base/clock.h on destruction.
 class ManualCounter {
  public:
   explicit ManualCounter(int64_t frequency = 1000) : state_(std::make_shared<State>()) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine_test_support.h"
-#include "platform/mesh.h"
+#include "render/mesh.h"
 
 namespace arbolux {
 namespace {

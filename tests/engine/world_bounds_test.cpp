@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "camera/box_object.h"
-#include "platform/mesh.h"
+#include "render/mesh.h"
 
 namespace arbolux {
 namespace {

@@ -7,13 +7,13 @@
 #include <numbers>
 #include <vector>
 
-#include "support/gl_test_window.h"
 #include "camera/camera.h"
 #include "engine/mesh_object.h"
 #include "engine/scene.h"
 #include "engine/scene_host.h"
-#include "platform/gl_device.h"
-#include "platform/mesh.h"
+#include "platform/gl/gl_device.h"
+#include "render/mesh.h"
+#include "support/gl_test_window.h"
 
 namespace arbolux {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework.h"
+#include "app/command_line.h"
 
 namespace arbolux {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/key_codes.h"
-#include "platform/message.h"
+#include "platform/window/key_codes.h"
+#include "ui/message.h"
 
 namespace arbolux {
 namespace {

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/framework.h"
-#include "platform/framework_synthetic.h"
-#include "platform/message.h"
-#include "platform/shell.h"
+#include "base/clock.h"
+#include "platform/window/framework.h"
+#include "platform/window/framework_synthetic.h"
+#include "platform/window/shell.h"
+#include "render/device.h"
+#include "ui/message.h"
 
 namespace arbolux {
 namespace {
@@ -98,18 +99,24 @@ class MainLoopTest : public testing::Test {
   void SetUp() override {
     recorder = &recorder_;
     snapshot_ = fs::temp_directory_path() / ("arbolux-loop-" + std::to_string(getpid()) + ".png");
-    mutableOptions() = Options{};
-    mutableOptions().snapshot = snapshot_.string();  // offscreen, no display needed
-    mutableOptions().frames = 3;
+    run_ = RunConfig{};
+    run_.offscreen = true;  // no display needed
+    run_.snapshotPath = snapshot_.string();
+    run_.frames = 3;
+    setRunConfig(run_);
     installCallbacks();
     clearCloseRequest();
   }
   void TearDown() override {
     frameworkTeardown();
     setVirtualClock(false);
-    mutableOptions() = Options{};
+    setRunConfig({});
     fs::remove(snapshot_);
     recorder = nullptr;
+  }
+  void setFrames(int frames) {
+    run_.frames = frames;
+    setRunConfig(run_);
   }
   // Init, window and a device of the given size.
   void open(int width = 320, int height = 200) {
@@ -128,6 +135,7 @@ class MainLoopTest : public testing::Test {
 
   Recorder recorder_;
   fs::path snapshot_;
+  RunConfig run_;
 };
 
 TEST_F(MainLoopTest, DeviceCreationDecidesThenNotifiesWithTheSize) {
@@ -161,8 +169,8 @@ TEST_F(MainLoopTest, UnacceptableDeviceIsNotCreated) {
 }
 
 TEST_F(MainLoopTest, ScriptedRunPlaysItsFramesOnTheVirtualClockAndWritesTheSnapshot) {
-  mutableOptions().frames = 4;
-  mutableOptions().mouse = std::pair{7, 9};
+  run_.pointer = std::pair{7, 9};
+  setFrames(4);
   open();
   EXPECT_TRUE(virtualClock());
   EXPECT_EQ(mainLoop(), 0);
@@ -179,7 +187,7 @@ TEST_F(MainLoopTest, ScriptedRunPlaysItsFramesOnTheVirtualClockAndWritesTheSnaps
 }
 
 TEST_F(MainLoopTest, InputReachesItsCallbackBeforeTheMessageCallback) {
-  mutableOptions().frames = 1;
+  setFrames(1);
   open();
   postKeyEvent("A", true);
   postKeyEvent("A", true, false, true);
@@ -213,7 +221,7 @@ TEST_F(MainLoopTest, InputReachesItsCallbackBeforeTheMessageCallback) {
 }
 
 TEST_F(MainLoopTest, ClosingEndsTheLoopWithCodeZero) {
-  mutableOptions().frames = 100;
+  setFrames(100);
   open();
   postQuitEvent();
   EXPECT_EQ(mainLoop(), 0);
@@ -230,7 +238,7 @@ TEST_F(MainLoopTest, ClosingEndsTheLoopWithCodeZero) {
 }
 
 TEST_F(MainLoopTest, ResizeRunsLostThenResetWithTheNewSize) {
-  mutableOptions().frames = 3;
+  setFrames(3);
   open();
   recorder_.onFrame = [](int frame) {
     if (frame == 0) resizeWindow(400, 300);
@@ -250,7 +258,7 @@ TEST_F(MainLoopTest, ResizeRunsLostThenResetWithTheNewSize) {
 }
 
 TEST_F(MainLoopTest, ModalLoopTakesTheMessagesUntilItsFrameSaysStop) {
-  mutableOptions().frames = 1;
+  setFrames(1);
   open();
   std::vector<Message::Type> modalMessages;
   int modalFrames = 0;

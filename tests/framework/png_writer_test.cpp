@@ -9,7 +9,7 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-#include "platform/png_writer.h"
+#include "platform/gl/png_writer.h"
 
 namespace arbolux {
 namespace {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/framework.h"
-#include "platform/shell.h"
+#include "base/clock.h"
+#include "platform/window/framework.h"
+#include "platform/window/shell.h"
 
 namespace arbolux {
 namespace {
@@ -44,11 +45,13 @@ TEST(Shell, VirtualClockAdvancesBySixtiethsOnlyWhenAdvanced) {
 }
 
 TEST(Shell, MessageBoxOfAnOffscreenRunGoesToStderr) {
-  mutableOptions().snapshot = "/tmp/unused.png";
+  RunConfig offscreen;
+  offscreen.offscreen = true;
+  setRunConfig(offscreen);
   testing::internal::CaptureStderr();
   messageBox("the text", "The Caption", MB_ICONERROR);
   const std::string err = testing::internal::GetCapturedStderr();
-  mutableOptions() = Options{};
+  setRunConfig({});
   EXPECT_NE(err.find("The Caption"), std::string::npos) << err;
   EXPECT_NE(err.find("the text"), std::string::npos) << err;
 }

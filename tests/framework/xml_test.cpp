@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/xml.h"
+#include "platform/xml/xml.h"
 
 namespace arbolux {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "gl_fixture.h"
-#include "platform/effect.h"
-#include "platform/effect_file.h"
+#include "render/effect.h"
+#include "render/effect_file.h"
 
 namespace arbolux::test {
 namespace {

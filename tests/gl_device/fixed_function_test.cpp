@@ -2,7 +2,7 @@
 #include <numbers>
 
 #include "gl_fixture.h"
-#include "platform/null_device.h"
+#include "render/null_device.h"
 
 namespace arbolux::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "math/matrix.h"
-#include "platform/gl_device.h"
-#include "platform/gl_window.h"
-#include "platform/mesh.h"
+#include "platform/gl/gl_device.h"
+#include "platform/gl/gl_window.h"
+#include "render/mesh.h"
 
 namespace arbolux::test {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/effect.h"
-#include "platform/mesh.h"
-#include "platform/null_device.h"
+#include "render/effect.h"
+#include "render/mesh.h"
+#include "render/null_device.h"
 
 namespace arbolux {
 namespace {

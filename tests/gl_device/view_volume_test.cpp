@@ -6,8 +6,8 @@
 #include <limits>
 #include <numbers>
 
-#include "platform/gl_view_volume.h"
-#include "platform/mesh.h"
+#include "render/mesh.h"
+#include "render/view_volume.h"
 
 namespace arbolux::test {
 namespace {
@@ -44,7 +44,7 @@ TEST(CylinderBoundingSphere, HoldsEveryVertexAndIsTightForOrthogonalAxes) {
   auto mesh = createCylinder(0.5f, 0.3f, 2.0f, 16, 2);
   const auto& cylinder = static_cast<const CylinderMesh&>(*mesh);
   for (const Case& c : cases) {
-    GlBoundingSphere s;
+    BoundingSphere s;
     ASSERT_TRUE(cylinderBoundingSphere(c.world, cylinder, &s)) << c.name;
     if (c.exactStretch > 0) {
       EXPECT_NEAR(s.radius, c.exactStretch * std::sqrt(1.25), 1e-5) << c.name;
@@ -65,7 +65,7 @@ TEST(CylinderBoundingSphere, RefusesProjectiveAndNonFiniteWorlds) {
   Matrix4 projective, notANumber, huge = scaling(3e38f, 3e38f, 3e38f);
   projective.m[2][3] = 0.5f;
   notANumber.m[3][1] = std::numeric_limits<float>::quiet_NaN();
-  GlBoundingSphere s;
+  BoundingSphere s;
   EXPECT_FALSE(cylinderBoundingSphere(projective, cylinder, &s));
   EXPECT_FALSE(cylinderBoundingSphere(notANumber, cylinder, &s));
   EXPECT_TRUE(cylinderBoundingSphere(huge, cylinder, &s));  // large, but finite in double
@@ -74,7 +74,7 @@ TEST(CylinderBoundingSphere, RefusesProjectiveAndNonFiniteWorlds) {
 // Camera at z = -5 looking along +z: view depth is z + 5, the near plane at
 // depth 1, the far plane at 100. The perspective sees |x|, |y| <= depth; the
 // orthographic view |x|, |y| <= 2.
-TEST(GlViewVolume, SpheresWhollyBeyondOnePlaneAreOutside) {
+TEST(ViewVolume, SpheresWhollyBeyondOnePlaneAreOutside) {
   struct Case {
     const char* name;
     bool orthographic;
@@ -101,15 +101,15 @@ TEST(GlViewVolume, SpheresWhollyBeyondOnePlaneAreOutside) {
       {"ortho: far away inside", true, {1.9f, -1.9f, 90}, 0.01, false},
   };
   for (const Case& c : cases) {
-    GlViewVolume volume;
+    ViewVolume volume;
     volume.set(camera(), c.orthographic ? orthographic() : perspective(), 64, 64);
     ASSERT_TRUE(volume.judges()) << c.name;
-    GlBoundingSphere s{{c.centre.x, c.centre.y, c.centre.z}, c.radius};
+    BoundingSphere s{{c.centre.x, c.centre.y, c.centre.z}, c.radius};
     EXPECT_EQ(volume.outside(s), c.outside) << c.name;
   }
 }
 
-TEST(GlViewVolume, JudgesNothingUnderDegenerateMatrices) {
+TEST(ViewVolume, JudgesNothingUnderDegenerateMatrices) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   Matrix4 nanView = camera(), infProjection = perspective(), flatView = camera();
@@ -124,9 +124,9 @@ TEST(GlViewVolume, JudgesNothingUnderDegenerateMatrices) {
                         {"NaN in the view", nanView, perspective()},
                         {"infinite projection", camera(), infProjection},
                         {"flat view", flatView, perspective()}};
-  GlBoundingSphere farAway{{1000, 0, 0}, 1};
+  BoundingSphere farAway{{1000, 0, 0}, 1};
   for (const Case& c : cases) {
-    GlViewVolume volume;
+    ViewVolume volume;
     volume.set(c.view, c.projection, 64, 64);
     EXPECT_FALSE(volume.judges()) << c.name;
     EXPECT_FALSE(volume.outside(farAway)) << c.name;
@@ -136,7 +136,7 @@ TEST(GlViewVolume, JudgesNothingUnderDegenerateMatrices) {
 
 // Points on the sphere projected to the viewport: the footprint must hold
 // them all, and stay close for small spheres.
-TEST(GlViewVolume, FootprintBoundsTheProjectedSphere) {
+TEST(ViewVolume, FootprintBoundsTheProjectedSphere) {
   struct Case {
     const char* name;
     bool orthographic;
@@ -155,7 +155,7 @@ TEST(GlViewVolume, FootprintBoundsTheProjectedSphere) {
     float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
     Matrix4 projection =
         c.orthographic ? orthographic() : matrixPerspectiveFovLH(kPi / 2, aspect, 1.0f, 100.0f);
-    GlViewVolume volume;
+    ViewVolume volume;
     volume.set(camera(), projection, c.width, c.height);
     Viewport vp{0, 0, c.width, c.height, 0.0f, 1.0f};
     float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
@@ -176,7 +176,7 @@ TEST(GlViewVolume, FootprintBoundsTheProjectedSphere) {
       EXPECT_LE(footprint, extent * 1.05) << c.name;
     }
   }
-  GlViewVolume volume;
+  ViewVolume volume;
   volume.set(camera(), perspective(), 64, 64);
   EXPECT_FALSE(std::isinf(volume.footprintPixels({{0, 0, -4}, 0.9})));
   EXPECT_TRUE(std::isinf(volume.footprintPixels({{0, 0, -4}, 1.1})));  // reaches the eye plane

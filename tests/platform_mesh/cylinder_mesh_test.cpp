@@ -9,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/mesh.h"
+#include "render/mesh.h"
 
 namespace arbolux {
 namespace {

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "camera/camera.h"
-#include "platform/folder_chooser.h"
-#include "platform/shell.h"
+#include "platform/imgui/folder_chooser.h"
+#include "platform/window/shell.h"
 #include "scene_fixture.h"
 
 namespace arbolux::test {

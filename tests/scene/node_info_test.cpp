@@ -1,7 +1,7 @@
 // The information texts of the node under the mouse, and how the panel shows them.
 #include "tree/node_info.h"
 
-#include "platform/utf8.h"
+#include "base/utf8.h"
 #include "scene_fixture.h"
 
 namespace arbolux::test {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/revivavod_cene.h"
-#include "platform/dialog.h"
-#include "platform/null_device.h"
+#include "render/null_device.h"
 #include "tree/tree_node.h"
+#include "ui/dialog.h"
 
 namespace arbolux::test {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/framework.h"
-#include "platform/shell.h"
+#include "app/command_line.h"
+#include "platform/window/shell.h"
 #include "scene_fixture.h"
 
 namespace arbolux::test {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/application.h"
-#include "engine/log.h"
+#include "base/log.h"
 #include "engine/scene.h"
-#include "platform/framework.h"
-#include "platform/null_device.h"
+#include "platform/window/framework.h"
+#include "render/null_device.h"
 
 namespace arbolux {
 namespace {
@@ -50,13 +50,14 @@ class ApplicationTest : public testing::Test {
     std::ofstream("sceneFader.fx") << kEffect;
     setCurrentDevice(&device_);
     setLogSink([this](const std::string& m) { logged_.push_back(m); });
-    mutableOptions() = Options{};
-    mutableOptions().snapshot = "unused.png";  // message boxes go to stderr
+    RunConfig offscreen;  // message boxes go to stderr
+    offscreen.offscreen = true;
+    setRunConfig(offscreen);
   }
   void TearDown() override {
     setLogSink({});
     setCurrentDevice(nullptr);
-    mutableOptions() = Options{};
+    setRunConfig({});
     std::filesystem::current_path(previousDir_);
     std::filesystem::remove_all(dir_);
   }

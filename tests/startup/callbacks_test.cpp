@@ -6,9 +6,10 @@
 #include "app/application.h"
 #include "app/callbacks.h"
 #include "app/settings.h"
-#include "engine/log.h"
-#include "platform/dialog.h"
-#include "platform/null_device.h"
+#include "base/log.h"
+#include "platform/imgui/dialog_resource_manager.h"
+#include "render/null_device.h"
+#include "ui/dialog.h"
 
 namespace arbolux {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/settings.h"
-#include "platform/xml.h"
+#include "platform/xml/xml.h"
 
 namespace arbolux {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gl_window.h"
+#include "platform/gl/gl_window.h"
 
 namespace arbolux::test {
 

@@ -7,7 +7,7 @@
 #include "beamtree/beam_material.h"
 #include "beamtree/beam_random.h"
 #include "beamtree/layout.h"
-#include "platform/mesh.h"
+#include "render/mesh.h"
 #include "tests/tree/tree_builder.h"
 
 namespace {

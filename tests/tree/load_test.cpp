@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "app/revivavod_cene.h"
-#include "engine/log.h"
-#include "platform/shell.h"
+#include "base/log.h"
+#include "platform/window/shell.h"
 #include "tests/tree/fixtures.h"
 #include "tests/tree/unprivileged.h"
 #include "tree/tree_sizes.h"

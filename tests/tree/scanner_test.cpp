@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <new>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "tests/tree/fixtures.h"
 #include "tests/tree/recording_sink.h"
 #include "tests/tree/unprivileged.h"

@@ -1,0 +1,219 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+namespace arbolux {
+namespace {
+
+constexpr const char* kVersion = "arbolux 0.1.0";
+constexpr int kMaxWindowSide = 16384;
+
+Options& storage() {
+  static Options options;
+  return options;
+}
+
+// A whole-string decimal integer in [low, high].
+std::optional<int> parseInt(std::string_view text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::pair<int, int>> parsePoint(std::string_view text) {
+  size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  auto x = parseInt(text.substr(0, comma), -kMaxWindowSide, kMaxWindowSide);
+  auto y = parseInt(text.substr(comma + 1), -kMaxWindowSide, kMaxWindowSide);
+  if (!x || !y) return std::nullopt;
+  return std::pair{*x, *y};
+}
+
+class Parser {
+ public:
+  Parser(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+  // Fills options; returns false with error() set on the first fault.
+  bool run(Options* options, bool* help, bool* version);
+  const std::string& error() const { return error_; }
+
+ private:
+  bool fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+  // The value of the current switch: after '=' or the next argument.
+  bool value(std::string_view name, std::string* out);
+  bool intValue(std::string_view name, int low, int high, std::optional<int>* out);
+  bool handleSwitch(std::string_view name, Options* options, bool* help, bool* version);
+  bool handlePositional(std::string_view arg, Options* options);
+
+  int argc_;
+  char** argv_;
+  int index_ = 1;
+  std::optional<std::string> inlineValue_;
+  std::string error_;
+};
+
+bool Parser::value(std::string_view name, std::string* out) {
+  if (inlineValue_) {
+    *out = *inlineValue_;
+    inlineValue_.reset();
+    return true;
+  }
+  if (index_ + 1 >= argc_) return fail(std::string(name) + " needs a value");
+  *out = argv_[++index_];
+  return true;
+}
+
+bool Parser::intValue(std::string_view name, int low, int high, std::optional<int>* out) {
+  std::string text;
+  if (!value(name, &text)) return false;
+  auto parsed = parseInt(text, low, high);
+  if (!parsed) {
+    return fail(std::string(name) + " needs a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high) + ", not '" + text + "'");
+  }
+  *out = parsed;
+  return true;
+}
+
+bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* version) {
+  std::string text;
+  if (name == "--help" || name == "-h") {
+    *help = true;
+  } else if (name == "--version") {
+    *version = true;
+  } else if (name == "--log") {
+    o->log = true;
+  } else if (name == "--windowed" || name == "--fullscreen") {
+    o->windowed = name == "--windowed";
+  } else if (name == "--width") {
+    return intValue(name, 1, kMaxWindowSide, &o->width);
+  } else if (name == "--height") {
+    return intValue(name, 1, kMaxWindowSide, &o->height);
+  } else if (name == "--frames") {
+    return intValue(name, 1, 1 << 30, &o->frames);
+  } else if (name == "--snapshot") {
+    if (!value(name, &o->snapshot)) return false;
+    if (o->snapshot.empty()) return fail("--snapshot needs a file name");
+  } else if (name == "--export") {
+    if (!value(name, &o->exportFile)) return false;
+    if (index_ + 1 >= argc_) return fail("--export needs a file and a directory");
+    o->exportDirectory = argv_[++index_];
+    if (o->exportFile.empty() || o->exportDirectory.empty()) {
+      return fail("--export needs a file and a directory");
+    }
+  } else if (name == "--mouse") {
+    if (!value(name, &text)) return false;
+    o->mouse = parsePoint(text);
+    if (!o->mouse) return fail("--mouse needs X,Y in whole pixels, not '" + text + "'");
+  } else if (name == "--view") {
+    if (!value(name, &text)) return false;
+    if (text != "2d") return fail("--view knows only '2d', not '" + text + "'");
+    o->view2d = true;
+  } else if (name == "--ortho") {
+    o->ortho = true;
+  } else if (name == "--fog") {
+    o->fog = true;
+  } else {
+    return fail("unknown switch '" + std::string(name) + "'");
+  }
+  if (inlineValue_) return fail(std::string(name) + " takes no value");
+  return true;
+}
+
+bool Parser::handlePositional(std::string_view arg, Options* options) {
+  if (!options->directory.empty()) {
+    return fail("only one directory can be given, not also '" + std::string(arg) + "'");
+  }
+  if (arg.empty()) return fail("the directory must not be empty");
+  options->directory = arg;
+  return true;
+}
+
+bool Parser::run(Options* options, bool* help, bool* version) {
+  bool switchesEnded = false;
+  for (; index_ < argc_; ++index_) {
+    std::string_view arg = argv_[index_];
+    if (switchesEnded || arg.size() < 2 || arg[0] != '-') {
+      if (!handlePositional(arg, options)) return false;
+      continue;
+    }
+    if (arg == "--") {
+      switchesEnded = true;
+      continue;
+    }
+    std::string_view name = arg;
+    size_t equals = arg.find('=');
+    if (arg.starts_with("--") && equals != std::string_view::npos) {
+      name = arg.substr(0, equals);
+      inlineValue_ = std::string(arg.substr(equals + 1));
+    }
+    if (!handleSwitch(name, options, help, version)) return false;
+  }
+  if (!options->snapshot.empty() && !options->frames) options->frames = 90;
+  return true;
+}
+
+}  // namespace
+
+const Options& options() { return storage(); }
+Options& mutableOptions() { return storage(); }
+
+std::string usageText() {
+  return "usage: arbolux [switches] [DIR]\n"
+         "  DIR                  load DIR on the first frame\n"
+         "  --help               print this text and exit\n"
+         "  --version            print the version and exit\n"
+         "  --log                write every log message as one line to stderr\n"
+         "  --windowed           open a window (overrides config.xml)\n"
+         "  --fullscreen         open full screen (overrides config.xml)\n"
+         "  --width N            window width in pixels (overrides config.xml)\n"
+         "  --height N           window height in pixels (overrides config.xml)\n"
+         "  --frames N           quit after N frames; every frame then lasts 1/60 s\n"
+         "  --snapshot FILE.png  write the last frame as PNG and quit; runs offscreen,\n"
+         "                       90 frames unless --frames says otherwise\n"
+         "  --export FILE DIR    write DIR's laid-out tree as JSON to FILE (- for stdout)\n"
+         "  --mouse X,Y          put the pointer at X,Y (client pixels) in every frame\n"
+         "  --view 2d            press \"2D View\" on the first frame\n"
+         "  --ortho              check \"Ortho\" on the first frame\n"
+         "  --fog                check \"Fog\" on the first frame\n";
+}
+
+RunConfig runConfigOf(const Options& options) {
+  RunConfig config;
+  config.offscreen = !options.snapshot.empty();
+  config.frames = options.frames;
+  config.snapshotPath = options.snapshot;
+  config.pointer = options.mouse;
+  return config;
+}
+
+ParseResult parseCommandLine(int argc, char** argv) {
+  Options parsed;
+  bool help = false, version = false;
+  Parser parser(argc, argv);
+  if (!parser.run(&parsed, &help, &version)) {
+    std::fprintf(stderr, "arbolux: %s\n%s", parser.error().c_str(), usageText().c_str());
+    return ParseResult::Usage;
+  }
+  storage() = std::move(parsed);
+  if (help) {
+    std::fputs(usageText().c_str(), stdout);
+    return ParseResult::Exit0;
+  }
+  if (version) {
+    std::printf("%s\n", kVersion);
+    return ParseResult::Exit0;
+  }
+  return ParseResult::Run;
+}
+
+}  // namespace arbolux

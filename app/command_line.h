@@ -1,0 +1,34 @@
+#pragma once
+// The program's switches: parsed once, before anything else, into options().
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/window/framework.h"
+
+namespace arbolux {
+
+struct Options {
+  bool log = false;
+  std::optional<bool> windowed;   // --windowed / --fullscreen
+  std::optional<int> width, height;
+  std::optional<int> frames;      // quit after N frames, virtual clock
+  std::string snapshot;           // PNG of the last frame
+  std::string exportFile;         // --export FILE ("-" for stdout)
+  std::string exportDirectory;    // --export's DIR
+  std::optional<std::pair<int, int>> mouse;  // pointer position for every frame
+  bool view2d = false, ortho = false, fog = false;
+  std::string directory;          // DIR to load on the first frame
+};
+
+enum class ParseResult { Run, Exit0, Usage };
+// Parses argv into options(); prints help, version or "what is wrong" plus usage.
+ParseResult parseCommandLine(int argc, char** argv);
+const Options& options();
+Options& mutableOptions();  // for tests
+std::string usageText();
+
+// What the main loop needs of the switches: a snapshot run is offscreen.
+RunConfig runConfigOf(const Options& options);
+
+}  // namespace arbolux

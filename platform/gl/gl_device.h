@@ -1,0 +1,178 @@
+#pragma once
+// The device on OpenGL 3.3 core. Fixed-function states are emulated by one
+// GLSL program; consecutive draws of the same geometry under the same states
+// are collected and drawn as one instanced draw (world matrix, material and
+// cylinder size per instance), which changes nothing visible: the batch is
+// drawn before any state really changes, before the render target or the
+// geometry changes, at clear, flush, present and readback, and when an effect
+// pass begins. Cylinders of equal slices and stacks share one unit geometry.
+//
+// Cylinder instances are judged by their bounding sphere before they join a
+// batch (see ViewVolume): one wholly outside the view volume is left out;
+// one whose footprint on the viewport is under kReducedDetailPixels is drawn
+// with the coarse unit cylinder instead (kept in a list of its own next to
+// the batch and drawn at the same points). Neither changes the picture: a
+// left-out sphere cannot reach a pixel, and a reduced one covers at most one
+// pixel centre, whose cover and shade alone may differ.
+//
+// The conventions of the classic API hold throughout: row-major matrices with
+// row vectors, left-handed coordinates, clip depth 0..1, clockwise front
+// faces, viewports from the top-left corner. The GL context must be current
+// whenever the device is used, also when it and its objects are destroyed.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/gl/gl_fixed_program.h"
+#include "platform/gl/gl_resources.h"
+#include "platform/gl/gl_state_cache.h"
+#include "render/device.h"
+#include "render/view_volume.h"
+
+namespace arbolux {
+
+class GlEffect;
+
+class GlDevice final : public Device {
+ public:
+  // The coarse geometry of reduced cylinders: a hexagonal prism with its caps.
+  static constexpr uint16_t kReducedSlices = 6, kReducedStacks = 1;
+  // Cylinders whose bounding sphere spans less than a pixel on the viewport
+  // (in width and in height) are drawn coarse. Such a footprint holds at most
+  // one pixel centre, so at most one pixel can change per cylinder; the
+  // outlines of the 16-gon and the hexagon both lie between the radius and
+  // cos(pi / 6) of it, so they part by at most 0.07 px there, and the area
+  // they cover differently is under 0.16 px^2 (0.62 r^2 at r = 1/2 px).
+  static constexpr double kReducedDetailPixels = 1.0;
+
+  ~GlDevice() override;
+
+  void clear(uint32_t flags, Color color, float z, uint32_t stencil) override;
+  std::shared_ptr<Texture> createRenderTargetTexture(int width, int height) override;
+  std::shared_ptr<Surface> surfaceOf(const std::shared_ptr<Texture>& texture) override;
+  std::shared_ptr<Surface> getRenderTarget(int index) override;
+  void setRenderTarget(int index, const std::shared_ptr<Surface>& surface) override;
+  void setTransform(TransformState state, const Matrix4& m) override;
+  Matrix4 getTransform(TransformState state) const override;
+  void setRenderState(RenderState state, uint32_t value) override;
+  uint32_t getRenderState(RenderState state) const override;
+  void setSamplerState(int sampler, SamplerState state, uint32_t value) override;
+  uint32_t getSamplerState(int sampler, SamplerState state) const override;
+  void setMaterial(const Material& material) override;
+  Material getMaterial() const override { return material_; }
+  void setLight(int index, const Light& light) override;
+  void lightEnable(int index, bool enable) override;
+  void setTexture(int stage, Texture* texture) override;
+  Texture* getTexture(int stage) const override;
+  void setViewport(const Viewport& viewport) override;
+  Viewport getViewport() const override { return viewport_; }
+  void beginScene() override {}
+  void endScene() override {}
+  void drawSubset(const Mesh& mesh, uint32_t subset) override;
+  std::shared_ptr<Effect> createEffectFromFile(const std::string& path,
+                                               std::string* errors) override;
+  void flush() override;
+  DeviceCaps caps() const override { return caps_; }
+  DeviceStats stats() const override { return lastStats_; }
+  bool readBackBuffer(int* width, int* height, std::vector<uint8_t>* rgba) override;
+
+  // The window's drawable size changed; the back buffer follows.
+  void resizeBackBuffer(int width, int height);
+  // Ends the frame: draws what is pending and closes the frame statistics
+  // (the framework swaps the window afterwards).
+  void present();
+  // RGBA float rows from the top of a render-target surface or the back buffer.
+  bool readSurface(const Surface& surface, std::vector<float>* rgba);
+  // Culling and coarse drawing of cylinder instances, both on from the start;
+  // off only to compare against drawing everything in full.
+  void setInstanceCulling(bool enable) { cullInstances_ = enable; }
+  void setDetailReduction(bool enable) { reduceDetail_ = enable; }
+
+  // For the device's GL objects and effects.
+  void forgetTexture(const GlTexture* texture);
+  void forgetGeometry(const GlGeometry* geometry);
+  void forgetEffect(const GlEffect* effect);
+  GlTexture* liveTexture(Texture* texture) const;
+  void beginEffectPass(GlEffect* effect);
+  void endEffectPass(GlEffect* effect);
+  void useProgram(GLuint program) { cache_.program(program); }
+  GLuint sampler0() const { return sampler0_; }
+
+ private:
+  friend std::unique_ptr<GlDevice> createGlDevice(int, int);
+  GlDevice(int backBufferWidth, int backBufferHeight);
+  bool init(std::string* log);
+
+  void stateChanged();  // draws the batch before a state takes a new value
+  void drawBatch();
+  void applyState();
+  void applyViewport();
+  const GlGeometry* geometryOf(const Mesh& mesh);
+  const GlGeometry* cylinderGeometry(uint16_t slices, uint16_t stacks);
+  const GlGeometry* bufferGeometry(const BufferMesh& mesh);
+  // The instances of one geometry waiting for a draw.
+  struct InstanceList {
+    std::unique_ptr<GlInstance[]> items;
+    size_t count = 0;
+  };
+  // The list an instance of mesh joins under the current world matrix; null
+  // when it is left out.
+  InstanceList* listFor(const Mesh& mesh, const GlGeometry* geometry);
+  bool reductionKeepsOrder() const;
+  void appendInstance(const Mesh& mesh, InstanceList* list);
+  void issueDraw(const GlGeometry* geometry, InstanceList* list);  // one instanced draw
+  void refreshFixedState();
+  void drawThroughEffect(const GlGeometry* geometry, const Mesh& mesh);
+  uint32_t& renderStateSlot(RenderState state);
+  void updateSampler();
+
+  std::shared_ptr<GlContextToken> token_;
+  GlFixedProgram fixed_;
+  GlStateCache cache_;
+  DeviceCaps caps_;
+  DeviceStats frameStats_, lastStats_;
+
+  // Device state.
+  std::array<uint32_t, 140> renderStates_{};
+  std::map<uint32_t, uint32_t> otherRenderStates_;
+  std::array<std::array<uint32_t, 8>, 8> samplerStates_{};
+  Matrix4 world_;
+  GlFixedState fixedState_;
+  bool fixedStateDirty_ = true;
+  Material material_;
+  std::array<Texture*, 8> textures_{};
+  Viewport viewport_;
+  std::shared_ptr<GlSurface> backBuffer_;
+  std::shared_ptr<Surface> target_;
+  GLuint targetFramebuffer_ = 0;
+  GLuint sampler0_ = 0;
+  std::unordered_set<const Texture*> liveTextures_;
+  GlEffect* activeEffect_ = nullptr;
+  bool light0Enabled_ = false;
+
+  // The batch: instances of one geometry sharing world column 3, in full and
+  // (cylinders only) drawn with reducedCylinder_.
+  GLuint instanceBuffer_ = 0;
+  InstanceList full_, reduced_;
+  const GlGeometry* batchGeometry_ = nullptr;
+  const GlGeometry* reducedCylinder_ = nullptr;
+  ViewVolume viewVolume_;
+  bool viewVolumeDirty_ = true;  // view, projection or viewport changed
+  bool cullInstances_ = true, reduceDetail_ = true;
+  float batchColumn3_[4] = {0, 0, 0, 1};
+  GlInstance pending_{};  // material of the next instance, packed at setMaterial
+  std::map<uint32_t, GlGeometry> cylinders_;
+  uint32_t lastCylinderKey_ = 0;
+  const GlGeometry* lastCylinder_ = nullptr;
+};
+
+// The device for the current GL context (3.3 core or later), null when the
+// context is older or the fixed-function program does not build.
+std::unique_ptr<GlDevice> createGlDevice(int backBufferWidth, int backBufferHeight);
+
+}  // namespace arbolux

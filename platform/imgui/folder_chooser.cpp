@@ -1,0 +1,243 @@
+#include "platform/imgui/folder_chooser.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "base/utf8.h"
+#include "platform/imgui/dialog_renderer.h"
+#include "platform/imgui/dialog_renderer_backdrop.h"
+#include "platform/imgui/dialog_renderer_input.h"
+#include "platform/window/framework.h"
+#include "render/device.h"
+#include "ui/folder_chooser_state.h"
+
+namespace arbolux {
+
+namespace {
+
+FolderChooserHook& chooserHook() {
+  static FolderChooserHook hook;
+  return hook;
+}
+
+FontSpec chooserFont() { return FontSpec{"", 17, 400}; }
+
+// The modal window: folder line, Up, the list of sub-folders, the path field,
+// an error line and OK / Cancel.
+class FolderChooserWindow {
+ public:
+  FolderChooserWindow(const std::string& title, DialogRenderer& renderer)
+      : title_(title + "###folderChooser"),
+        renderer_(renderer),
+        state_(FolderChooserState::homeFolder()) {
+    setField(state_.folder());
+    renderer_.requireFonts({chooserFont()});
+    renderer_.makeCurrent();
+    backdrop_.capture(currentDevice());
+  }
+  ~FolderChooserWindow() {
+    renderer_.makeCurrent();
+    input_.releaseAll();
+  }
+
+  bool onMessage(const Message& message) {
+    renderer_.makeCurrent();
+    if (message.type == Message::Type::KeyDown && message.virtualKey == VK_ESCAPE) done_ = true;
+    input_.feed(message);
+    return true;
+  }
+
+  bool frame(float elapsed) {
+    if (done_) return false;
+    if (Device* device = currentDevice()) device->flush();
+    const SurfaceDesc size = backBufferSize();
+    if (size.width <= 0 || size.height <= 0) return true;
+    ModalBackdrop::beginTarget(size.width, size.height);
+    renderer_.beginFrame(size.width, size.height, elapsed);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    backdrop_.draw(*ImGui::GetBackgroundDrawList(), display.x, display.y);
+    ImGui::PushFont(renderer_.font(chooserFont()));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(24, 26, 30, 255));
+    drawWindow(display);
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+    renderer_.endFrame();
+    input_.frameDone();
+    return !done_;
+  }
+
+  const std::optional<std::string>& result() const { return result_; }
+
+ private:
+  void setField(const std::string& bytes) {
+    fieldBytes_ = bytes;
+    fieldShown_ = displayUtf8(bytes);
+    field_ = fieldShown_;
+  }
+
+  void open(bool entered) {
+    if (!entered) error_ = "That folder is gone.";
+    else error_.clear();
+    setField(state_.folder());
+    scrollToSelection_ = true;
+  }
+
+  void confirm() {
+    // An untouched field stands for the bytes it was filled from.
+    const std::string path = field_ == fieldShown_ ? fieldBytes_ : state_.resolveTyped(field_);
+    if (FolderChooserState::isFolder(path)) {
+      result_ = path;
+      done_ = true;
+    } else {
+      error_ = path.empty() ? "Type or choose a folder." : "Not an existing folder: " + displayUtf8(path);
+    }
+  }
+
+  void drawWindow(const ImVec2& display) {
+    const ImVec2 size(std::min(680.0f, display.x - 40.0f), std::min(520.0f, display.y - 40.0f));
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(std::max(size.x, 200.0f), std::max(size.y, 160.0f)),
+                             ImGuiCond_Always);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
+                                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
+    if (ImGui::Begin(title_.c_str(), nullptr, flags)) {
+      drawFolderLine();
+      drawList();
+      drawPathField();
+      drawButtons();
+    }
+    ImGui::End();
+  }
+
+  void drawFolderLine() {
+    ImGui::BeginDisabled(state_.atRoot());
+    if (ImGui::Button("Up")) {
+      state_.up();
+      open(true);
+    }
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::TextUnformatted(displayUtf8(state_.folder()).c_str());
+  }
+
+  void drawList() {
+    const float footer = ImGui::GetFrameHeightWithSpacing() * 2.0f +
+                         ImGui::GetTextLineHeightWithSpacing() + ImGui::GetStyle().ItemSpacing.y;
+    ImGui::BeginChild("folders", ImVec2(0, -footer), true);
+    if (!state_.listError().empty())
+      ImGui::TextColored(ImVec4(1, 0.5f, 0.4f, 1), "%s", displayUtf8(state_.listError()).c_str());
+    const float rowHeight = ImGui::GetTextLineHeightWithSpacing();
+    if (scrollToSelection_) {
+      const float top = std::max(state_.selected(), 0) * rowHeight;
+      ImGui::SetScrollY(std::max(0.0f, top - ImGui::GetWindowHeight() * 0.5f));
+      scrollToSelection_ = false;
+    }
+    int enter = -1;
+    const int count = static_cast<int>(state_.entries().size());
+    ImGuiListClipper clipper;
+    clipper.Begin(count, rowHeight);
+    while (clipper.Step()) {
+      for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+        ImGui::PushID(i);
+        const std::string label = displayUtf8(state_.entries()[i]);
+        if (ImGui::Selectable(label.c_str(), state_.selected() == i,
+                              ImGuiSelectableFlags_AllowDoubleClick)) {
+          state_.select(i);
+          setField(state_.selectionPath());
+          error_.clear();
+          if (ImGui::IsMouseDoubleClicked(0)) enter = i;
+        }
+        ImGui::PopID();
+      }
+    }
+    ImGui::EndChild();
+    if (enter >= 0) open(state_.enter(enter));
+  }
+
+  void drawPathField() {
+    ImGui::SetNextItemWidth(-1.0f);
+    const bool entered =
+        ImGui::InputText("##path", &field_, ImGuiInputTextFlags_EnterReturnsTrue);
+    const bool fieldActive = ImGui::IsItemActive();
+    if (entered) {
+      confirm();
+    } else if (!fieldActive) {
+      listKeys();
+    }
+    if (!error_.empty())
+      ImGui::TextColored(ImVec4(1, 0.45f, 0.35f, 1), "%s", error_.c_str());
+    else
+      ImGui::TextUnformatted("");
+  }
+
+  // Keys of the list while the path field is not being edited.
+  void listKeys() {
+    const int count = static_cast<int>(state_.entries().size());
+    int next = state_.selected();
+    if (ImGui::IsKeyPressed(VK_DOWN)) next = std::min(next + 1, count - 1);
+    if (ImGui::IsKeyPressed(VK_UP)) next = std::max(next - 1, 0);
+    if (ImGui::IsKeyPressed(VK_HOME)) next = 0;
+    if (ImGui::IsKeyPressed(VK_END)) next = count - 1;
+    if (count > 0 && next != state_.selected()) {
+      state_.select(next);
+      setField(state_.selectionPath());
+      scrollToSelection_ = true;
+    }
+    if (ImGui::IsKeyPressed(VK_RETURN, false) && state_.selected() >= 0) {
+      open(state_.enter(state_.selected()));
+    } else if (ImGui::IsKeyPressed(VK_BACK) && !state_.atRoot()) {
+      state_.up();
+      open(true);
+    }
+  }
+
+  void drawButtons() {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = ImGui::CalcTextSize("Cancel").x + style.FramePadding.x * 4.0f;
+    ImGui::SetCursorPosX(ImGui::GetWindowContentRegionMax().x - width * 2.0f - style.ItemSpacing.x);
+    if (ImGui::Button("OK", ImVec2(width, 0))) confirm();
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel", ImVec2(width, 0))) done_ = true;
+  }
+
+  std::string title_;
+  DialogRenderer& renderer_;
+  FolderChooserState state_;
+  ImGuiInputFeed input_;
+  ModalBackdrop backdrop_;
+  std::string fieldBytes_, fieldShown_, field_;
+  std::string error_;
+  bool done_ = false;
+  bool scrollToSelection_ = false;
+  std::optional<std::string> result_;
+};
+
+}  // namespace
+
+void setFolderChooserHook(FolderChooserHook hook) { chooserHook() = std::move(hook); }
+
+std::optional<std::string> browseForFolder(const std::string& title) {
+  if (chooserHook()) return chooserHook()(title);
+  if (!hasWindow()) {
+    std::fprintf(stderr, "There is no window to show the folder chooser on.\n");
+    return std::nullopt;
+  }
+  DialogRenderer* renderer = DialogRenderer::shared();
+  std::unique_ptr<DialogRenderer> own;
+  if (!renderer || !renderer->ready()) {
+    own = std::make_unique<DialogRenderer>();
+    if (!own->createDeviceObjects()) return std::nullopt;
+    renderer = own.get();
+  }
+  FolderChooserWindow window(title, *renderer);
+  runModal([&](const Message& m) { return window.onMessage(m); },
+           [&](float elapsed) { return window.frame(elapsed); });
+  return window.result();
+}
+
+}  // namespace arbolux

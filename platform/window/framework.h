@@ -1,0 +1,96 @@
+#pragma once
+// The application framework: window, device creation, the main loop and the
+// callbacks it drives. One framework per process (free functions).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "render/device.h"  // Device and DeviceCaps of the callbacks
+#include "ui/message.h"
+
+namespace arbolux {
+
+struct SurfaceDesc {
+  int width = 0, height = 0;
+};
+
+// Settings proposed for the device; ModifyDeviceSettings may change them.
+enum : uint32_t {
+  CREATE_SOFTWARE_VERTEXPROCESSING = 0x20,
+  CREATE_HARDWARE_VERTEXPROCESSING = 0x40,
+  CREATE_PUREDEVICE = 0x10,
+};
+struct DeviceSettings {
+  bool windowed = true;
+  int width = 0, height = 0;
+  uint32_t behaviorFlags = CREATE_HARDWARE_VERTEXPROCESSING;
+};
+
+// What the command line asks of the loop; set before frameworkInit.
+struct RunConfig {
+  bool offscreen = false;     // render without a window on the display (SDL's offscreen driver)
+  std::optional<int> frames;  // quit cleanly after this many frames, on the virtual clock
+  std::string snapshotPath;   // PNG of the last frame; empty: none
+  std::optional<std::pair<int, int>> pointer;  // pointer position (client pixels) for every frame
+};
+void setRunConfig(RunConfig config);
+const RunConfig& runConfig();
+
+using DeviceAcceptableFn = bool (*)(const DeviceCaps& caps, bool windowed, void* user);
+using ModifySettingsFn = bool (*)(DeviceSettings* settings, const DeviceCaps& caps, void* user);
+using DeviceCreatedFn = int (*)(Device* device, const SurfaceDesc& backBuffer, void* user);
+using DeviceResetFn = int (*)(Device* device, const SurfaceDesc& backBuffer, void* user);
+using DeviceLostFn = void (*)(void* user);
+using DeviceDestroyedFn = void (*)(void* user);
+using FrameMoveFn = void (*)(Device* device, double time, float elapsed, void* user);
+using FrameRenderFn = void (*)(Device* device, double time, float elapsed, void* user);
+using KeyboardFn = void (*)(uint32_t virtualKey, bool down, bool alt, void* user);
+using MouseFn = void (*)(bool left, bool right, bool middle, bool side1, bool side2,
+                         int wheelDelta, int x, int y, void* user);
+using MsgProcFn = int (*)(const Message& message, bool* noFurtherProcessing, void* user);
+
+void setCallbackDeviceCreated(DeviceCreatedFn fn, void* user = nullptr);
+void setCallbackDeviceReset(DeviceResetFn fn, void* user = nullptr);
+void setCallbackDeviceLost(DeviceLostFn fn, void* user = nullptr);
+void setCallbackDeviceDestroyed(DeviceDestroyedFn fn, void* user = nullptr);
+void setCallbackKeyboard(KeyboardFn fn, void* user = nullptr);
+void setCallbackMouse(MouseFn fn, bool includeMouseMove, void* user = nullptr);
+void setCallbackMsgProc(MsgProcFn fn, void* user = nullptr);
+void setCallbackFrameRender(FrameRenderFn fn, void* user = nullptr);
+void setCallbackFrameMove(FrameMoveFn fn, void* user = nullptr);
+void setCursorSettings(bool showInFullscreen, bool clipInFullscreen);
+
+// Start options; returns false when there is nothing to show on (no display
+// and not offscreen), after saying so on stderr.
+bool frameworkInit(bool parseCommandLine, bool handleDefaultHotkeys, bool showMsgBoxOnError,
+                   bool handleAltEnter);
+bool createWindow(const std::string& title);
+// Creates the GL context and device with the suggested size (0: 1024 x 768),
+// asks the two deciding callbacks, then calls device-created and device-reset.
+int createDevice(bool windowed, int suggestedWidth, int suggestedHeight,
+                 DeviceAcceptableFn acceptable, ModifySettingsFn modify, void* user = nullptr);
+// Runs until the window closes; the exit code is then getExitCode().
+int mainLoop();
+int getExitCode();
+// The framework's own teardown: device lost and destroyed callbacks, then
+// the device and the window go. Does nothing when there is no device.
+void frameworkTeardown();
+// Ends the process with getExitCode() after frameworkTeardown().
+void shutdown();
+// Whether the last frame of a --snapshot run was written.
+bool snapshotWritten();
+
+Device* getDevice();
+float getFps();
+SurfaceDesc backBufferSize();
+bool hasWindow();
+
+// Runs a nested modal loop: frame(elapsed) is called every frame after the
+// pending events went to onMessage; it returns false to end the loop.
+// Used by the folder chooser; returns false when the window was closed.
+bool runModal(const std::function<bool(const Message&)>& onMessage,
+              const std::function<bool(float elapsed)>& frame);
+
+}  // namespace arbolux

@@ -1,0 +1,111 @@
+#pragma once
+// The drawing device: a fixed-function style interface (transforms, render
+// states, one directional light, materials, texture stage 0, render targets).
+// GlDevice implements it on OpenGL 3.3; NullDevice keeps the state on the CPU
+// for tests and window-less runs.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/matrix.h"
+#include "render/render_types.h"
+
+namespace arbolux {
+
+class Mesh;
+class Effect;
+
+// A texture that can be drawn into (RGBA 16-bit float, with its own depth buffer).
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+};
+
+// A render target: level 0 of a texture, or the back buffer.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+};
+
+// What the device reports of itself, for the acceptability checks.
+struct DeviceCaps {
+  bool postPixelShaderBlending = true;  // blending into textures of the back-buffer format
+  bool cubeTextures = true;
+  bool floatCubeRenderTargets = true;   // 32-bit float RGBA cube render targets
+  bool depth16 = true;                  // a 16-bit depth buffer
+  bool depthStencilMatch = true;        // that depth buffer works with the back-buffer format
+  bool hardwareTransformAndLight = true;
+  bool pureDevice = true;
+  uint32_t pixelShaderVersion = 0x0303;  // major << 8 | minor
+  uint32_t vertexShaderVersion = 0x0303;
+  std::string renderer;                  // the GL renderer string, for logs
+};
+
+// Statistics of the last completed frame (between two present() calls).
+struct DeviceStats {
+  uint64_t drawCalls = 0;     // GL draw calls issued
+  uint64_t subsetDraws = 0;   // drawSubset calls received
+  uint64_t culledInstances = 0;   // draws left out: wholly outside the view volume
+  uint64_t reducedInstances = 0;  // draws made with a coarser geometry: too small to tell
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  virtual void clear(uint32_t flags, Color color, float z, uint32_t stencil) = 0;
+
+  virtual std::shared_ptr<Texture> createRenderTargetTexture(int width, int height) = 0;
+  // Level 0 of a texture made by createRenderTargetTexture (holds the texture).
+  virtual std::shared_ptr<Surface> surfaceOf(const std::shared_ptr<Texture>& texture) = 0;
+  virtual std::shared_ptr<Surface> getRenderTarget(int index) = 0;
+  virtual void setRenderTarget(int index, const std::shared_ptr<Surface>& surface) = 0;
+
+  virtual void setTransform(TransformState state, const Matrix4& m) = 0;
+  virtual Matrix4 getTransform(TransformState state) const = 0;
+  virtual void setRenderState(RenderState state, uint32_t value) = 0;
+  virtual uint32_t getRenderState(RenderState state) const = 0;
+  virtual void setSamplerState(int sampler, SamplerState state, uint32_t value) = 0;
+  virtual uint32_t getSamplerState(int sampler, SamplerState state) const = 0;
+  virtual void setMaterial(const Material& material) = 0;
+  virtual Material getMaterial() const = 0;
+  virtual void setLight(int index, const Light& light) = 0;
+  virtual void lightEnable(int index, bool enable) = 0;
+  virtual void setTexture(int stage, Texture* texture) = 0;
+  virtual Texture* getTexture(int stage) const = 0;
+  virtual void setViewport(const Viewport& viewport) = 0;
+  virtual Viewport getViewport() const = 0;
+
+  virtual void beginScene() = 0;
+  virtual void endScene() = 0;
+  // Draws subset of mesh with the current world transform, material, states
+  // (or with the effect pass that is active).
+  virtual void drawSubset(const Mesh& mesh, uint32_t subset) = 0;
+
+  // Compiles an effect file of our own format; on failure returns null and
+  // fills errors with the compiler's text.
+  virtual std::shared_ptr<Effect> createEffectFromFile(const std::string& path,
+                                                        std::string* errors) = 0;
+
+  // Ends pending batched work (before foreign GL code draws, before present,
+  // before reading pixels) and marks GL state as unknown afterwards.
+  virtual void flush() = 0;
+  virtual DeviceCaps caps() const = 0;
+  virtual DeviceStats stats() const { return {}; }
+  // Reads the back buffer as RGBA8 rows from the top; empty when not possible.
+  virtual bool readBackBuffer(int* width, int* height, std::vector<uint8_t>* rgba) {
+    (void)width; (void)height; (void)rgba;
+    return false;
+  }
+};
+
+// The device the framework created (null before it exists). Tests may set a NullDevice.
+Device* currentDevice();
+void setCurrentDevice(Device* device);
+
+}  // namespace arbolux
