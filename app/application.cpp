@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/scripted_run.h"
+#include "app/texts.h"
 #include "base/log.h"
 #include "engine/scene.h"
 #include "platform/sound/sound.h"
@@ -79,7 +80,7 @@ void Application::onDestroyDevice(void* user) {
 void Application::onKeyboard(uint32_t virtualKey, bool down, bool, void*) {
   if (down && virtualKey == VK_F2) {
     char text[64];
-    std::snprintf(text, sizeof text, "FPS: %f", static_cast<double>(getFps()));
+    std::snprintf(text, sizeof text, texts::kLogFpsFormat, static_cast<double>(getFps()));
     log(text);
   }
   if (currentScene) currentScene->setKey(virtualKey, down);
@@ -98,14 +99,13 @@ void Application::createFaderEffect() {
   std::string errors;
   faderEffect = device->createEffectFromFile(kFaderFile, &errors);
   if (faderEffect) return;
-  messageBox(errors, ".fx Compilation Error", MB_ICONERROR);
-  log("Fehler beim Erzeugen des FadeEffektes!!!!");
+  messageBox(errors, texts::kEffectErrorCaption, MB_ICONERROR);
+  log(texts::kLogEffectFailed);
   std::exit(-1);
 }
 
 void Application::setUpFader() {
   faderPending = false;
-  runFirstFrameScript(revivavoDcene, *this);
   device = currentDevice();
   if (!device) return;
   backBuffer = device->getRenderTarget(0);
@@ -130,8 +130,14 @@ void Application::compositeScenes() {
   device->setRenderState(RenderState::AlphaBlendEnable, 0);
 }
 
+// The steps of a frame: sound, the scripted switches (first frame only), the
+// fader (first frame only), clear, every scene into its texture, compositing.
 void Application::renderFrame(float elapsedSeconds) {
   soundUpdate();
+  if (scriptPending) {
+    scriptPending = false;
+    runFirstFrameScript(revivavoDcene, *this);
+  }
   if (faderPending) setUpFader();
   if (!device) return;  // nothing to draw on
   device->clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/revivavod_cene.h"
+#include "app/beam_tree_scene.h"
 #include "engine/scene_host.h"
 #include "platform/window/framework.h"
 
@@ -63,6 +63,7 @@ class Application : public SceneHost {
   RevivavoDcene revivavoDcene;
   Scene* currentScene = nullptr;
   std::vector<Scene*> scenes;
+  bool scriptPending = true;  // the scripted switches act at the start of the first frame
   bool faderPending = true;
   std::shared_ptr<Surface> backBuffer;
   Device* device = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/settings.h"
+#include "app/texts.h"
 #include "base/log.h"
 #include "platform/imgui/dialog_resource_manager.h"
 #include "ui/dialog.h"
@@ -53,7 +54,7 @@ int OnCreateDevice(Device* device, const SurfaceDesc& backBuffer, void* user) {
 }
 
 int OnResetDevice(Device* device, const SurfaceDesc& backBuffer, void* user) {
-  log("On Reset Device in KestrelDX9 Called!");
+  log(texts::kLogDeviceReset);
   if (Application* app = targets().application) app->onResetDevice(device, backBuffer, user);
   if (targets().resourceManager) targets().resourceManager->onResetDevice();
   return 0;

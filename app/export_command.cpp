@@ -7,7 +7,7 @@
 #include <iostream>
 #include <vector>
 
-#include "app/revivavod_cene.h"
+#include "app/beam_tree_scene.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {

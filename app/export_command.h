@@ -1,7 +1,8 @@
 #pragma once
 // arbolux --export FILE DIR: scans DIR, lays it out and builds its beams
 // without a window or device, and writes the whole tree as JSON to FILE
-// ("-": standard output). See docs/export-format.md.
+// ("-": standard output). The format is described in the README's "Export
+// format" section.
 #include <ostream>
 #include <string>
 

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "app/command_line.h"
-#include "app/revivavod_cene.h"
+#include "app/beam_tree_scene.h"
+#include "app/beam_tree_scene_panel.h"
 #include "engine/scene_host.h"
 #include "ui/dialog.h"
 
@@ -19,7 +20,7 @@ void checkBox(RevivavoDcene& scene, int id) {
   if (box) {
     box->setChecked(true);
     scene.onGuiEvent(EVENT_CHECKBOX_CHANGED, id, box, nullptr);
-  } else if (id == 5) {  // no panel: the command alone
+  } else if (id == kOrthoBox) {  // no panel: the command alone
     scene.setOrtho(true);
   } else {
     scene.setFog(true);
@@ -38,15 +39,15 @@ void runFirstFrameScript(RevivavoDcene& scene, SceneHost& application) {
   (void)application;
   const Options& opts = options();
   if (!opts.directory.empty()) scene.openDirectory(opts.directory);
-  if (opts.view2d) pressButton(scene, 1);
-  if (opts.ortho) checkBox(scene, 5);
-  if (opts.fog) checkBox(scene, 6);
+  if (opts.view2d) pressButton(scene, kTwoDViewButton);
+  if (opts.ortho) checkBox(scene, kOrthoBox);
+  if (opts.fog) checkBox(scene, kFogBox);
 }
 
 void printSnapshotTexts(RevivavoDcene& scene) {
   Dialog* panel = scene.getControlPanel();
-  Control* header = panel ? panel->getControl(3, ControlKind::Static) : nullptr;
-  Control* body = panel ? panel->getControl(4, ControlKind::Static) : nullptr;
+  Control* header = panel ? panel->getControl(kHeaderText, ControlKind::Static) : nullptr;
+  Control* body = panel ? panel->getControl(kBodyText, ControlKind::Static) : nullptr;
   const std::string text = (header ? header->textUtf8() : std::string()) + "\n" +
                            (body ? body->textUtf8() : std::string()) + "\n";
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "app/texts.h"
 #include "platform/xml/xml.h"
 
 namespace arbolux {
@@ -69,12 +70,12 @@ ConfigStatus loadConfiguration(const std::string& path, Settings* settings, std:
   } catch (const std::bad_alloc&) {
   }
   if (!document) {
-    *message = "Unable to create XML instance!";
+    *message = texts::kNoXmlInstance;
     return ConfigStatus::NoXmlInstance;
   }
   std::string reason;
   if (!document->load(path, &reason)) {
-    *message = "Loading Configuration failed! " + reason;
+    *message = std::string(texts::kConfigurationFailed) + " " + reason;
     return ConfigStatus::LoadFailed;
   }
   applyConfiguration(document->documentElement(), settings);

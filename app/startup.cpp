@@ -8,6 +8,7 @@
 #include "app/export_command.h"
 #include "app/scripted_run.h"
 #include "app/settings.h"
+#include "app/texts.h"
 #include "base/log.h"
 #include "platform/imgui/dialog_resource_manager.h"
 #include "platform/sound/sound.h"
@@ -17,7 +18,6 @@
 namespace arbolux {
 namespace {
 
-constexpr const char* kTitle = "ReviVavod - Arbolux 2006";
 constexpr const char* kConfigPath = "./config.xml";
 
 // Runs the framework's teardown when destroyed: after the application (so its
@@ -72,7 +72,7 @@ bool configure() {
   if (options().width) s.width = *options().width;
   if (options().height) s.height = *options().height;
   if (options().windowed) s.fullscreen = *options().windowed ? 0 : 1;
-  application.log(s.useShader ? "USE SHADER" : "NO SHADER");
+  application.log(s.useShader ? texts::kLogUseShader : texts::kLogNoShader);
   return true;
 }
 
@@ -86,7 +86,7 @@ void buildControlPanel() {
 // Window and device; the application gets the size the device really has.
 bool openWindow() {
   if (!frameworkInit(true, false, true, true)) return false;
-  if (!createWindow(kTitle)) return false;
+  if (!createWindow(texts::kWindowTitle)) return false;
   const Settings& s = settings();
   if (createDevice(s.fullscreen == 0, s.width, s.height, IsDeviceAcceptable,
                    ModifyDeviceSettings) != 0) {
@@ -118,8 +118,8 @@ int arboluxMain(int argc, char** argv) {
     });
   }
   registerCallbacks();
-  application.log("initialising game");
-  application.log("initialising FMOD");
+  application.log(texts::kLogStarting);
+  application.log(texts::kLogSoundStarting);
   if (!options().exportFile.empty()) {
     return exportTree(options().exportFile, options().exportDirectory);
   }

@@ -17,7 +17,7 @@ const char* const kMeshErrorMessage = "error occured during mesh initialization!
 
 namespace {
 
-// Steps 3 and 4 with a prepared mesh: the node takes the mesh and its box.
+// The node takes its prepared mesh and, when the mesh could be measured, its local box.
 bool installMesh(TreeNode& node, PreparedMesh& prepared) {
   node.meshSlot() = std::move(prepared.mesh);
   if (node.mesh && prepared.boxOk) {

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/revivavod_cene.h"
-#include "app/revivavod_load.h"
+#include "app/beam_tree_scene.h"
+#include "app/beam_tree_scene_load.h"
 #include "tree/scanner.h"
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"

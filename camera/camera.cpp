@@ -18,7 +18,7 @@ Camera::Camera() {
 
 void Camera::update(float seconds) {
   const Vector4 eye = getWorldPosition();
-  // The displacement times the frame time, as the listener has always been fed.
+  // The velocity reported is the displacement times the frame time, not a rate.
   const Vector4 velocity = (eye - previousEye) * seconds;
   Vector4 forward, up;
   directionToWorld(&forward, Vector4(0.0f, 0.0f, 1.0f));

@@ -40,7 +40,7 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // Virtual operations, in their fixed order.
+  // What a subclass may override.
   virtual void init(SceneHost* application);
   virtual void onGuiEvent(uint32_t event, int id, Control* control, void* user);
   virtual void reset();

@@ -30,7 +30,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
-  // Virtual operations, in their fixed order.
+  // What a subclass may override.
   virtual void setRenderer(std::shared_ptr<Renderer> renderer);
   virtual void removeRenderer();
   virtual std::shared_ptr<Renderer> getRenderer() const;

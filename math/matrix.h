@@ -1,7 +1,7 @@
 #pragma once
 // Row-major 4x4 matrices with row vectors (a point p is carried by p * M),
-// left-handed coordinates, angles in radians. The functions follow the
-// formulas documented for the classic D3DX helpers, in 32-bit floats.
+// left-handed coordinates, angles in radians, 32-bit floats. Projections map
+// view depth to 0..1; rotations are yaw (about y), pitch (about x), roll (about z).
 #include "math/vector.h"
 
 namespace arbolux {

@@ -1,6 +1,6 @@
 #pragma once
-// Three- and four-component float vectors in the memory layout of the
-// classic fixed-function API (x, y, z[, w]). Vector4 operations work on
+// Three- and four-component float vectors, tightly packed (x, y, z[, w]), so
+// arrays of them are vertex data as the device reads it. Vector4 operations work on
 // x, y, z and give w = 1, as the scene code expects of positions.
 #include <cmath>
 

@@ -3,6 +3,11 @@
 // states, one directional light, materials, texture stage 0, render targets).
 // GlDevice implements it on OpenGL 3.3; NullDevice keeps the state on the CPU
 // for tests and window-less runs.
+//
+// Conventions: row-major matrices with row vectors, left-handed coordinates,
+// clip depth 0..1, clockwise front faces, viewports from the top-left corner.
+// A clear covers the viewport only; setting a render target resets the
+// viewport to the target's size.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-// CPU-side meshes in the manner of the classic mesh helpers. A mesh is created
-// and locked without any GPU context; the device uploads what it needs on the
+// CPU-side meshes: buffers of vertices in a vertex format with 16- or 32-bit
+// indices, and cylinders. A mesh is created and locked without any GPU context; the device uploads what it needs on the
 // first draw. Cylinders keep only their parameters: all cylinders of the same
 // slices and stacks share one unit geometry inside the device, and their
 // vertices are produced only while a cylinder is locked.

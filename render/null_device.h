@@ -1,7 +1,8 @@
 #pragma once
-// A device without GPU: every state is kept on the CPU with the classic
-// defaults, and every call is recorded, so tests can check what was set and
-// in which order, and window-less runs can go through the drawing code.
+// A device without GPU: every state is kept on the CPU, starting from the
+// same values as the GL device, and every call is recorded, so tests can check
+// what was set and in which order, and window-less runs can go through the
+// drawing code.
 #include <map>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
-// Render-state vocabulary of the device: names and numeric values follow the
-// classic fixed-function API, because the scene code sets them by those values.
+// Render-state vocabulary of the device. The numeric values are part of the
+// interface: states travel as plain numbers (setRenderState, the NullDevice's
+// record), so a value never changes meaning.
 #include <cstdint>
 
 #include "math/vector.h"

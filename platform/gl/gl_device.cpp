@@ -118,7 +118,7 @@ void GlDevice::clear(uint32_t flags, Color color, float z, uint32_t stencil) {
   drawBatch();
   cache_.ensureKnown();
   cache_.framebuffer(targetFramebuffer_);
-  // Like the classic API, a clear covers the viewport only.
+  // A clear covers the viewport only, as the device interface says.
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport_.x, target_->height() - viewport_.y - viewport_.height, viewport_.width,
             viewport_.height);
@@ -162,7 +162,8 @@ std::shared_ptr<Surface> GlDevice::getRenderTarget(int index) {
   return index == 0 ? target_ : nullptr;
 }
 
-// As in the classic API, setting a render target resets the viewport to its size.
+// Setting a render target resets the viewport to the target's size, as the device
+// interface says.
 void GlDevice::setRenderTarget(int index, const std::shared_ptr<Surface>& surface) {
   auto* glSurface = dynamic_cast<GlSurface*>(surface.get());
   if (index != 0 || !glSurface) return;

@@ -15,9 +15,9 @@
 // left-out sphere cannot reach a pixel, and a reduced one covers at most one
 // pixel centre, whose cover and shade alone may differ.
 //
-// The conventions of the classic API hold throughout: row-major matrices with
-// row vectors, left-handed coordinates, clip depth 0..1, clockwise front
-// faces, viewports from the top-left corner. The GL context must be current
+// The device interface's conventions hold throughout (render/device.h):
+// row-major matrices with row vectors, left-handed coordinates, clip depth
+// 0..1, clockwise front faces, viewports from the top-left corner. The GL context must be current
 // whenever the device is used, also when it and its objects are destroyed.
 #include <epoxy/gl.h>
 

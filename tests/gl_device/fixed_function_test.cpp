@@ -164,7 +164,7 @@ TEST_F(GlDeviceTest, RenderTargetSetsTheViewport) {
   EXPECT_FALSE(device_->createRenderTargetTexture(0, 10));
 }
 
-// Both devices start from the same classic defaults.
+// Both devices start from the same states.
 TEST_F(GlDeviceTest, DefaultsMatchTheNullDevice) {
   NullDevice null(window_->drawableWidth(), window_->drawableHeight());
   for (uint32_t s : {7u, 8u, 14u, 19u, 20u, 22u, 27u, 28u, 29u, 34u, 35u, 38u, 137u, 139u})

@@ -70,38 +70,38 @@ std::string stateCall(RenderState state, uint32_t value) {
 }
 
 TEST_F(CommandsTest, TwoDViewInPerspectiveKeepsTheProjection) {
-  s.targetLookAt = Vector4(5, 5, 5);
+  s.view.targetLookAt = Vector4(5, 5, 5);
   s.orthoSize = 9.0f;
   const Matrix4 before = s.projection;
-  click(1);
-  EXPECT_EQ(s.targetLookAt.x, 0.0f);
-  EXPECT_EQ(s.targetLookAt.z, 0.0f);
-  EXPECT_EQ(s.targetYaw, -1.5707964f);
-  EXPECT_EQ(s.targetPitch, 0.0f);
+  click(kTwoDViewButton);
+  EXPECT_EQ(s.view.targetLookAt.x, 0.0f);
+  EXPECT_EQ(s.view.targetLookAt.z, 0.0f);
+  EXPECT_EQ(s.view.targetYaw, -1.5707964f);
+  EXPECT_EQ(s.view.targetPitch, 0.0f);
   EXPECT_EQ(s.orthoSize, 25.0f);
   EXPECT_EQ(s.projection, before);
   EXPECT_TRUE(s.perspective);
-  EXPECT_FALSE(rig.control(5)->checked());
+  EXPECT_FALSE(rig.control(kOrthoBox)->checked());
 }
 
 TEST_F(CommandsTest, TwoDViewInOrthographicResetsTheSizeTo25) {
-  click(5);  // "Ortho"
+  click(kOrthoBox);
   ASSERT_FALSE(s.perspective);
   s.orthoSize = 10.0f;
   s.orthoProjection = s.projection = orthoOfSize(10.0f);
   key(0x32);  // the digit-2 key presses "2D View"
   EXPECT_EQ(s.orthoProjection, orthoOfSize(25.0f));
   EXPECT_EQ(s.projection, s.orthoProjection);
-  EXPECT_EQ(s.targetYaw, -1.5707964f);
+  EXPECT_EQ(s.view.targetYaw, -1.5707964f);
 }
 
 TEST_F(CommandsTest, OrthoFollowsItsCheckBoxWithTheMatricesAsLastComputed) {
   s.orthoProjection = orthoOfSize(12.0f);
   key(0x43);  // letter C toggles "Ortho"
-  EXPECT_TRUE(rig.control(5)->checked());
+  EXPECT_TRUE(rig.control(kOrthoBox)->checked());
   EXPECT_FALSE(s.perspective);
   EXPECT_EQ(s.projection, orthoOfSize(12.0f));
-  click(5);
+  click(kOrthoBox);
   EXPECT_TRUE(s.perspective);
   EXPECT_EQ(s.projection, s.perspectiveProjection);
 }
@@ -113,7 +113,7 @@ TEST_F(CommandsTest, FogOnOffOnSetsTheDeviceStatesInOrder) {
       stateCall(RenderState::FogDensity, floatBits(0.015f))};
   NullDevice& d = *rig.device();
   d.calls.clear();
-  click(6);
+  click(kFogBox);
   EXPECT_EQ(renderStateCalls(), on);
 
   d.calls.clear();
@@ -123,25 +123,25 @@ TEST_F(CommandsTest, FogOnOffOnSetsTheDeviceStatesInOrder) {
   EXPECT_EQ(d.getRenderState(RenderState::FogTableMode), FOG_EXP2);
 
   d.calls.clear();
-  click(6);
+  click(kFogBox);
   EXPECT_EQ(renderStateCalls(), on);
   EXPECT_EQ(d.getRenderState(RenderState::FogEnable), 1u);
   EXPECT_EQ(bitsFloat(d.getRenderState(RenderState::FogDensity)), 0.015f);
 }
 
 TEST_F(CommandsTest, StaticTextsAndUnknownIdentitiesChangeNothingButClearTheFocus) {
-  for (int id : {3, 4, 7, 99}) {
-    Control* button = rig.control(1);
+  for (int id : {int{kHeaderText}, int{kBodyText}, 7, 99}) {
+    Control* button = rig.control(kTwoDViewButton);
     mouse(Message::Type::MouseDown, button->x() + 2, button->y() + 2);
     mouse(Message::Type::MouseUp, 799, 0);  // released elsewhere: no click, focus stays
     ASSERT_TRUE(button->hasFocus()) << id;
-    const float yaw = s.targetYaw;
+    const float yaw = s.view.targetYaw;
     const Matrix4 projection = s.projection;
     const size_t calls = rig.device()->calls.size();
     s.onGuiEvent(EVENT_BUTTON_CLICKED, id, nullptr, nullptr);
     EXPECT_EQ(rig.panel.focus(), nullptr) << id;
     EXPECT_FALSE(button->hasFocus()) << id;
-    EXPECT_EQ(s.targetYaw, yaw);
+    EXPECT_EQ(s.view.targetYaw, yaw);
     EXPECT_EQ(s.projection, projection);
     EXPECT_TRUE(s.perspective);
     EXPECT_EQ(rig.device()->calls.size(), calls);
@@ -150,7 +150,7 @@ TEST_F(CommandsTest, StaticTextsAndUnknownIdentitiesChangeNothingButClearTheFocu
 }
 
 TEST_F(CommandsTest, EveryCommandClearsTheFocus) {
-  click(5);
+  click(kOrthoBox);
   EXPECT_EQ(rig.panel.focus(), nullptr);
   key(0x32);
   EXPECT_EQ(rig.panel.focus(), nullptr);
@@ -198,10 +198,10 @@ TEST_F(CommandsTest, AChosenFolderReplacesTheTreeAndKeepsItsBytes) {
   TempFolder folder("\xE6\x97\xA5\xE6\x9C\xAC");  // "日本"
   folder.file("a", 3000);
   s.setOrtho(true);
-  rig.control(5)->setChecked(true);
-  s.targetYaw = 1.0f;
+  rig.control(kOrthoBox)->setChecked(true);
+  s.view.targetYaw = 1.0f;
   chooserAnswers(folder.path.string());
-  click(0);
+  click(kLoadDirectoryButton);
   ASSERT_NE(s.treeRoot, nullptr);
   EXPECT_EQ(s.treeRoot->name, "\xE6\x97\xA5\xE6\x9C\xAC");
   ASSERT_EQ(s.treeRoot->getChildren().size(), 1u);
@@ -209,10 +209,10 @@ TEST_F(CommandsTest, AChosenFolderReplacesTheTreeAndKeepsItsBytes) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->size, 2);
   // reset and init: a fresh view, while the projection choice and its box stay.
-  EXPECT_EQ(s.targetYaw, -1.0471976f);
+  EXPECT_EQ(s.view.targetYaw, -1.0471976f);
   EXPECT_EQ(s.selectedNode, nullptr);
   EXPECT_FALSE(s.perspective);
-  EXPECT_TRUE(rig.control(5)->checked());
+  EXPECT_TRUE(rig.control(kOrthoBox)->checked());
   EXPECT_FALSE(closeRequested());
 }
 

@@ -15,13 +15,13 @@ struct ControlRow {
 TEST(ControlPanelTest, CreatesTheSevenControlsInOrder) {
   SceneRig rig;
   const ControlRow rows[] = {
-      {0, ControlKind::Button, "Load Directory...", 0, 0, 120, 35, 0x4C},
-      {1, ControlKind::Button, "2D View", 30, 430, 120, 35, 0x32},
-      {2, ControlKind::Button, "Exit...", 30, 430, 120, 35, 0x58},
-      {3, ControlKind::Static, "Load a directory to display", 20, 20, 620, 300, 0},
-      {4, ControlKind::Static, "", 20, 55, 620, 300, 0},
-      {5, ControlKind::CheckBox, "Ortho", 170, 450, 60, 24, 0x43},
-      {6, ControlKind::CheckBox, "Fog", 170, 450, 60, 24, 0x46},
+      {kLoadDirectoryButton, ControlKind::Button, "Load Directory...", 0, 0, 120, 35, 0x4C},
+      {kTwoDViewButton, ControlKind::Button, "2D View", 30, 430, 120, 35, 0x32},
+      {kExitButton, ControlKind::Button, "Exit...", 30, 430, 120, 35, 0x58},
+      {kHeaderText, ControlKind::Static, "Load a directory to display", 20, 20, 620, 300, 0},
+      {kBodyText, ControlKind::Static, "", 20, 55, 620, 300, 0},
+      {kOrthoBox, ControlKind::CheckBox, "Ortho", 170, 450, 60, 24, 0x43},
+      {kFogBox, ControlKind::CheckBox, "Fog", 170, 450, 60, 24, 0x46},
   };
   const auto& controls = rig.panel.controls();
   ASSERT_EQ(controls.size(), 7u);
@@ -39,11 +39,11 @@ TEST(ControlPanelTest, CreatesTheSevenControlsInOrder) {
     EXPECT_EQ(c.hotkey(), r.hotkey);
     EXPECT_FALSE(c.checked());
   }
-  for (int id : {3, 4}) {
+  for (int id : {kHeaderText, kBodyText}) {
     const Control& text = *rig.control(id);
     EXPECT_EQ(text.textColor(), 0xFFFF0000u);
     EXPECT_EQ(text.elements().at(0).textFormat, uint32_t{DT_WORDBREAK});
-    EXPECT_EQ(text.elements().at(0).fontIndex, id == 3 ? 2u : 3u);
+    EXPECT_EQ(text.elements().at(0).fontIndex, id == kHeaderText ? 2u : 3u);
   }
   const auto& fonts = rig.panel.fonts();
   ASSERT_GE(fonts.size(), 4u);
@@ -69,26 +69,26 @@ TEST_P(LayoutTest, FollowsTheSize) {
   const LayoutCase& c = GetParam();
   SceneRig rig(c.width, c.height);
   rig.scene.layoutControls();
-  for (int id = 0; id < 3; ++id) {
+  for (int id : {kLoadDirectoryButton, kTwoDViewButton, kExitButton}) {
     const Control& b = *rig.control(id);
     SCOPED_TRACE(id);
-    EXPECT_EQ(b.x(), c.buttonX[id]);
+    EXPECT_EQ(b.x(), c.buttonX[id - kLoadDirectoryButton]);
     EXPECT_EQ(b.y(), c.buttonY);
     EXPECT_EQ(b.width(), c.buttonW);
     EXPECT_EQ(b.height(), c.buttonH);
     EXPECT_EQ(b.elements().at(0).fontIndex, 1u);
     EXPECT_EQ(b.elements().at(1).fontIndex, 1u);
   }
-  EXPECT_EQ(rig.control(5)->x(), c.boxX);
-  EXPECT_EQ(rig.control(5)->y(), c.orthoY);
-  EXPECT_EQ(rig.control(6)->x(), c.boxX);
-  EXPECT_EQ(rig.control(6)->y(), c.fogY);
-  EXPECT_EQ(rig.control(5)->width(), 60);  // check boxes keep their size
-  EXPECT_EQ(rig.control(6)->height(), 24);
+  EXPECT_EQ(rig.control(kOrthoBox)->x(), c.boxX);
+  EXPECT_EQ(rig.control(kOrthoBox)->y(), c.orthoY);
+  EXPECT_EQ(rig.control(kFogBox)->x(), c.boxX);
+  EXPECT_EQ(rig.control(kFogBox)->y(), c.fogY);
+  EXPECT_EQ(rig.control(kOrthoBox)->width(), 60);  // check boxes keep their size
+  EXPECT_EQ(rig.control(kFogBox)->height(), 24);
   // The static texts do not move.
-  EXPECT_EQ(rig.control(3)->y(), 20);
-  EXPECT_EQ(rig.control(4)->y(), 55);
-  EXPECT_EQ(rig.control(4)->width(), 620);
+  EXPECT_EQ(rig.control(kHeaderText)->y(), 20);
+  EXPECT_EQ(rig.control(kBodyText)->y(), 55);
+  EXPECT_EQ(rig.control(kBodyText)->width(), 620);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,7 +107,7 @@ TEST(ControlPanelTest, ANewSizeIsNoticedAndLaidOutAgain) {
   EXPECT_TRUE(rig.scene.layoutSizeChanged());
   rig.scene.layoutControls();
   EXPECT_FALSE(rig.scene.layoutSizeChanged());
-  EXPECT_EQ(rig.control(0)->y(), 616);
+  EXPECT_EQ(rig.control(kLoadDirectoryButton)->y(), 616);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(FrameTest, TheFirstFrameLaysOutTheLightsAndDrawsThePanelLast) {
   NullDevice& d = *rig.device();
   d.calls.clear();
   rig.scene.render(0.02f);
-  EXPECT_EQ(rig.control(0)->y(), 528);
+  EXPECT_EQ(rig.control(kLoadDirectoryButton)->y(), 528);
   EXPECT_EQ(d.getRenderState(RenderState::Ambient), 0xFF787878u);
   ASSERT_NE(d.light(0), nullptr);
   EXPECT_TRUE(d.lightEnabled(0));
@@ -32,8 +32,8 @@ TEST(FrameTest, AResizeLaysThePanelOutAgainOnTheNextFrame) {
   rig.host.width = 1000;
   rig.host.height = 700;
   rig.scene.render(0.02f);
-  EXPECT_EQ(rig.control(0)->y(), 616);
-  EXPECT_EQ(rig.control(6)->y(), 651);
+  EXPECT_EQ(rig.control(kLoadDirectoryButton)->y(), 616);
+  EXPECT_EQ(rig.control(kFogBox)->y(), 651);
 }
 
 TEST(FrameTest, AnInactiveSceneDoesNothing) {
@@ -43,14 +43,14 @@ TEST(FrameTest, AnInactiveSceneDoesNothing) {
   rig.scene.render(0.02f);
   EXPECT_TRUE(rig.device()->calls.empty());
   EXPECT_TRUE(rig.scene.isFirstFrame());
-  EXPECT_EQ(rig.control(0)->y(), 0);
+  EXPECT_EQ(rig.control(kLoadDirectoryButton)->y(), 0);
 }
 
 TEST(FrameTest, RunsWithoutADevice) {
   SceneRig rig(800, 600, false);
   rig.scene.render(0.02f);
   rig.scene.render(0.02f);
-  EXPECT_EQ(rig.control(0)->y(), 528);
+  EXPECT_EQ(rig.control(kLoadDirectoryButton)->y(), 528);
   EXPECT_NE(rig.scene.getCamera(), nullptr);
 }
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/revivavod_cene.h"
+#include "app/beam_tree_scene.h"
+#include "app/beam_tree_scene_panel.h"
 #include "render/null_device.h"
 #include "tree/tree_node.h"
 #include "ui/dialog.h"

@@ -37,7 +37,7 @@ TEST_F(ScriptedRunTest, NoSwitchesChangeNothing) {
   runFirstFrameScript(rig.scene, rig.host);
   EXPECT_EQ(rig.scene.treeRoot, nullptr);
   EXPECT_TRUE(rig.scene.perspective);
-  EXPECT_EQ(rig.scene.targetYaw, -1.0471976f);
+  EXPECT_EQ(rig.scene.view.targetYaw, -1.0471976f);
 }
 
 TEST_F(ScriptedRunTest, LoadsTheDirectoryThenActsThroughThePanel) {
@@ -47,9 +47,9 @@ TEST_F(ScriptedRunTest, LoadsTheDirectoryThenActsThroughThePanel) {
   runFirstFrameScript(rig.scene, rig.host);
   ASSERT_NE(rig.scene.treeRoot, nullptr);
   EXPECT_EQ(rig.scene.treeRoot->name, folder.filename().string());
-  EXPECT_EQ(rig.scene.targetYaw, -1.5707964f);
-  EXPECT_TRUE(rig.control(5)->checked());
-  EXPECT_TRUE(rig.control(6)->checked());
+  EXPECT_EQ(rig.scene.view.targetYaw, -1.5707964f);
+  EXPECT_TRUE(rig.control(kOrthoBox)->checked());
+  EXPECT_TRUE(rig.control(kFogBox)->checked());
   EXPECT_FALSE(rig.scene.perspective);
   EXPECT_EQ(rig.scene.projection, rig.scene.orthoProjection);
   EXPECT_EQ(rig.device()->getRenderState(RenderState::FogEnable), 1u);
@@ -57,8 +57,8 @@ TEST_F(ScriptedRunTest, LoadsTheDirectoryThenActsThroughThePanel) {
 }
 
 TEST_F(ScriptedRunTest, PrintsBothPanelTextsAsUtf8) {
-  rig.control(3)->setTextUtf8("File \xC3\xA4");
-  rig.control(4)->setTextUtf8("Size: 4 kB\nin folder /x/");
+  rig.control(kHeaderText)->setTextUtf8("File \xC3\xA4");
+  rig.control(kBodyText)->setTextUtf8("Size: 4 kB\nin folder /x/");
   ::testing::internal::CaptureStdout();
   printSnapshotTexts(rig.scene);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),

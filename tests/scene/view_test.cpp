@@ -21,22 +21,22 @@ TEST_P(TurnTest, LeftDragChangesTheTargetsOnly) {
   const DragCase& c = GetParam();
   SceneRig rig(c.width, c.height);
   RevivavoDcene& s = rig.scene;
-  const float yaw0 = s.targetYaw, pitch0 = s.targetPitch;
+  const float yaw0 = s.view.targetYaw, pitch0 = s.view.targetPitch;
 
   s.setMouse(true, false, false, false, false, 0, c.fromX, c.fromY);
   s.updateView(0.0f);  // the first frame of a drag only records
-  EXPECT_TRUE(s.leftDragging);
-  EXPECT_EQ(s.targetYaw, yaw0);
-  EXPECT_EQ(s.targetPitch, pitch0);
+  EXPECT_TRUE(s.view.leftDragging);
+  EXPECT_EQ(s.view.targetYaw, yaw0);
+  EXPECT_EQ(s.view.targetPitch, pitch0);
 
   s.setMouse(true, false, false, false, false, 0, c.toX, c.toY);
   s.updateView(0.0f);
-  EXPECT_NEAR(s.targetYaw - yaw0, c.yawChange, 1e-5f);
-  EXPECT_NEAR(s.targetPitch - pitch0, c.pitchChange, 1e-5f);
-  EXPECT_TRUE(std::isfinite(s.targetYaw) && std::isfinite(s.targetPitch));
+  EXPECT_NEAR(s.view.targetYaw - yaw0, c.yawChange, 1e-5f);
+  EXPECT_NEAR(s.view.targetPitch - pitch0, c.pitchChange, 1e-5f);
+  EXPECT_TRUE(std::isfinite(s.view.targetYaw) && std::isfinite(s.view.targetPitch));
   // e = 0: the current values have not moved yet.
-  EXPECT_FLOAT_EQ(s.yaw, -1.0471976f);
-  EXPECT_FLOAT_EQ(s.pitch, 0.34906587f);
+  EXPECT_FLOAT_EQ(s.view.yaw, -1.0471976f);
+  EXPECT_FLOAT_EQ(s.view.pitch, 0.34906587f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,17 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ViewTest, ReleasingEndsTheDragAndANewOneStartsFresh) {
   SceneRig rig;
   RevivavoDcene& s = rig.scene;
-  const float yaw0 = s.targetYaw;
+  const float yaw0 = s.view.targetYaw;
   s.setMouse(true, false, false, false, false, 0, 0, 0);
   s.updateView(0.0f);
   s.setMouse(true, false, false, false, false, 0, 200, 0);
   s.updateView(0.0f);
   s.setMouse(false, false, false, false, false, 0, 600, 0);
   s.updateView(0.0f);
-  EXPECT_FALSE(s.leftDragging);
+  EXPECT_FALSE(s.view.leftDragging);
   s.setMouse(true, false, false, false, false, 0, 700, 0);  // records, no jump from 200
   s.updateView(0.0f);
-  EXPECT_NEAR(s.targetYaw - yaw0, kPi / 2, 1e-5f);
+  EXPECT_NEAR(s.view.targetYaw - yaw0, kPi / 2, 1e-5f);
 }
 
 struct ZoomCase {
@@ -85,11 +85,11 @@ TEST_P(ZoomTest, RightDragZoomsWithinTheLimits) {
   s.setOrtho(c.ortho);
   s.setMouse(false, true, false, false, false, 0, 10, c.fromY);
   s.updateView(c.seconds);  // records
-  EXPECT_TRUE(s.rightDragging);
-  EXPECT_FLOAT_EQ(s.targetDistance, 30.0f);
+  EXPECT_TRUE(s.view.rightDragging);
+  EXPECT_FLOAT_EQ(s.view.targetDistance, 30.0f);
   s.setMouse(false, true, false, false, false, 0, 10, c.toY);
   s.updateView(c.seconds);
-  EXPECT_FLOAT_EQ(s.targetDistance, c.targetDistance);
+  EXPECT_FLOAT_EQ(s.view.targetDistance, c.targetDistance);
   EXPECT_FLOAT_EQ(s.orthoSize, c.orthoSize);
   const Camera& cam = *s.getCamera();
   if (c.ortho) {
@@ -113,44 +113,44 @@ TEST(ViewTest, AFrameOfATwelfthSecondReachesEveryTarget) {
   for (float e : {1.0f / 12.0f, 0.5f}) {
     SceneRig rig;
     RevivavoDcene& s = rig.scene;
-    s.targetDistance = 12.0f;
-    s.targetYaw = 2.0f;
-    s.targetPitch = -0.5f;
-    s.targetLookAt = Vector4(3.0f, -4.0f, 5.0f);
+    s.view.targetDistance = 12.0f;
+    s.view.targetYaw = 2.0f;
+    s.view.targetPitch = -0.5f;
+    s.view.targetLookAt = Vector4(3.0f, -4.0f, 5.0f);
     s.updateView(e);
-    EXPECT_FLOAT_EQ(s.distance, 12.0f);
-    EXPECT_FLOAT_EQ(s.yaw, 2.0f);
-    EXPECT_FLOAT_EQ(s.pitch, -0.5f);
-    EXPECT_FLOAT_EQ(s.currentLookAt.x, 3.0f);
-    EXPECT_FLOAT_EQ(s.currentLookAt.y, -4.0f);
-    EXPECT_FLOAT_EQ(s.currentLookAt.z, 5.0f);
-    EXPECT_EQ(s.currentLookAt.w, 1.0f);
+    EXPECT_FLOAT_EQ(s.view.distance, 12.0f);
+    EXPECT_FLOAT_EQ(s.view.yaw, 2.0f);
+    EXPECT_FLOAT_EQ(s.view.pitch, -0.5f);
+    EXPECT_FLOAT_EQ(s.view.currentLookAt.x, 3.0f);
+    EXPECT_FLOAT_EQ(s.view.currentLookAt.y, -4.0f);
+    EXPECT_FLOAT_EQ(s.view.currentLookAt.z, 5.0f);
+    EXPECT_EQ(s.view.currentLookAt.w, 1.0f);
   }
 }
 
 TEST(ViewTest, AShorterFrameMovesPartOfTheWay) {
   SceneRig rig;
   RevivavoDcene& s = rig.scene;
-  s.targetDistance = 10.0f;
-  s.targetLookAt = Vector4(4.0f, 0.0f, 0.0f);
+  s.view.targetDistance = 10.0f;
+  s.view.targetLookAt = Vector4(4.0f, 0.0f, 0.0f);
   s.updateView(1.0f / 48.0f);  // t = 1/4
-  EXPECT_FLOAT_EQ(s.distance, 25.0f);
-  EXPECT_FLOAT_EQ(s.currentLookAt.x, 1.0f);
+  EXPECT_FLOAT_EQ(s.view.distance, 25.0f);
+  EXPECT_FLOAT_EQ(s.view.currentLookAt.x, 1.0f);
 }
 
 TEST(ViewTest, TheEyeOrbitsTheLookAtPoint) {
   SceneRig rig;
   RevivavoDcene& s = rig.scene;
-  s.targetLookAt = Vector4(1.0f, 2.0f, 3.0f);
+  s.view.targetLookAt = Vector4(1.0f, 2.0f, 3.0f);
   s.updateView(1.0f);
   const float d = 30.0f, yaw = -kPi / 3, pitch = kPi / 9;
   // Pitch raises the eye; yaw -pi/3 swings it to +x.
-  EXPECT_NEAR(s.eye.x, 1.0f - d * std::cos(pitch) * std::sin(yaw), 1e-4f);
-  EXPECT_NEAR(s.eye.y, 2.0f + d * std::sin(pitch), 1e-4f);
-  EXPECT_NEAR(s.eye.z, 3.0f - d * std::cos(pitch) * std::cos(yaw), 1e-4f);
+  EXPECT_NEAR(s.view.eye.x, 1.0f - d * std::cos(pitch) * std::sin(yaw), 1e-4f);
+  EXPECT_NEAR(s.view.eye.y, 2.0f + d * std::sin(pitch), 1e-4f);
+  EXPECT_NEAR(s.view.eye.z, 3.0f - d * std::cos(pitch) * std::cos(yaw), 1e-4f);
   const Camera& cam = *s.getCamera();
-  EXPECT_EQ(cam.getPosition().x, s.eye.x);
-  EXPECT_EQ(cam.getPosition().z, s.eye.z);
+  EXPECT_EQ(cam.getPosition().x, s.view.eye.x);
+  EXPECT_EQ(cam.getPosition().z, s.view.eye.z);
   EXPECT_EQ(cam.lookAt.y, 2.0f);
 }
 
@@ -160,16 +160,16 @@ TEST(ViewTest, SpaceCentresOnTheSelectedNodeOncePerPress) {
   s.setKey(VK_SPACE, true);
   s.updateView(0.0f);  // no node: nothing, the key stays down
   EXPECT_TRUE(s.keys()[VK_SPACE]);
-  EXPECT_EQ(s.targetLookAt.x, 0.0f);
+  EXPECT_EQ(s.view.targetLookAt.x, 0.0f);
 
   auto node = makeBeam({3.0f, 4.0f, 5.0f}, 1.0f, 1.0f);
   placeTree(*node);
   s.selectedNode = node.get();
   s.updateView(0.0f);
   EXPECT_FALSE(s.keys()[VK_SPACE]);
-  EXPECT_EQ(s.targetLookAt.x, 3.0f);
-  EXPECT_EQ(s.targetLookAt.y, 4.0f);
-  EXPECT_EQ(s.targetLookAt.z, 5.0f);
+  EXPECT_EQ(s.view.targetLookAt.x, 3.0f);
+  EXPECT_EQ(s.view.targetLookAt.y, 4.0f);
+  EXPECT_EQ(s.view.targetLookAt.z, 5.0f);
   s.selectedNode = nullptr;
 }
 
@@ -196,17 +196,17 @@ TEST(ViewTest, InitRestoresTheViewButKeepsLookAtAndProjectionChoice) {
   SceneRig rig;
   RevivavoDcene& s = rig.scene;
   s.setOrtho(true);
-  s.targetLookAt = Vector4(1.0f, 1.0f, 1.0f);
-  s.targetDistance = 9.0f;
+  s.view.targetLookAt = Vector4(1.0f, 1.0f, 1.0f);
+  s.view.targetDistance = 9.0f;
   s.updateView(1.0f);
   s.updateProjection(1.0f);
   const Matrix4 shown = s.displayedProjection;
   s.reset();
   s.init(&rig.host);
-  EXPECT_EQ(s.distance, 30.0f);
-  EXPECT_EQ(s.targetYaw, -1.0471976f);
-  EXPECT_EQ(s.targetLookAt.x, 1.0f);
-  EXPECT_EQ(s.currentLookAt.x, 1.0f);
+  EXPECT_EQ(s.view.distance, 30.0f);
+  EXPECT_EQ(s.view.targetYaw, -1.0471976f);
+  EXPECT_EQ(s.view.targetLookAt.x, 1.0f);
+  EXPECT_EQ(s.view.currentLookAt.x, 1.0f);
   EXPECT_FALSE(s.perspective);
   EXPECT_EQ(s.projection, s.orthoProjection);
   EXPECT_EQ(s.displayedProjection, shown);

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <cstdlib>
 
-#include "app/revivavod_cene.h"
+#include "app/beam_tree_scene.h"
 #include "base/log.h"
 #include "platform/window/shell.h"
 #include "tests/tree/fixtures.h"

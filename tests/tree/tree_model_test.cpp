@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/revivavod_cene.h"
+#include "app/beam_tree_scene.h"
 #include "engine/renderer.h"
 #include "tests/tree/fixtures.h"
 #include "tests/tree/tree_builder.h"

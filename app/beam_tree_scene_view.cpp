@@ -3,7 +3,7 @@
 // smooth blend between the two projections.
 #include <algorithm>
 
-#include "app/revivavod_cene.h"
+#include "app/beam_tree_scene.h"
 #include "camera/camera.h"
 #include "ui/message.h"
 
@@ -30,73 +30,75 @@ void RevivavoDcene::updateView(float e) {
 // by pi, the full height tilts by pitchSensitivity.
 void RevivavoDcene::turnWithLeftDrag() {
   const float x = static_cast<float>(mouseX_), y = static_cast<float>(mouseY_);
-  if (!leftDragging && mouseLeft_) {
-    lastMouseX = x;
-    lastMouseY = y;
-    leftDragging = true;
-  } else if (leftDragging && !mouseLeft_) {
-    leftDragging = false;
-  } else if (leftDragging && mouseLeft_) {
+  if (!view.leftDragging && mouseLeft_) {
+    view.lastMouseX = x;
+    view.lastMouseY = y;
+    view.leftDragging = true;
+  } else if (view.leftDragging && !mouseLeft_) {
+    view.leftDragging = false;
+  } else if (view.leftDragging && mouseLeft_) {
     const int halfWidth = application_ ? application_->getWidth() / 2 : 0;
     const int height = application_ ? application_->getHeight() : 0;
     // A width below 2 or a height of 0 would make the targets infinite: no turn.
     if (halfWidth != 0 && height != 0) {
-      targetYaw += (x - lastMouseX) / static_cast<float>(halfWidth) * kPi;
-      targetPitch += (y - lastMouseY) / static_cast<float>(height) * pitchSensitivity;
+      view.targetYaw += (x - view.lastMouseX) / static_cast<float>(halfWidth) * kPi;
+      view.targetPitch +=
+          (y - view.lastMouseY) / static_cast<float>(height) * view.pitchSensitivity;
     }
-    lastMouseX = x;
-    lastMouseY = y;
+    view.lastMouseX = x;
+    view.lastMouseY = y;
   }
 }
 
 // Moving up zooms in: the distance in perspective, the view size in orthographic.
 void RevivavoDcene::zoomWithRightDrag(float e) {
   const float y = static_cast<float>(mouseY_);
-  if (!rightDragging && mouseRight_) {
-    rightDragging = true;
-    lastZoomY = y;
-  } else if (rightDragging && !mouseRight_) {
-    rightDragging = false;
-  } else if (rightDragging && mouseRight_) {
-    const float d = (lastZoomY - y) * e * kZoomRate;
+  if (!view.rightDragging && mouseRight_) {
+    view.rightDragging = true;
+    view.lastZoomY = y;
+  } else if (view.rightDragging && !mouseRight_) {
+    view.rightDragging = false;
+  } else if (view.rightDragging && mouseRight_) {
+    const float d = (view.lastZoomY - y) * e * kZoomRate;
     if (perspective) {
-      targetDistance = std::max(targetDistance - d, kMinDistance);
+      view.targetDistance = std::max(view.targetDistance - d, kMinDistance);
     } else {
-      targetDistance = kOrthoZoomDistance;
+      view.targetDistance = kOrthoZoomDistance;
       orthoSize = std::max(orthoSize - d, kMinOrthoSize);
       if (camera_)
         orthoProjection =
             matrixOrthoLH(orthoSize, orthoSize, camera_->nearPlane, camera_->farPlane);
       projection = orthoProjection;
     }
-    lastZoomY = y;
+    view.lastZoomY = y;
   }
 }
 
 // Once per press, and only on a node: without one the key stays down.
 void RevivavoDcene::centreOnSelection() {
   if (keys_[VK_SPACE] && selectedNode) {
-    targetLookAt = selectedNode->getWorldPosition();
+    view.targetLookAt = selectedNode->getWorldPosition();
     keys_[VK_SPACE] = false;
   }
 }
 
 void RevivavoDcene::approachTargets(float e) {
-  const float t = std::min(e * viewSpeed, 1.0f);
-  distance += (targetDistance - distance) * t;
-  yaw += (targetYaw - yaw) * t;
-  pitch += (targetPitch - pitch) * t;
-  currentLookAt += (targetLookAt - currentLookAt) * t;
+  const float t = std::min(e * view.speed, 1.0f);
+  view.distance += (view.targetDistance - view.distance) * t;
+  view.yaw += (view.targetYaw - view.yaw) * t;
+  view.pitch += (view.targetPitch - view.pitch) * t;
+  view.currentLookAt += (view.targetLookAt - view.currentLookAt) * t;
 }
 
 // The eye orbits currentLookAt at distance.
 void RevivavoDcene::placeEye() {
-  const Matrix4 m = matrixRotationYawPitchRoll(yaw, pitch, 0.0f) *
-                    matrixTranslation(currentLookAt.x, currentLookAt.y, currentLookAt.z);
-  eye = vec4Transform(Vector4(0.0f, 0.0f, -distance, 1.0f), m);
+  const Vector4& at = view.currentLookAt;
+  const Matrix4 m = matrixRotationYawPitchRoll(view.yaw, view.pitch, 0.0f) *
+                    matrixTranslation(at.x, at.y, at.z);
+  view.eye = vec4Transform(Vector4(0.0f, 0.0f, -view.distance, 1.0f), m);
   if (camera_) {
-    camera_->setPosition(eye);
-    camera_->setLookAt(currentLookAt);
+    camera_->setPosition(view.eye);
+    camera_->setLookAt(view.currentLookAt);
   }
 }
 

@@ -3,9 +3,10 @@
 // the window to close.
 #include <memory>
 
-#include "app/revivavod_load.h"
+#include "app/beam_tree_scene_load.h"
 
-#include "app/revivavod_cene.h"
+#include "app/beam_tree_scene.h"
+#include "app/texts.h"
 #include "base/log.h"
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
@@ -16,14 +17,6 @@
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
-
-namespace {
-
-const char* const kLoadFailedText =
-    "Error while reading directory!\n\nPlease choose a smaller directory / a directory without "
-    "locked files!\n";
-
-}  // namespace
 
 namespace {
 
@@ -71,12 +64,12 @@ bool RevivavoDcene::scanAndBuild(const std::string& path) {
 
 bool RevivavoDcene::loadDirectory(const std::string& path) {
   if (scanAndBuild(path)) return true;
-  log("LOADING FAILED");
-  messageBox(kLoadFailedText, "Vavivedi", MB_OK);
+  log(texts::kLogLoadFailed);
+  messageBox(texts::kLoadFailedText, texts::kLoadFailedCaption, MB_OK);
   requestClose();
   return false;
 }
 
-const char* loadFailedText() { return kLoadFailedText; }
+const char* loadFailedText() { return texts::kLoadFailedText; }
 
 }  // namespace arbolux

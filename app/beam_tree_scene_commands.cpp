@@ -1,6 +1,8 @@
 // The commands of the control panel: load a directory, the two-dimensional
 // view, exit, the orthographic projection and fog.
-#include "app/revivavod_cene.h"
+#include "app/beam_tree_scene.h"
+#include "app/beam_tree_scene_panel.h"
+#include "app/texts.h"
 #include "base/log.h"
 #include "camera/camera.h"
 #include "platform/imgui/folder_chooser.h"
@@ -23,11 +25,11 @@ void RevivavoDcene::onGuiEvent(uint32_t /*event*/, int id, Control* control, voi
     return box && box->checked();
   };
   switch (id) {
-    case 0: loadDirectoryCommand(); break;
-    case 1: twoDView(); break;
-    case 2: requestClose(); break;
-    case 5: setOrtho(checked()); break;
-    case 6: setFog(checked()); break;
+    case kLoadDirectoryButton: loadDirectoryCommand(); break;
+    case kTwoDViewButton: twoDView(); break;
+    case kExitButton: requestClose(); break;
+    case kOrthoBox: setOrtho(checked()); break;
+    case kFogBox: setFog(checked()); break;
     default: break;
   }
   // Keys and mouse go back to the view.
@@ -35,27 +37,27 @@ void RevivavoDcene::onGuiEvent(uint32_t /*event*/, int id, Control* control, voi
 }
 
 void RevivavoDcene::loadDirectoryCommand() {
-  const std::optional<std::string> chosen = browseForFolder("Select a Directory");
+  const std::optional<std::string> chosen = browseForFolder(texts::kChooserTitle);
   if (!chosen) return;
   openDirectory(*chosen);
 }
 
 void RevivavoDcene::openDirectory(const std::string& path) {
-  log("Loading directory " + path);
+  log(texts::kLogLoadingDirectory + path);
   reset();
   init(application_);
   loadDirectory(path);
 }
 
 void RevivavoDcene::twoDView() {
-  targetLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+  view.targetLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
   orthoSize = 25.0f;
   if (!perspective && camera_) {
     orthoProjection = matrixOrthoLH(orthoSize, orthoSize, camera_->nearPlane, camera_->farPlane);
     projection = orthoProjection;
   }
-  targetPitch = 0.0f;
-  targetYaw = -1.5707964f;
+  view.targetPitch = 0.0f;
+  view.targetYaw = -1.5707964f;
 }
 
 void RevivavoDcene::setOrtho(bool checked) {

@@ -1,7 +1,8 @@
 // The beam-tree scene: construction, init, reset, the frame, and the pick of
 // the node under the mouse with its information texts.
-#include "app/revivavod_cene.h"
+#include "app/beam_tree_scene.h"
 
+#include "app/beam_tree_scene_panel.h"
 #include "beamtree/picking.h"
 #include "camera/camera.h"
 #include "render/device.h"
@@ -11,9 +12,9 @@
 namespace arbolux {
 
 RevivavoDcene::RevivavoDcene() {
-  eye = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
-  targetLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
-  currentLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+  view.eye = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+  view.targetLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+  view.currentLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
   perspective = true;
 }
 
@@ -22,12 +23,12 @@ RevivavoDcene::~RevivavoDcene() { reset(); }
 void RevivavoDcene::init(SceneHost* application) {
   Scene::init(application);
   camera_->setLookAt(0.0f, 0.0f, 0.0f);
-  distance = targetDistance = 30.0f;
-  yaw = targetYaw = -1.0471976f;
-  pitch = targetPitch = 0.34906587f;
-  viewSpeed = 12.0f;
-  pitchSensitivity = 2.0943952f;
-  leftDragging = rightDragging = false;
+  view.distance = view.targetDistance = 30.0f;
+  view.yaw = view.targetYaw = -1.0471976f;
+  view.pitch = view.targetPitch = 0.34906587f;
+  view.speed = 12.0f;
+  view.pitchSensitivity = 2.0943952f;
+  view.leftDragging = view.rightDragging = false;
   camera_->setPosition(-50.0f, -50.0f, -50.0f);
   orthoSize = 25.0f;
   perspectiveProjection = matrixPerspectiveFovLH(camera_->fieldOfView, camera_->aspectRatio,
@@ -84,12 +85,12 @@ void RevivavoDcene::pickUnderMouse() {
     viewport.width = application_->getWidth();
     viewport.height = application_->getHeight();
   }
-  const Matrix4 view = camera_ ? camera_->getViewMatrix() : Matrix4::identity();
+  const Matrix4 viewMatrix = camera_ ? camera_->getViewMatrix() : Matrix4::identity();
   const PickRay ray =
-      pickRayThrough(mouseX_, mouseY_, viewport, getProjection(), view, currentWorld_);
+      pickRayThrough(mouseX_, mouseY_, viewport, getProjection(), viewMatrix, currentWorld_);
   if (!treeRoot) return;
   float best = kPickStartDistance;
-  const Vector4 eyePosition = camera_ ? camera_->getWorldPosition() : eye;
+  const Vector4 eyePosition = camera_ ? camera_->getWorldPosition() : view.eye;
   selectedNode = pickNode(treeRoot, ray.origin, ray.direction, eyePosition, best);
   if (selectedNode) selectedNode->picked = true;
   showNodeInfo(selectedNode);
@@ -98,9 +99,9 @@ void RevivavoDcene::pickUnderMouse() {
 void RevivavoDcene::showNodeInfo(TreeNode* node) {
   const NodeInfoTexts texts = nodeInfoTexts(node, treeRoot);
   if (!controlPanel) return;
-  if (Control* header = controlPanel->getControl(3, ControlKind::Static))
+  if (Control* header = controlPanel->getControl(kHeaderText, ControlKind::Static))
     header->setTextUtf8(texts.header);
-  if (Control* body = controlPanel->getControl(4, ControlKind::Static))
+  if (Control* body = controlPanel->getControl(kBodyText, ControlKind::Static))
     body->setTextUtf8(texts.body);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/orbit_view.h"
 #include "engine/scene.h"
 #include "tree/tree_node.h"
 
@@ -55,27 +56,21 @@ class RevivavoDcene : public Scene {
   void setOrtho(bool checked);
   void setFog(bool checked);
 
-  // Own fields, in their order.
-  TreeNode* treeRoot = nullptr;
-  TreeNode* selectedNode = nullptr;
-  Dialog* controlPanel = nullptr;
+  TreeNode* treeRoot = nullptr;      // the loaded tree (null: none), an object of the scene
+  TreeNode* selectedNode = nullptr;  // the node under the mouse in the last frame
+  Dialog* controlPanel = nullptr;    // not owned
+
+  OrbitView view;
+
+  // Projections: the one shown (displayedProjection) moves toward the chosen
+  // one (projection) each frame by elapsed * projectionSpeed of the way.
   Matrix4 perspectiveProjection;
   Matrix4 orthoProjection;
   Matrix4 displayedProjection = Matrix4::zero();
   Matrix4 projection;
   float projectionSpeed = 8.0f;
   bool perspective = true;
-  bool leftDragging = false, rightDragging = false;
-  float distance = 0.0f, yaw = 0.0f, pitch = 0.0f;
-  float targetDistance = 0.0f, targetYaw = 0.0f, targetPitch = 0.0f;
-  Vector4 eye{0.0f, 0.0f, 0.0f, 1.0f};
-  float lastMouseX = 0.0f, lastMouseY = 0.0f;
-  float lastZoomY = 0.0f;
-  float pitchSensitivity = 2.0943952f;
-  float viewSpeed = 12.0f;
-  Vector4 targetLookAt{0.0f, 0.0f, 0.0f, 1.0f};
-  Vector4 currentLookAt{0.0f, 0.0f, 0.0f, 1.0f};
-  float orthoSize = 25.0f;
+  float orthoSize = 25.0f;  // width and height of the orthographic view
 
   // Size of the last layout; -1 before the first.
   int laidOutWidth = -1, laidOutHeight = -1;

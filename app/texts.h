@@ -1,0 +1,37 @@
+#pragma once
+// The program's own texts: titles, labels, message boxes and log lines. They
+// are kept word for word, spelling and language included, on purpose.
+namespace arbolux::texts {
+
+inline constexpr const char* kWindowTitle = "ReviVavod - Arbolux 2006";
+
+// The control panel.
+inline constexpr const char* kLoadDirectoryButton = "Load Directory...";
+inline constexpr const char* kTwoDViewButton = "2D View";
+inline constexpr const char* kExitButton = "Exit...";
+inline constexpr const char* kOrthoBox = "Ortho";
+inline constexpr const char* kFogBox = "Fog";
+inline constexpr const char* kNoTreeHeader = "Load a directory to display";
+
+// The folder chooser and the message boxes.
+inline constexpr const char* kChooserTitle = "Select a Directory";
+inline constexpr const char* kLoadFailedCaption = "Vavivedi";
+inline constexpr const char* kLoadFailedText =
+    "Error while reading directory!\n\nPlease choose a smaller directory / a directory without "
+    "locked files!\n";
+inline constexpr const char* kEffectErrorCaption = ".fx Compilation Error";
+inline constexpr const char* kNoXmlInstance = "Unable to create XML instance!";
+inline constexpr const char* kConfigurationFailed = "Loading Configuration failed!";
+
+// Log lines.
+inline constexpr const char* kLogStarting = "initialising game";
+inline constexpr const char* kLogSoundStarting = "initialising FMOD";
+inline constexpr const char* kLogUseShader = "USE SHADER";
+inline constexpr const char* kLogNoShader = "NO SHADER";
+inline constexpr const char* kLogDeviceReset = "On Reset Device in KestrelDX9 Called!";
+inline constexpr const char* kLogEffectFailed = "Fehler beim Erzeugen des FadeEffektes!!!!";
+inline constexpr const char* kLogFpsFormat = "FPS: %f";
+inline constexpr const char* kLogLoadingDirectory = "Loading directory ";  // followed by the path
+inline constexpr const char* kLogLoadFailed = "LOADING FAILED";
+
+}  // namespace arbolux::texts
