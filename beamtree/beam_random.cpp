@@ -3,7 +3,8 @@
 namespace arbolux {
 
 namespace {
-uint32_t state = 1;
+constexpr uint32_t kStartState = 1;
+uint32_t state = kStartState;
 }
 
 int beamRandom() {
@@ -12,5 +13,7 @@ int beamRandom() {
 }
 
 float beamRandomUnit() { return static_cast<float>(beamRandom()) / 32767.0f; }
+
+void restartBeamRandom() { state = kStartState; }
 
 }  // namespace arbolux

@@ -10,5 +10,8 @@ namespace arbolux {
 int beamRandom();
 // The next value divided by 32767 (0 to 1).
 float beamRandomUnit();
+// Back to the state of a fresh process, so a test can draw the colours the
+// program draws (the program itself never calls it).
+void restartBeamRandom();
 
 }  // namespace arbolux

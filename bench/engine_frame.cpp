@@ -12,18 +12,11 @@
 
 #include "engine/mesh_object.h"
 #include "engine/scene.h"
-#include "engine/scene_host.h"
+#include "tests/support/scene_host_fake.h"
 
 using namespace arbolux;
 
 namespace {
-
-class BenchHost : public SceneHost {
- public:
-  int getWidth() const override { return 1024; }
-  int getHeight() const override { return 768; }
-  void log(std::string) override {}
-};
 
 // Folders of 50 files under 20 folders per level-1 folder, until count objects exist.
 void buildScene(Scene& scene, size_t count) {
@@ -56,7 +49,7 @@ double millisecondsPerCall(int repeats, const std::function<void()>& work) {
 }
 
 void benchmarkScene(size_t count) {
-  BenchHost host;
+  test::FakeHost host{1024, 768};
   Scene scene;
   scene.init(&host);
   const auto built = std::chrono::steady_clock::now();

@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-// The fixture code is shared with the tree tests; a benchmark is a single
-// source file, so it is compiled in here.
-#include "tests/tree/fixtures.cpp"
+#include "tests/support/fixtures.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

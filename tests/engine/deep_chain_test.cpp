@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/mesh_object.h"
-#include "engine_test_support.h"
+#include "tests/engine/engine_test_support.h"
 
 namespace arbolux {
 namespace {
@@ -42,7 +42,7 @@ std::vector<SceneObject*> buildChain(Scene& scene) {
 
 TEST(DeepChain, UpdatesFreezesKillsAndPurgesWithoutRecursion) {
   runOnSmallStack([] {
-    test::TestHost host;
+    test::FakeHost host;
     test::TestScene scene;
     scene.init(&host);
     const std::vector<SceneObject*> chain = buildChain(scene);

@@ -1,7 +1,7 @@
 #pragma once
-// Shared pieces of the engine tests: a host of a given size, a frame counter
-// the test advances by hand, a log recorder and a NullDevice installed as the
-// current device.
+// Shared pieces of the engine tests: a frame counter the test advances by
+// hand, a log recorder and the scene's protected state opened; the host and
+// the current device come from tests/support.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,9 +10,8 @@
 
 #include "base/log.h"
 #include "engine/scene.h"
-#include "engine/scene_host.h"
-#include "render/device.h"
-#include "render/null_device.h"
+#include "tests/support/device_guard.h"
+#include "tests/support/scene_host_fake.h"
 
 namespace arbolux::test {
 
@@ -28,16 +27,6 @@ inline bool reaches(const SceneObject* object, const SceneObject* target) {
   }
   return false;
 }
-
-class TestHost : public SceneHost {
- public:
-  TestHost(int width = 640, int height = 480) : width(width), height(height) {}
-  int getWidth() const override { return width; }
-  int getHeight() const override { return height; }
-  void log(std::string message) override { messages.push_back(std::move(message)); }
-  int width, height;
-  std::vector<std::string> messages;
-};
 
 // Installs a counter that only moves when the test says so; restores the
 // clock of base/clock.h on destruction.
@@ -72,14 +61,6 @@ class LogRecorder {
     return n;
   }
   std::vector<std::string> messages;
-};
-
-// A NullDevice that is the current device while it lives.
-class CurrentNullDevice {
- public:
-  CurrentNullDevice() { setCurrentDevice(&device); }
-  ~CurrentNullDevice() { setCurrentDevice(nullptr); }
-  NullDevice device;
 };
 
 // Opens the protected state of a Scene to the tests.

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine_test_support.h"
+#include "tests/engine/engine_test_support.h"
 #include "render/mesh.h"
 
 namespace arbolux {
@@ -83,7 +83,7 @@ TEST(SceneFader, AFadeFromFullOrOfNoDurationEndsInTheNextUpdate) {
 TEST(SceneFader, DrawFadedDrawsTheQuadThroughTheFirstPass) {
   test::CurrentNullDevice current;
   NullDevice& device = current.device;
-  test::TestHost host;
+  test::FakeHost host;
   test::TestScene scene;
   scene.init(&host);
   scene.setAlpha(0.5f);

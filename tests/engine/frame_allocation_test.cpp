@@ -7,7 +7,7 @@
 #include <new>
 
 #include "engine/mesh_object.h"
-#include "engine_test_support.h"
+#include "tests/engine/engine_test_support.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -32,7 +32,7 @@ namespace {
 
 TEST(FrameAllocation, ASteadyFrameAllocatesNothing) {
   test::ManualCounter counter;
-  test::TestHost host;
+  test::FakeHost host;
   test::TestScene scene;
   scene.init(&host);
   for (int folder = 0; folder < 20; ++folder) {

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "engine_test_support.h"
+#include "tests/engine/engine_test_support.h"
 
 namespace arbolux {
 namespace {
@@ -40,7 +40,7 @@ TEST(FrameTimer, MeasuresTheFrameAndCapsIt) {
 
 TEST(FrameTimer, InitRestartsTheMeasurementAndScenesKeepTheirOwnTime) {
   test::ManualCounter counter;
-  test::TestHost host;
+  test::FakeHost host;
   test::TestScene first, second;
   first.render(0);
   counter.advance(10);

@@ -4,7 +4,7 @@
 #include "camera/box_object.h"
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
-#include "engine_test_support.h"
+#include "tests/engine/engine_test_support.h"
 
 namespace arbolux {
 namespace {
@@ -31,7 +31,7 @@ class RenderListTest : public ::testing::Test {
 
   test::CurrentNullDevice current;
   NullDevice& device = current.device;
-  test::TestHost host;
+  test::FakeHost host;
   test::TestScene scene;
 };
 

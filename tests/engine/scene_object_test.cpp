@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/mesh_object.h"
-#include "engine_test_support.h"
+#include "tests/engine/engine_test_support.h"
 
 namespace arbolux {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
-#include "engine_test_support.h"
+#include "tests/engine/engine_test_support.h"
 
 namespace arbolux {
 namespace {

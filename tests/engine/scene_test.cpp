@@ -7,12 +7,12 @@
 #include "camera/camera.h"
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
-#include "engine_test_support.h"
+#include "tests/engine/engine_test_support.h"
 
 namespace arbolux {
 namespace {
 
-using test::TestHost;
+using test::FakeHost;
 using test::TestScene;
 
 size_t indexOf(const std::vector<std::string>& calls, const std::string& call) {
@@ -69,7 +69,7 @@ TEST(SceneFactory, TheShortFormsUseTheRootAndARenderer) {
 
 TEST(SceneLifecycle, InitMakesTheBoxThenTheCameraAndTheTexture) {
   test::CurrentNullDevice current;
-  TestHost host(320, 200);
+  FakeHost host(320, 200);
   TestScene scene;
   scene.init(&host);
   ASSERT_EQ(scene.getAllObjects().size(), 2u);
@@ -84,7 +84,7 @@ TEST(SceneLifecycle, InitMakesTheBoxThenTheCameraAndTheTexture) {
 }
 
 TEST(SceneLifecycle, ResetThenInitLeavesExactlyTheNewBoxAndCamera) {
-  TestHost host;
+  FakeHost host;
   TestScene scene;
   scene.init(&host);
   SceneObject* tree = scene.createObject(1);
@@ -106,7 +106,7 @@ TEST(SceneLifecycle, ResetThenInitLeavesExactlyTheNewBoxAndCamera) {
 TEST(SceneLifecycle, AnInactiveSceneRendersNothingAndKeepsItsState) {
   test::CurrentNullDevice current;
   test::ManualCounter counter;
-  TestHost host;
+  FakeHost host;
   TestScene scene;
   scene.init(&host);
   scene.setAlpha(0.0f);
@@ -125,7 +125,7 @@ TEST(SceneLifecycle, AnInactiveSceneRendersNothingAndKeepsItsState) {
 
 TEST(SceneLifecycle, RenderRunsTheFrameInItsOrder) {
   test::CurrentNullDevice current;
-  TestHost host;
+  FakeHost host;
   TestScene scene;
   scene.init(&host);
   SceneObject* doomed = scene.createObject(1);
@@ -172,7 +172,7 @@ TEST(SceneRemoval, OnlyObjectsOfTheListAreScheduledAndEachOnce) {
 
 TEST(SceneDevice, TheTextureFollowsTheDeviceAndAMissingOneSkipsDrawing) {
   test::CurrentNullDevice current;
-  TestHost host(320, 200);
+  FakeHost host(320, 200);
   TestScene scene;
   scene.init(&host);
   scene.onLostDevice(nullptr);
@@ -190,7 +190,7 @@ TEST(SceneDevice, TheTextureFollowsTheDeviceAndAMissingOneSkipsDrawing) {
 TEST(SceneDevice, ZeroSizeOrNoDeviceAtAllStillRuns) {
   {
     test::CurrentNullDevice current;
-    TestHost host(0, 480);
+    FakeHost host(0, 480);
     TestScene scene;
     scene.init(&host);
     EXPECT_EQ(scene.getSceneTexture(), nullptr);
@@ -199,7 +199,7 @@ TEST(SceneDevice, ZeroSizeOrNoDeviceAtAllStillRuns) {
     EXPECT_TRUE(current.device.clears.empty());
     EXPECT_TRUE(current.device.draws.empty());
   }
-  TestHost host;
+  FakeHost host;
   TestScene scene;
   scene.init(&host);
   scene.getCamera()->setProjection(matrixOrthoLH(10, 10, 0.1f, 100));

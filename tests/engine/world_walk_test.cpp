@@ -7,7 +7,7 @@
 #include <random>
 
 #include "camera/camera.h"
-#include "engine_test_support.h"
+#include "tests/engine/engine_test_support.h"
 
 namespace arbolux {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/tree/call_log_sink.h"
-#include "tests/tree/fixtures.h"
-#include "tests/tree/unprivileged.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/unprivileged.h"
 #include "tree/scanner.h"
 
 namespace {

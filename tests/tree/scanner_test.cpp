@@ -14,9 +14,9 @@
 #include <new>
 
 #include "base/log.h"
-#include "tests/tree/fixtures.h"
+#include "tests/support/fixtures.h"
 #include "tests/tree/recording_sink.h"
-#include "tests/tree/unprivileged.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 

@@ -1,0 +1,194 @@
+// Loading a directory into the scene: success, the failed-load path, depth,
+// and the colours of repeated loads.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <cstdlib>
+
+#include "app/beam_tree_scene.h"
+#include "base/log.h"
+#include "platform/window/shell.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/unprivileged.h"
+#include "tree/tree_sizes.h"
+
+namespace {
+
+using arbolux::RevivavoDcene;
+using arbolux::TreeNode;
+using fixtures::makeFile;
+using fixtures::TempDir;
+
+const char* const kFailedText =
+    "Error while reading directory!\n\nPlease choose a smaller directory / a directory without "
+    "locked files!\n";
+
+// Runs a load in a child without a display (so the message box goes to
+// stderr) and reports: the result, the close request, the log, stderr.
+std::string loadInChild(const std::string& path, bool withFailureHandling) {
+  return fixtures::runUnprivileged([&] {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    int err = memfd_create("stderr", 0);
+    dup2(err, 2);
+    std::string log;
+    arbolux::setLogSink([&](const std::string& m) { log += "[" + m + "]"; });
+    arbolux::clearCloseRequest();
+    bool ok;
+    {
+      RevivavoDcene scene;
+      ok = withFailureHandling ? scene.loadDirectory(path) : scene.scanAndBuild(path);
+    }
+    std::string text(4096, '\0');
+    text.resize(std::max<ssize_t>(0, pread(err, text.data(), text.size(), 0)));
+    return std::string(ok ? "ok" : "failed") + (arbolux::closeRequested() ? " closing" : "") +
+           " log=" + log + " stderr=" + text;
+  });
+}
+
+TEST(Load, SuccessCompletesTheTree) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  makeFile(top + "/a", 4096);
+  fixtures::makeDir(top + "/sub");
+  makeFile(top + "/sub/b", 8192);
+  std::vector<std::string> log;
+  arbolux::setLogSink([&](const std::string& m) { log.push_back(m); });
+  RevivavoDcene scene;
+  scene.orthoSize = 3.0f;
+  EXPECT_TRUE(scene.loadDirectory(top));
+  arbolux::setLogSink({});
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(arbolux::closeRequested());
+  ASSERT_NE(scene.treeRoot, nullptr);
+  TreeNode& root = *scene.treeRoot;
+  EXPECT_EQ(root.name, "top");
+  EXPECT_EQ(root.size, 12);
+  EXPECT_EQ(root.slotRect.minX, -10.0f);
+  EXPECT_EQ(root.slotRect.maxY, 5.0f);
+  EXPECT_TRUE(root.meshReady);
+  EXPECT_EQ(scene.orthoSize, 25.0f);
+  scene.reset();
+  EXPECT_EQ(scene.treeRoot, nullptr);
+}
+
+TEST(Load, FailuresShowTheMessageAndAskToClose) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  makeFile(top + "/a", 1);
+  fixtures::makeDir(top + "/bad");
+  fixtures::makeDir(tmp / "outer");
+  fixtures::makeDir(tmp / "outer/sub");
+  fixtures::makeDir(tmp / "outer/sub/bad");
+  fixtures::makeDir(tmp / "locked");
+  chmod((top + "/bad").c_str(), 0);
+  chmod((tmp / "outer/sub/bad").c_str(), 0);
+  chmod((tmp / "locked").c_str(), 0);
+  makeFile(tmp / "plain", 1);
+  const std::string failed = std::string("failed closing log=[") + "An Error occured while reading this directory!" +
+                             "][LOADING FAILED] stderr=Vavivedi: " + kFailedText + "\n";
+  const std::string failedQuietly =
+      std::string("failed closing log=[LOADING FAILED] stderr=Vavivedi: ") + kFailedText + "\n";
+  struct Case {
+    std::string path;
+    std::string expected;
+  } cases[] = {
+      {top, failed},                                  // unreadable folder in the chosen one
+      {tmp / "outer", "ok log=[An Error occured while reading this directory!] stderr="},
+      {tmp / "missing", failedQuietly},               // nothing to read
+      {tmp / "plain", failedQuietly},                 // not a folder
+      {tmp / "locked", failedQuietly},                // its own listing cannot be opened
+  };
+  for (const Case& c : cases) EXPECT_EQ(loadInChild(c.path, true), c.expected) << c.path;
+  // Without the failure handling: the result only.
+  EXPECT_EQ(loadInChild(top, false), "failed log=[An Error occured while reading this directory!] stderr=");
+  chmod((top + "/bad").c_str(), 0755);
+  chmod((tmp / "outer/sub/bad").c_str(), 0755);
+  chmod((tmp / "locked").c_str(), 0755);
+}
+
+// A listing cut short leaves a tree in the usual order: the files read so far
+// in front, reversed, then the folders.
+TEST(Load, PartialTreeKeepsItsOrder) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  for (int i = 0; i < 10; ++i) {
+    makeFile(top + "/f" + std::to_string(i), 1);
+    fixtures::makeDir(top + "/d" + std::to_string(i));
+  }
+  // The unreadable one: the folder listed last, so that most entries come before it.
+  std::vector<std::string> listed;
+  for (const auto& entry : std::filesystem::directory_iterator(top))
+    listed.push_back(entry.path().filename().string());
+  std::string bad;
+  for (const std::string& name : listed)
+    if (name[0] == 'd') bad = name;
+  chmod((top + "/" + bad).c_str(), 0);
+  std::vector<std::string> files, folders;
+  for (const std::string& name : listed) {
+    (name[0] == 'f' ? files : folders).push_back(name);
+    if (name == bad) break;
+  }
+  std::reverse(files.begin(), files.end());
+  std::string expected;
+  for (const auto& list : {files, folders})
+    for (const std::string& name : list) expected += name + " ";
+  std::string order = fixtures::runUnprivileged([&] {
+    RevivavoDcene scene;
+    std::string names = scene.scanAndBuild(top) ? "ok?! " : "";
+    for (size_t i = 0; i < scene.treeRoot->children.size(); ++i)
+      names += arbolux::childNode(*scene.treeRoot, i)->name + " ";
+    return names;
+  });
+  chmod((top + "/" + bad).c_str(), 0755);
+  EXPECT_EQ(order, expected);
+}
+
+TEST(Load, TenThousandNestedFolders) {
+  TempDir tmp;
+  fixtures::makeChain(tmp.path(), 10000, "d", 3 * 1024);
+  RevivavoDcene scene;
+  ASSERT_TRUE(scene.scanAndBuild(tmp / "d"));
+  EXPECT_EQ(scene.getAllObjects().size(), 10001u);
+  EXPECT_EQ(arbolux::findSizeViolation(*scene.treeRoot), "");
+  const TreeNode* node = scene.treeRoot;
+  int depth = 0;
+  while (!node->children.empty()) {
+    node = arbolux::childNode(*node, 0);
+    ++depth;
+    EXPECT_EQ(node->size, 3);
+    ASSERT_TRUE(std::isfinite(node->beamRect.minX + node->beamRect.maxY + node->position.x));
+  }
+  EXPECT_EQ(depth, 10000);
+  EXPECT_TRUE(node->isFile);
+  EXPECT_TRUE(node->meshReady);
+  EXPECT_EQ(node->getParent()->getRotation().x, (depth - 1) % 2 ? -1.57075f : 1.57075f);
+  scene.reset();
+  EXPECT_TRUE(scene.getAllObjects().empty());
+}
+
+// The sequence goes on: a second load in the same process gets other colours.
+TEST(Load, SecondLoadGetsOtherColours) {
+  TempDir tmp;
+  for (int i = 0; i < 4; ++i) makeFile(tmp / ("f" + std::to_string(i)), 2048);
+  std::vector<arbolux::ColorValue> colours[2];
+  for (auto& list : colours) {
+    RevivavoDcene scene;
+    ASSERT_TRUE(scene.scanAndBuild(tmp.path()));
+    for (size_t i = 0; i < scene.treeRoot->children.size(); ++i)
+      list.push_back(arbolux::childNode(*scene.treeRoot, i)->beamMaterial.diffuse);
+  }
+  ASSERT_EQ(colours[0].size(), 4u);
+  EXPECT_NE(colours[0], colours[1]);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The commands of the control panel, through the panel as the user reaches them.
+#include <filesystem>
+#include <fstream>
+
+#include "camera/camera.h"
+#include "platform/imgui/folder_chooser.h"
+#include "platform/window/shell.h"
+#include "tests/app/scene_rig.h"
+
+namespace arbolux::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandsTest : ::testing::Test {
+  SceneRig rig{800, 600, true};
+  RevivavoDcene& s = rig.scene;
+  std::vector<std::string> chooserTitles;
+
+  void SetUp() override {
+    s.layoutControls();
+    clearCloseRequest();
+  }
+  void TearDown() override {
+    setFolderChooserHook(nullptr);
+    clearCloseRequest();
+  }
+  void key(uint32_t vk) {
+    Message m;
+    m.type = Message::Type::KeyDown;
+    m.virtualKey = vk;
+    rig.panel.msgProc(m);
+    m.type = Message::Type::KeyUp;
+    rig.panel.msgProc(m);
+  }
+  void mouse(Message::Type type, int x, int y) {
+    Message m;
+    m.type = type;
+    m.button = Message::Left;
+    m.x = x;
+    m.y = y;
+    rig.panel.msgProc(m);
+  }
+  void click(int id) {
+    Control* c = rig.control(id);
+    mouse(Message::Type::MouseDown, c->x() + 2, c->y() + 2);
+    mouse(Message::Type::MouseUp, c->x() + 2, c->y() + 2);
+  }
+  void chooserAnswers(std::optional<std::string> answer) {
+    setFolderChooserHook([this, answer](const std::string& title) {
+      chooserTitles.push_back(title);
+      return answer;
+    });
+  }
+  std::vector<std::string> renderStateCalls() {
+    std::vector<std::string> out;
+    for (const std::string& call : rig.device()->calls)
+      if (call.rfind("setRenderState ", 0) == 0) out.push_back(call);
+    return out;
+  }
+  Matrix4 orthoOfSize(float size) {
+    const Camera& cam = *s.getCamera();
+    return matrixOrthoLH(size, size, cam.nearPlane, cam.farPlane);
+  }
+};
+
+std::string stateCall(RenderState state, uint32_t value) {
+  return "setRenderState " + std::to_string(static_cast<uint32_t>(state)) + " " +
+         std::to_string(value);
+}
+
+TEST_F(CommandsTest, TwoDViewInPerspectiveKeepsTheProjection) {
+  s.view.targetLookAt = Vector4(5, 5, 5);
+  s.orthoSize = 9.0f;
+  const Matrix4 before = s.projection;
+  click(kTwoDViewButton);
+  EXPECT_EQ(s.view.targetLookAt.x, 0.0f);
+  EXPECT_EQ(s.view.targetLookAt.z, 0.0f);
+  EXPECT_EQ(s.view.targetYaw, -1.5707964f);
+  EXPECT_EQ(s.view.targetPitch, 0.0f);
+  EXPECT_EQ(s.orthoSize, 25.0f);
+  EXPECT_EQ(s.projection, before);
+  EXPECT_TRUE(s.perspective);
+  EXPECT_FALSE(rig.control(kOrthoBox)->checked());
+}
+
+TEST_F(CommandsTest, TwoDViewInOrthographicResetsTheSizeTo25) {
+  click(kOrthoBox);
+  ASSERT_FALSE(s.perspective);
+  s.orthoSize = 10.0f;
+  s.orthoProjection = s.projection = orthoOfSize(10.0f);
+  key(0x32);  // the digit-2 key presses "2D View"
+  EXPECT_EQ(s.orthoProjection, orthoOfSize(25.0f));
+  EXPECT_EQ(s.projection, s.orthoProjection);
+  EXPECT_EQ(s.view.targetYaw, -1.5707964f);
+}
+
+TEST_F(CommandsTest, OrthoFollowsItsCheckBoxWithTheMatricesAsLastComputed) {
+  s.orthoProjection = orthoOfSize(12.0f);
+  key(0x43);  // letter C toggles "Ortho"
+  EXPECT_TRUE(rig.control(kOrthoBox)->checked());
+  EXPECT_FALSE(s.perspective);
+  EXPECT_EQ(s.projection, orthoOfSize(12.0f));
+  click(kOrthoBox);
+  EXPECT_TRUE(s.perspective);
+  EXPECT_EQ(s.projection, s.perspectiveProjection);
+}
+
+TEST_F(CommandsTest, FogOnOffOnSetsTheDeviceStatesInOrder) {
+  const std::vector<std::string> on = {
+      stateCall(RenderState::FogEnable, 1), stateCall(RenderState::FogColor, 0x00C6E2FF),
+      stateCall(RenderState::FogTableMode, FOG_EXP2),
+      stateCall(RenderState::FogDensity, floatBits(0.015f))};
+  NullDevice& d = *rig.device();
+  d.calls.clear();
+  click(kFogBox);
+  EXPECT_EQ(renderStateCalls(), on);
+
+  d.calls.clear();
+  key(0x46);  // letter F toggles "Fog" off: only the switch changes
+  EXPECT_EQ(renderStateCalls(), std::vector<std::string>{stateCall(RenderState::FogEnable, 0)});
+  EXPECT_EQ(d.getRenderState(RenderState::FogColor), 0x00C6E2FFu);
+  EXPECT_EQ(d.getRenderState(RenderState::FogTableMode), FOG_EXP2);
+
+  d.calls.clear();
+  click(kFogBox);
+  EXPECT_EQ(renderStateCalls(), on);
+  EXPECT_EQ(d.getRenderState(RenderState::FogEnable), 1u);
+  EXPECT_EQ(bitsFloat(d.getRenderState(RenderState::FogDensity)), 0.015f);
+}
+
+TEST_F(CommandsTest, StaticTextsAndUnknownIdentitiesChangeNothingButClearTheFocus) {
+  for (int id : {int{kHeaderText}, int{kBodyText}, 7, 99}) {
+    Control* button = rig.control(kTwoDViewButton);
+    mouse(Message::Type::MouseDown, button->x() + 2, button->y() + 2);
+    mouse(Message::Type::MouseUp, 799, 0);  // released elsewhere: no click, focus stays
+    ASSERT_TRUE(button->hasFocus()) << id;
+    const float yaw = s.view.targetYaw;
+    const Matrix4 projection = s.projection;
+    const size_t calls = rig.device()->calls.size();
+    s.onGuiEvent(EVENT_BUTTON_CLICKED, id, nullptr, nullptr);
+    EXPECT_EQ(rig.panel.focus(), nullptr) << id;
+    EXPECT_FALSE(button->hasFocus()) << id;
+    EXPECT_EQ(s.view.targetYaw, yaw);
+    EXPECT_EQ(s.projection, projection);
+    EXPECT_TRUE(s.perspective);
+    EXPECT_EQ(rig.device()->calls.size(), calls);
+    EXPECT_FALSE(closeRequested());
+  }
+}
+
+TEST_F(CommandsTest, EveryCommandClearsTheFocus) {
+  click(kOrthoBox);
+  EXPECT_EQ(rig.panel.focus(), nullptr);
+  key(0x32);
+  EXPECT_EQ(rig.panel.focus(), nullptr);
+}
+
+TEST_F(CommandsTest, ExitAsksTheWindowToCloseAtOnce) {
+  key(0x58);  // letter X presses "Exit..."
+  EXPECT_TRUE(closeRequested());
+}
+
+TEST_F(CommandsTest, CancellingTheChooserKeepsTheTree) {
+  auto root = std::make_shared<TreeNode>();
+  s.getRootObject().addChild(root);
+  s.addObject(root);
+  s.treeRoot = root.get();
+  const size_t objects = s.getAllObjects().size();
+  chooserAnswers(std::nullopt);
+  key(0x4C);  // letter L presses "Load Directory..."
+  EXPECT_EQ(chooserTitles, std::vector<std::string>{"Select a Directory"});
+  EXPECT_EQ(s.treeRoot, root.get());
+  EXPECT_EQ(s.getAllObjects().size(), objects);
+  EXPECT_EQ(rig.panel.focus(), nullptr);
+}
+
+// A folder of its own under the system's temporary folder, removed afterwards.
+struct TempFolder {
+  explicit TempFolder(const std::string& leaf) {
+    path = fs::temp_directory_path() /
+           ("arbolux-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    path /= fs::path(leaf);
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path.parent_path(), ignored);
+  }
+  void file(const std::string& name, size_t bytes) {
+    std::ofstream(path / fs::path(name), std::ios::binary) << std::string(bytes, 'x');
+  }
+  fs::path path;
+};
+
+TEST_F(CommandsTest, AChosenFolderReplacesTheTreeAndKeepsItsBytes) {
+  TempFolder folder("\xE6\x97\xA5\xE6\x9C\xAC");  // "日本"
+  folder.file("a", 3000);
+  s.setOrtho(true);
+  rig.control(kOrthoBox)->setChecked(true);
+  s.view.targetYaw = 1.0f;
+  chooserAnswers(folder.path.string());
+  click(kLoadDirectoryButton);
+  ASSERT_NE(s.treeRoot, nullptr);
+  EXPECT_EQ(s.treeRoot->name, "\xE6\x97\xA5\xE6\x9C\xAC");
+  ASSERT_EQ(s.treeRoot->getChildren().size(), 1u);
+  auto* file = dynamic_cast<TreeNode*>(s.treeRoot->getChildren()[0].get());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->size, 2);
+  // reset and init: a fresh view, while the projection choice and its box stay.
+  EXPECT_EQ(s.view.targetYaw, -1.0471976f);
+  EXPECT_EQ(s.selectedNode, nullptr);
+  EXPECT_FALSE(s.perspective);
+  EXPECT_TRUE(rig.control(kOrthoBox)->checked());
+  EXPECT_FALSE(closeRequested());
+}
+
+}  // namespace
+}  // namespace arbolux::test

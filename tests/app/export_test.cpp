@@ -1,0 +1,180 @@
+// The JSON export: its exact form, names, numbers, depth, and the program's
+// --export switch (which also shows the colours are the same in every run).
+#include "app/export_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+#include "tests/support/fixtures.h"
+#include "tests/support/tree_builder.h"
+
+namespace {
+
+using arbolux::TreeNode;
+
+std::string json(const TreeNode& root) {
+  std::ostringstream out;
+  arbolux::writeTreeJson(out, root);
+  return out.str();
+}
+
+// The JSON of a root whose name is name and whose fields are all at their start values.
+std::string nameJson(const std::string& name) {
+  TreeNode node;
+  node.name = name;
+  std::string text = json(node);
+  const std::string head = "{\"format\":\"arbolux-tree\",\"version\":1,\"root\":{\"name\":";
+  EXPECT_EQ(text.compare(0, head.size(), head), 0);
+  return text.substr(head.size(), text.find(",\"isFile\"") - head.size());
+}
+
+struct Output {
+  int status = -1;
+  std::string out;
+};
+
+Output run(const std::string& command) {
+  Output result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[65536];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(Export, WritesEveryFieldInItsOrder) {
+  auto root = fixtures::buildTree(fixtures::folder("top", {fixtures::file("f", 3)}));
+  TreeNode& f = *arbolux::childNode(*root, 0);
+  root->slotRect = {-10, 10, -5, 5};
+  root->beamRect = {-9.5f, 9.5f, -1.75f, 1.75f};
+  root->beamShift = 9.5f;
+  root->beamRadius = 1.75f;
+  root->position = arbolux::Vector4(0, 0, 9.5f);
+  root->visible = false;
+  root->meshReady = true;
+  root->beamMaterial.diffuse = {0.689f, 0.689f, 0.689f, 1};
+  root->localBoxMin = arbolux::Vector4(-1.75f, -1.75f, 0);
+  root->localBoxMax = arbolux::Vector4(1.75f, 1.75f, 0);
+  f.turnFlag = true;
+  f.rotation = arbolux::Vector4(-1.57075f, 0, 0.1f);
+  f.beamLength = 1.0f / 3.0f;
+  EXPECT_EQ(json(*root),
+            "{\"format\":\"arbolux-tree\",\"version\":1,\"root\":"
+            "{\"name\":\"top\",\"isFile\":false,\"size\":3,\"leafSize\":3,\"fileCount\":1,"
+            "\"slotRect\":[-10,10,-5,5],\"beamRect\":[-9.5,9.5,-1.75,1.75],\"beamShift\":9.5,"
+            "\"turnFlag\":false,\"beamRadius\":1.75,\"beamLength\":0,\"position\":[0,0,9.5],"
+            "\"rotation\":[0,0,0],\"visible\":false,\"meshReady\":true,"
+            "\"diffuse\":[0.68900001,0.68900001,0.68900001,1],\"localBoxMin\":[-1.75,-1.75,0],"
+            "\"localBoxMax\":[1.75,1.75,0],\"children\":["
+            "{\"name\":\"f\",\"isFile\":true,\"size\":3,\"leafSize\":3,\"fileCount\":0,"
+            "\"slotRect\":[0,0,0,0],\"beamRect\":[0,0,0,0],\"beamShift\":0,\"turnFlag\":true,"
+            "\"beamRadius\":0,\"beamLength\":0.333333343,\"position\":[0,0,0],"
+            "\"rotation\":[-1.57075,0,0.100000001],\"visible\":true,\"meshReady\":false,"
+            "\"diffuse\":[0,0,0,0],\"localBoxMin\":[0,0,0],\"localBoxMax\":[0,0,0],"
+            "\"children\":[]}]}}\n");
+}
+
+TEST(Export, NamesAreJsonStringsOfTheirBytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain.txt", "\"plain.txt\""},
+      {"quote\"back\\slash", "\"quote\\\"back\\\\slash\""},
+      {"tab\tnew\nline\x01\x7F", "\"tab\\u0009new\\u000aline\\u0001\\u007f\""},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8C\xB3", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8C\xB3\""},
+      {"latin1 caf\xE9", "\"latin1 caf\\u00e9\""},
+      {"overlong \xC0\xAF", "\"overlong \\u00c0\\u00af\""},
+      {"surrogate \xED\xA0\x80", "\"surrogate \\u00ed\\u00a0\\u0080\""},
+      {"beyond \xF4\x90\x80\x80", "\"beyond \\u00f4\\u0090\\u0080\\u0080\""},
+      {"cut \xE2\x82", "\"cut \\u00e2\\u0082\""},
+      {"lone \x80 \xBF", "\"lone \\u0080 \\u00bf\""},
+      {"/", "\"/\""},
+      {"", "\"\""},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(nameJson(name), expected) << name;
+}
+
+TEST(Export, FloatsRoundTripAndNonFiniteBecomeNull) {
+  const float values[] = {0.1f, 1.0f / 3.0f, -9.92857f, 1e-38f, 1e-45f, 3.4e38f, 16777217.0f,
+                          -1.57075f, 0.689f};
+  for (float value : values) {
+    TreeNode node;
+    node.beamShift = value;
+    std::string text = json(node);
+    size_t at = text.find("\"beamShift\":") + 12;
+    float back = 0;
+    std::from_chars(text.data() + at, text.data() + text.size(), back);
+    EXPECT_EQ(back, value) << text.substr(at, 20);
+  }
+  TreeNode node;
+  node.beamShift = std::numeric_limits<float>::quiet_NaN();
+  node.beamRadius = std::numeric_limits<float>::infinity();
+  node.beamLength = -std::numeric_limits<float>::infinity();
+  std::string text = json(node);
+  EXPECT_NE(text.find("\"beamShift\":null,"), std::string::npos);
+  EXPECT_NE(text.find("\"beamRadius\":null,\"beamLength\":null,"), std::string::npos);
+}
+
+TEST(Export, TenThousandDeepTree) {
+  auto root = std::make_shared<TreeNode>();
+  TreeNode* node = root.get();
+  for (int i = 0; i < 10000; ++i) {
+    auto child = std::make_shared<TreeNode>();
+    child->name = "d";
+    node->addChild(child);
+    node = child.get();
+  }
+  std::string text = json(*root);
+  size_t nodes = 0;
+  for (size_t at = 0; (at = text.find("{\"name\":", at)) != std::string::npos; ++at) ++nodes;
+  EXPECT_EQ(nodes, 10001u);
+  std::string tail;
+  for (int i = 0; i < 10001; ++i) tail += "]}";
+  EXPECT_EQ(text.substr(text.size() - tail.size() - 2), tail + "}\n");
+}
+
+// A fresh process starts the colour sequence anew: two exports of the same
+// folder are identical, and the first file drawn gets the sequence's first
+// two values (41, then 18467: green, then red).
+TEST(Export, ProgramExportsTheSameTreeEveryRun) {
+  fixtures::TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  fixtures::makeFile(top + "/only", 4096);
+  fixtures::makeDir(top + "/sub");
+  fixtures::makeFile(top + "/sub/inner", 8192);
+  const std::string command = std::string(ARBOLUX_BINARY) + " --export - '" + top + "' 2>&1";
+  Output first = run(command), second = run(command);
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(first.out, second.out);
+  auto format = [](float v) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + 32, v, std::chars_format::general, 9).ptr);
+  };
+  const std::string colour = "\"diffuse\":[" + format(0.2f + 0.6f * (18467.0f / 32767.0f)) + "," +
+                             format(0.2f + 0.6f * (41.0f / 32767.0f)) + ",0,1]";
+  size_t onlyAt = first.out.find("{\"name\":\"only\"");
+  ASSERT_NE(onlyAt, std::string::npos);
+  EXPECT_EQ(first.out.find("\"diffuse\":[", onlyAt), first.out.find(colour, onlyAt)) << colour;
+
+  // Into a file; and a failed load: the message on stderr, status 1.
+  Output toFile = run(std::string(ARBOLUX_BINARY) + " --export '" + tmp.path() + "/tree.json' '" +
+                      top + "'");
+  EXPECT_EQ(toFile.status, 0);
+  std::ifstream written(tmp / "tree.json");
+  std::string content((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, first.out);
+  Output failed = run(std::string(ARBOLUX_BINARY) + " --export - '" + tmp.path() + "/missing' 2>&1");
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, arbolux::loadFailedText());
+}
+
+}  // namespace

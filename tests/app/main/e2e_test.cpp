@@ -1,0 +1,187 @@
+// The program in a real window under X, driven by real input: load a folder
+// through the chooser, point at a file beam, see it framed, exit; and a
+// cancelled chooser that changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "tests/app/main/x_session.h"
+
+namespace arbolux::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+const char* const kTitle = "ReviVavod - Arbolux 2006";
+const seconds kPatience(120);  // generous: llvmpipe on a loaded 2-core machine
+
+bool isBackground(Rgb c) {
+  return std::abs(c.r - 198) < 12 && std::abs(c.g - 226) < 12 && std::abs(c.b - 255) < 12;
+}
+bool isDark(Rgb c) { return c.r < 70 && c.g < 70 && c.b < 70; }
+// Files are lit shades of red to green without blue; this first file is a dark orange.
+bool isFileColour(Rgb c) { return c.b < 70 && c.r > c.g + 40 && c.r > 80; }
+// The box around the picked beam is an unlit white wire frame.
+bool isWhite(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+
+int differingPixels(const Screenshot& a, const Screenshot& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgb p = a.at(x, y), q = b.at(x, y);
+      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24 ? 1 : 0;
+    }
+  return n;
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"xdotool", "import"})
+      if (!toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
+    server_ = std::make_unique<XServer>();
+    if (!server_->ready()) GTEST_SKIP() << "no X server: " << server_->why();
+    const char* assets = std::getenv("ARBOLUX_ASSETS");
+    assets_ = assets ? assets : ARBOLUX_SOURCE_DIR "/assets";
+    char folder[] = "/tmp/arbolux-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    work_ = folder;
+    // One 40 kB file: its beam is the whole root beam, centred on the origin,
+    // which the start view looks at from the middle of the window.
+    fixture_ = work_ / "Fixture";
+    fs::create_directories(fixture_);
+    std::ofstream(fixture_ / "A.bin", std::ios::binary) << std::string(40 * 1024, 'a');
+  }
+  void TearDown() override {
+    program_.reset();
+    std::error_code ignored;
+    if (!work_.empty()) fs::remove_all(work_, ignored);
+  }
+
+  ProgramWindow& start() {
+    program_ = std::make_unique<ProgramWindow>(ARBOLUX_BINARY, std::vector<std::string>{"--log"},
+                                               assets_, work_.string());
+    EXPECT_TRUE(program_->findWindow(kTitle, kPatience)) << program_->log();
+    // The scene fades in over its first second; the log says when it is done.
+    EXPECT_TRUE(waitUntil([&] { return program_->log().find("Fading IN ready!") != std::string::npos; },
+                          kPatience))
+        << program_->log();
+    return *program_;
+  }
+  // Polls screenshots until test accepts one.
+  bool waitForScreen(const std::function<bool(const Screenshot&)>& test, Screenshot* last) {
+    return waitUntil([&] { return program_->screenshot(last) && test(*last); }, kPatience);
+  }
+  bool centreIs(bool (*colour)(Rgb), Screenshot* shot) {
+    return waitForScreen(
+        [&](const Screenshot& s) { return colour(s.at(s.width() / 2, s.height() / 2)); }, shot);
+  }
+  // A point of a laid-out button: its place is a share of the window size.
+  std::pair<int, int> buttonCentre(float leftShare) {
+    const float u = static_cast<float>(program_->width()) * 0.01f;
+    const float v = static_cast<float>(program_->height()) * 0.01f;
+    return {static_cast<int>(leftShare * u) + static_cast<int>(18 * u) / 2,
+            static_cast<int>(88 * v) + static_cast<int>(10 * v) / 2};
+  }
+  // Two screenshots in a row agree (up to a blinking text cursor).
+  bool waitForSteadyScreen(Screenshot* shot) {
+    Screenshot previous;
+    return waitForScreen(
+        [&](const Screenshot& s) {
+          const bool steady = previous.width() == s.width() && differingPixels(s, previous) < 60;
+          previous = s;
+          return steady;
+        },
+        shot);
+  }
+  bool waitForChange(Screenshot from, Screenshot* shot) {  // a copy: shot may be from
+    return waitForScreen([&](const Screenshot& s) { return differingPixels(s, from) > 100; }, shot);
+  }
+  int whiteInView(const Screenshot& s) {
+    // Above the buttons and check boxes, whose labels are white too.
+    return s.count(0, 0, s.width(), s.height() * 85 / 100, isWhite);
+  }
+
+  std::unique_ptr<XServer> server_;
+  std::unique_ptr<ProgramWindow> program_;
+  std::string assets_;
+  fs::path work_, fixture_;
+};
+
+TEST_F(EndToEndTest, LoadsAFolderPicksTheBeamUnderThePointerAndExits) {
+  ProgramWindow& app = start();
+  ASSERT_FALSE(HasFatalFailure());
+  Screenshot shot;
+  ASSERT_TRUE(centreIs(isBackground, &shot)) << "the view never appeared\n" << app.log();
+
+  auto [loadX, loadY] = buttonCentre(2);
+  app.click(loadX, loadY);
+  ASSERT_TRUE(centreIs(isDark, &shot)) << "the folder chooser did not open\n" << app.log();
+  // Each step waits for its effect on screen: text typed before the path field
+  // is active would be lost.
+  ASSERT_TRUE(waitForSteadyScreen(&shot));
+  app.key("Tab");  // into the path field, its text selected
+  ASSERT_TRUE(waitForChange(shot, &shot)) << "Tab did not reach the path field";
+  app.type(fixture_.string());
+  ASSERT_TRUE(waitForChange(shot, &shot)) << "the typed path did not arrive";
+  ASSERT_TRUE(waitForSteadyScreen(&shot));
+  app.key("Return");
+  const std::string loading = "Loading directory " + fixture_.string();
+  ASSERT_TRUE(waitUntil([&] { return app.log().find(loading) != std::string::npos; }, kPatience))
+      << app.log();
+  ASSERT_TRUE(app.running());
+
+  const int cx = app.width() / 2, cy = app.height() / 2;
+  app.moveMouse(cx, cy);
+  const bool framed = waitForScreen(
+      [&](const Screenshot& s) {
+        return s.count(cx - 10, cy - 10, cx + 11, cy + 11, isFileColour) > 200 &&
+               whiteInView(s) > 40;
+      },
+      &shot);
+  EXPECT_TRUE(framed) << "no file beam with its box under the pointer: centre "
+                      << shot.at(cx, cy).r << "," << shot.at(cx, cy).g << ","
+                      << shot.at(cx, cy).b << ", white " << whiteInView(shot);
+
+  // Over empty background the box goes away; the beam stays.
+  app.moveMouse(app.width() - 30, app.height() / 5);
+  EXPECT_TRUE(waitForScreen(
+      [&](const Screenshot& s) {
+        return whiteInView(s) == 0 && isFileColour(s.at(cx, cy));
+      },
+      &shot))
+      << "white " << whiteInView(shot);
+
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
+  ProgramWindow& app = start();
+  ASSERT_FALSE(HasFatalFailure());
+  app.moveMouse(app.width() - 30, app.height() / 5);
+  Screenshot before, shot;
+  ASSERT_TRUE(centreIs(isBackground, &before)) << app.log();
+  ASSERT_TRUE(waitForSteadyScreen(&before));  // past the fade-in
+
+  app.key("l");
+  ASSERT_TRUE(centreIs(isDark, &shot)) << "L did not open the folder chooser\n" << app.log();
+  app.key("Escape");
+  // The same view as before, prompt included; a loaded tree would never match.
+  const int allowed = before.width() * before.height() / 200;
+  EXPECT_TRUE(waitForScreen([&](const Screenshot& s) { return differingPixels(s, before) < allowed; },
+                            &shot))
+      << "the screen changed: " << differingPixels(shot, before) << " pixels";
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.log().find("Loading directory"), std::string::npos) << app.log();
+
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+}  // namespace
+}  // namespace arbolux::e2e

@@ -1,0 +1,268 @@
+#include "tests/app/main/x_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace arbolux::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void sleepBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+
+// Waits for a child until the deadline; true when it was reaped (status filled).
+bool reap(pid_t pid, int* status, std::chrono::seconds deadline) {
+  const auto end = Clock::now() + deadline;
+  do {
+    if (waitpid(pid, status, WNOHANG) == pid) return true;
+    sleepBriefly();
+  } while (Clock::now() < end);
+  return false;
+}
+
+void stopChild(pid_t pid) {
+  int status = 0;
+  kill(pid, SIGTERM);
+  if (reap(pid, &status, std::chrono::seconds(10))) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+}
+
+}  // namespace
+
+std::string shell(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    if (status) *status = -1;
+    return out;
+  }
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  const int code = pclose(pipe);
+  if (status) *status = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
+  return out;
+}
+
+bool toolAvailable(const std::string& name) {
+  int status = 0;
+  shell("command -v " + quoted(name) + " >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds deadline) {
+  const auto end = Clock::now() + deadline;
+  while (!condition()) {
+    if (Clock::now() >= end) return false;
+    sleepBriefly();
+  }
+  return true;
+}
+
+// A private server keeps other tests' windows off our screenshots and input;
+// -displayfd lets Xvfb pick a free display number itself.
+XServer::XServer() {
+  if (!toolAvailable("Xvfb")) {
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+      ready_ = true;
+      return;
+    }
+    why_ = "neither Xvfb nor DISPLAY";
+    return;
+  }
+  int fds[2];
+  if (pipe(fds) != 0) {
+    why_ = "no pipe for Xvfb";
+    return;
+  }
+  xvfb_ = fork();
+  if (xvfb_ == 0) {
+    close(fds[0]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (xvfb_ < 0 || number.empty()) {
+    why_ = "Xvfb did not start";
+    return;
+  }
+  if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  int status = 0;
+  ready_ = waitUntil(
+      [&] {
+        shell("xdotool getdisplaygeometry >/dev/null 2>&1", &status);
+        return status == 0;
+      },
+      std::chrono::seconds(60));
+  if (!ready_) why_ = "Xvfb :" + number + " does not answer";
+}
+
+XServer::~XServer() {
+  if (xvfb_ <= 0) return;
+  stopChild(xvfb_);
+  if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1);
+  else unsetenv("DISPLAY");
+}
+
+bool Screenshot::take(int windowX, int windowY, int width, int height) {
+  std::istringstream size(shell("xdotool getdisplaygeometry 2>/dev/null"));
+  int rootWidth = 0, rootHeight = 0;
+  if (!(size >> rootWidth >> rootHeight) || rootWidth <= 0 || rootHeight <= 0) return false;
+  char path[] = "/tmp/arbolux-e2e-shot-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return false;
+  close(fd);
+  int status = 0;
+  shell("import -window root -depth 8 " + quoted(std::string("rgb:") + path) + " 2>/dev/null",
+        &status);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> root((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  if (status != 0 || root.size() != static_cast<size_t>(rootWidth) * rootHeight * 3) return false;
+  width_ = width;
+  height_ = height;
+  rgb_.assign(static_cast<size_t>(width) * height * 3, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int rx = windowX + x, ry = windowY + y;
+      if (rx < 0 || ry < 0 || rx >= rootWidth || ry >= rootHeight) continue;
+      const size_t from = (static_cast<size_t>(ry) * rootWidth + rx) * 3;
+      const size_t to = (static_cast<size_t>(y) * width + x) * 3;
+      for (int k = 0; k < 3; ++k) rgb_[to + k] = root[from + k];
+    }
+  return true;
+}
+
+Rgb Screenshot::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  const size_t i = (static_cast<size_t>(y) * width_ + x) * 3;
+  return {rgb_[i], rgb_[i + 1], rgb_[i + 2]};
+}
+
+int Screenshot::count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
+  int n = 0;
+  for (int y = std::max(y0, 0); y < std::min(y1, height_); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, width_); ++x) n += test(at(x, y)) ? 1 : 0;
+  return n;
+}
+
+ProgramWindow::ProgramWindow(const std::string& binary, const std::vector<std::string>& args,
+                             const std::string& workingFolder, const std::string& outputFolder) {
+  logPath_ = outputFolder + "/stderr.txt";
+  const std::string outPath = outputFolder + "/stdout.txt";
+  pid_ = fork();
+  if (pid_ != 0) return;
+  if (chdir(workingFolder.c_str()) != 0) _exit(126);
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(out, STDOUT_FILENO);
+  dup2(err, STDERR_FILENO);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(binary.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
+ProgramWindow::~ProgramWindow() {
+  if (pid_ > 0 && running()) stopChild(pid_);
+}
+
+bool ProgramWindow::findWindow(const std::string& title, std::chrono::seconds deadline) {
+  const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                             " --name " + quoted("^" + title + "$") + " 2>/dev/null";
+  const bool found = waitUntil(
+      [&] {
+        if (!running()) return true;
+        std::istringstream ids(shell(search));
+        return static_cast<bool>(ids >> window_);
+      },
+      deadline);
+  if (!found || window_.empty()) return false;
+  std::istringstream geometry(shell("xdotool getwindowgeometry --shell " + window_));
+  for (std::string line; std::getline(geometry, line);) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") x_ = value;
+    if (key == "Y") y_ = value;
+    if (key == "WIDTH") width_ = value;
+    if (key == "HEIGHT") height_ = value;
+  }
+  // Keys go to the window that has the input focus.
+  moveMouse(width_ / 2, height_ / 2);
+  shell("xdotool windowfocus " + window_ + " >/dev/null 2>&1");
+  return width_ > 0 && height_ > 0;
+}
+
+bool ProgramWindow::running() {
+  if (exited_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  exited_ = true;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return false;
+}
+
+std::optional<int> ProgramWindow::waitForExit(std::chrono::seconds deadline) {
+  if (!waitUntil([&] { return !running(); }, deadline)) return std::nullopt;
+  if (exitCode_ < 0) return std::nullopt;
+  return exitCode_;
+}
+
+std::string ProgramWindow::log() const {
+  std::ifstream in(logPath_, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void ProgramWindow::moveMouse(int x, int y) {
+  shell("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
+        std::to_string(y) + " >/dev/null 2>&1");
+}
+
+void ProgramWindow::click(int x, int y) {
+  moveMouse(x, y);
+  shell("xdotool click 1 >/dev/null 2>&1");
+}
+
+void ProgramWindow::key(const std::string& keysym) {
+  shell("xdotool key " + quoted(keysym) + " >/dev/null 2>&1");
+}
+
+void ProgramWindow::type(const std::string& text) {
+  shell("xdotool type --delay 30 " + quoted(text) + " >/dev/null 2>&1");
+}
+
+bool ProgramWindow::screenshot(Screenshot* shot) { return shot->take(x_, y_, width_, height_); }
+
+}  // namespace arbolux::e2e

@@ -1,0 +1,44 @@
+#pragma once
+// The beam-tree scene bound to a stand-in application, with its panel.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/beam_tree_scene.h"
+#include "app/beam_tree_scene_panel.h"
+#include "render/null_device.h"
+#include "tests/support/beams.h"
+#include "tests/support/device_guard.h"
+#include "tests/support/scene_host_fake.h"
+#include "ui/dialog.h"
+
+namespace arbolux::test {
+
+// A scene bound to a host, with the panel's controls created and wired to
+// onGuiEvent as the application wires them; without a device unless asked
+// (a NullDevice of 800 x 600 is then the current device).
+struct SceneRig {
+  explicit SceneRig(int w = 800, int h = 600, bool withDevice = false)
+      : nullDevice(withDevice ? std::make_unique<NullDevice>(800, 600) : nullptr),
+        guard(nullDevice.get()),
+        host(w, h) {
+    scene.setControlPanel(&panel);
+    scene.createControls();
+    panel.setCallback(
+        [this](uint32_t event, int id, Control* control, void* user) {
+          scene.onGuiEvent(event, id, control, user);
+        },
+        nullptr);
+    scene.init(&host);
+  }
+  Control* control(int id) { return panel.getControl(id); }
+  NullDevice* device() { return nullDevice.get(); }
+
+  std::unique_ptr<NullDevice> nullDevice;
+  DeviceGuard guard;
+  FakeHost host;
+  Dialog panel;
+  RevivavoDcene scene;
+};
+
+}  // namespace arbolux::test

@@ -1,0 +1,69 @@
+// The scripted switches of a run and the texts printed with a snapshot.
+#include "app/scripted_run.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/command_line.h"
+#include "platform/window/shell.h"
+#include "tests/app/scene_rig.h"
+
+namespace arbolux::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScriptedRunTest : ::testing::Test {
+  SceneRig rig{800, 600, true};
+  Options saved = options();
+  fs::path folder;
+
+  void SetUp() override {
+    mutableOptions() = Options{};
+    folder = fs::temp_directory_path() /
+             ("arbolux-scripted-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "sub" / "f", std::ios::binary) << std::string(4096, 'y');
+  }
+  void TearDown() override {
+    mutableOptions() = saved;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    clearCloseRequest();
+  }
+};
+
+TEST_F(ScriptedRunTest, NoSwitchesChangeNothing) {
+  runFirstFrameScript(rig.scene, rig.host);
+  EXPECT_EQ(rig.scene.treeRoot, nullptr);
+  EXPECT_TRUE(rig.scene.perspective);
+  EXPECT_EQ(rig.scene.view.targetYaw, -1.0471976f);
+}
+
+TEST_F(ScriptedRunTest, LoadsTheDirectoryThenActsThroughThePanel) {
+  Options& o = mutableOptions();
+  o.directory = folder.string();
+  o.view2d = o.ortho = o.fog = true;
+  runFirstFrameScript(rig.scene, rig.host);
+  ASSERT_NE(rig.scene.treeRoot, nullptr);
+  EXPECT_EQ(rig.scene.treeRoot->name, folder.filename().string());
+  EXPECT_EQ(rig.scene.view.targetYaw, -1.5707964f);
+  EXPECT_TRUE(rig.control(kOrthoBox)->checked());
+  EXPECT_TRUE(rig.control(kFogBox)->checked());
+  EXPECT_FALSE(rig.scene.perspective);
+  EXPECT_EQ(rig.scene.projection, rig.scene.orthoProjection);
+  EXPECT_EQ(rig.device()->getRenderState(RenderState::FogEnable), 1u);
+  EXPECT_EQ(rig.panel.focus(), nullptr);
+}
+
+TEST_F(ScriptedRunTest, PrintsBothPanelTextsAsUtf8) {
+  rig.control(kHeaderText)->setTextUtf8("File \xC3\xA4");
+  rig.control(kBodyText)->setTextUtf8("Size: 4 kB\nin folder /x/");
+  ::testing::internal::CaptureStdout();
+  printSnapshotTexts(rig.scene);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "File \xC3\xA4\nSize: 4 kB\nin folder /x/\n");
+}
+
+}  // namespace
+}  // namespace arbolux::test

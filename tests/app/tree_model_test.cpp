@@ -1,0 +1,141 @@
+// Tree nodes in the beam-tree scene: creation, child order, and the sizes of a
+// real scan (the sums alone: tests/tree/tree_sizes_test.cpp).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "app/beam_tree_scene.h"
+#include "engine/renderer.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/tree_builder.h"
+#include "tree/tree_sizes.h"
+
+namespace {
+
+using arbolux::RevivavoDcene;
+using arbolux::TreeNode;
+using fixtures::makeFile;
+using fixtures::TempDir;
+
+TEST(TreeModel, CreateNodeAttachesFilesFrontFoldersBackWithOwnRenderers) {
+  RevivavoDcene scene;
+  TreeNode* root = scene.createNode(&scene.getRootObject(), false);
+  root->name = "root";
+  for (auto [name, isFile] : {std::pair{"a.txt", true}, {"B", false}, {"c.txt", true}, {"D", false}})
+    scene.createNode(root, isFile)->name = name;
+
+  std::vector<std::string> children;
+  for (size_t i = 0; i < root->children.size(); ++i) children.push_back(arbolux::childNode(*root, i)->name);
+  EXPECT_EQ(children, (std::vector<std::string>{"c.txt", "a.txt", "B", "D"}));
+  EXPECT_EQ(root->getParent(), &scene.getRootObject());
+
+  // allObjects and renderers in creation order; each renderer is the node's own.
+  const auto& objects = scene.getAllObjects();
+  const auto& renderers = scene.getRenderers();
+  ASSERT_EQ(objects.size(), 5u);
+  ASSERT_EQ(renderers.size(), 5u);
+  const char* created[] = {"root", "a.txt", "B", "c.txt", "D"};
+  for (size_t i = 0; i < 5; ++i) {
+    auto* node = dynamic_cast<TreeNode*>(objects[i].get());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->name, created[i]);
+    EXPECT_EQ(node->isFile, node->name.find('.') != std::string::npos);
+    EXPECT_EQ(node->getScene(), &scene);
+    EXPECT_EQ(node->fileCount, 0);
+    EXPECT_TRUE(node->hasRenderer());
+    EXPECT_EQ(node->getRenderer(), renderers[i]);
+    EXPECT_NE(dynamic_cast<arbolux::MeshRenderer*>(renderers[i].get()), nullptr);
+    EXPECT_EQ(renderers[i]->getId(), 30);
+    EXPECT_EQ(renderers[i]->getScene(), &scene);
+    EXPECT_EQ(renderers[i]->lockObject(), objects[i]);
+    if (i > 0) {
+      EXPECT_EQ(node->getParent(), root);
+    }
+  }
+  // The renderer does not keep its node alive.
+  std::weak_ptr<arbolux::Renderer> renderer = renderers[0];
+  scene.reset();
+  EXPECT_TRUE(renderer.expired());
+}
+
+// Sizes after a real scan: kilobytes truncated per file, summed per folder.
+TEST(TreeModel, ScannedSizesFollowTheInvariants) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  makeFile(top + "/k1023", 1023);
+  makeFile(top + "/k1024", 1024);
+  makeFile(top + "/k2047", 2047);
+  makeFile(top + "/zero", 0);
+  fixtures::makeDir(top + "/three");
+  for (const char* name : {"a", "b", "c"}) makeFile(top + "/three/" + name, 600);
+  fixtures::makeDir(top + "/onlyFolders");
+  fixtures::makeDir(top + "/onlyFolders/x");
+  makeFile(top + "/onlyFolders/x/f", 2048);
+  fixtures::makeDir(top + "/onlyFolders/y");
+  makeFile(top + "/onlyFolders/y/g", 5000 * 1024 + 1023);
+  fixtures::makeDir(top + "/empty");
+  makeFile(top + "/huge", int64_t{5} << 41);  // 10 TB: beyond 32-bit kilobyte sums
+
+  RevivavoDcene scene;
+  ASSERT_TRUE(scene.scanAndBuild(top));
+  TreeNode& root = *scene.treeRoot;
+  EXPECT_EQ(arbolux::findSizeViolation(root), "");
+  struct Row {
+    const char* name;
+    int64_t size, leafSize, fileCount;
+  } rows[] = {
+      {"k1023", 0, 0, 0},       {"k1024", 1, 1, 0},   {"k2047", 1, 1, 0},
+      {"zero", 0, 0, 0},        {"three", 0, 0, 3},   {"empty", 0, 0, 0},
+      {"onlyFolders", 5002, 0, 0}, {"x", 2, 2, 1},    {"y", 5000, 5000, 1},
+      {"huge", int64_t{10} << 30, int64_t{10} << 30, 0},
+      {"top", (int64_t{10} << 30) + 5004, (int64_t{10} << 30) + 2, 5},
+  };
+  for (const Row& row : rows) {
+    TreeNode* node = fixtures::findNode(root, row.name);
+    ASSERT_NE(node, nullptr) << row.name;
+    EXPECT_EQ(node->size, row.size) << row.name;
+    EXPECT_EQ(node->leafSize, row.leafSize) << row.name;
+    EXPECT_EQ(node->fileCount, row.fileCount) << row.name;
+  }
+  EXPECT_TRUE(fixtures::findNode(root, "empty")->children.empty());
+}
+
+// Files in the reverse of listing order, then folders in listing order; in
+// allObjects the root first and every folder before its contents.
+TEST(TreeModel, ScannedChildOrderAndCreationOrder) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  for (int i = 0; i < 8; ++i) {
+    makeFile(top + "/file" + std::to_string(i), 1);
+    fixtures::makeDir(top + "/dir" + std::to_string(i));
+    makeFile(top + "/dir" + std::to_string(i) + "/inner", 1);
+  }
+  std::vector<std::string> files, folders;
+  for (const auto& entry : std::filesystem::directory_iterator(top))
+    (entry.is_directory() ? folders : files).push_back(entry.path().filename().string());
+  std::reverse(files.begin(), files.end());
+  files.insert(files.end(), folders.begin(), folders.end());
+
+  RevivavoDcene scene;
+  ASSERT_TRUE(scene.scanAndBuild(top));
+  std::vector<std::string> children;
+  for (size_t i = 0; i < scene.treeRoot->children.size(); ++i)
+    children.push_back(arbolux::childNode(*scene.treeRoot, i)->name);
+  EXPECT_EQ(children, files);
+
+  std::map<const arbolux::SceneObject*, size_t> position;
+  for (const auto& object : scene.getAllObjects()) position[object.get()] = position.size();
+  EXPECT_EQ(position[scene.treeRoot], 0u);
+  EXPECT_EQ(position.size(), 1u + 8u * 3u);
+  for (const auto& [object, index] : position) {
+    if (object != scene.treeRoot) {
+      EXPECT_LT(position.at(object->getParent()), index);
+    }
+  }
+}
+
+}  // namespace

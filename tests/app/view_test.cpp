@@ -1,0 +1,216 @@
+// The orbiting view: turning, zooming, centring, smoothing, and the blend of
+// the projections.
+#include <cmath>
+
+#include "camera/camera.h"
+#include "tests/app/scene_rig.h"
+
+namespace arbolux::test {
+namespace {
+
+struct DragCase {
+  const char* name;
+  int width, height;
+  int fromX, fromY, toX, toY;
+  float yawChange, pitchChange;
+};
+
+class TurnTest : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(TurnTest, LeftDragChangesTheTargetsOnly) {
+  const DragCase& c = GetParam();
+  SceneRig rig(c.width, c.height);
+  RevivavoDcene& s = rig.scene;
+  const float yaw0 = s.view.targetYaw, pitch0 = s.view.targetPitch;
+
+  s.setMouse(true, false, false, false, false, 0, c.fromX, c.fromY);
+  s.updateView(0.0f);  // the first frame of a drag only records
+  EXPECT_TRUE(s.view.leftDragging);
+  EXPECT_EQ(s.view.targetYaw, yaw0);
+  EXPECT_EQ(s.view.targetPitch, pitch0);
+
+  s.setMouse(true, false, false, false, false, 0, c.toX, c.toY);
+  s.updateView(0.0f);
+  EXPECT_NEAR(s.view.targetYaw - yaw0, c.yawChange, 1e-5f);
+  EXPECT_NEAR(s.view.targetPitch - pitch0, c.pitchChange, 1e-5f);
+  EXPECT_TRUE(std::isfinite(s.view.targetYaw) && std::isfinite(s.view.targetPitch));
+  // e = 0: the current values have not moved yet.
+  EXPECT_FLOAT_EQ(s.view.yaw, -1.0471976f);
+  EXPECT_FLOAT_EQ(s.view.pitch, 0.34906587f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, TurnTest,
+    ::testing::Values(DragCase{"HalfWidthRightIsPi", 800, 600, 100, 100, 500, 100, kPi, 0.0f},
+                      DragCase{"FullHeightDownIsTwoThirdsPi", 800, 600, 50, 0, 50, 600, 0.0f,
+                               2.0f * kPi / 3.0f},
+                      DragCase{"UpAndLeftDecrease", 800, 600, 500, 400, 300, 100, -kPi / 2,
+                               -kPi / 3.0f},
+                      DragCase{"OddWidthHalvesInIntegers", 801, 600, 0, 0, 400, 0, kPi, 0.0f},
+                      DragCase{"HoldingStillChangesNothing", 800, 600, 70, 80, 70, 80, 0, 0},
+                      DragCase{"WidthBelowTwoDoesNotTurn", 1, 600, 0, 0, 40, 30, 0, 0},
+                      DragCase{"HeightZeroDoesNotTurn", 800, 0, 0, 0, 40, 30, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewTest, ReleasingEndsTheDragAndANewOneStartsFresh) {
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  const float yaw0 = s.view.targetYaw;
+  s.setMouse(true, false, false, false, false, 0, 0, 0);
+  s.updateView(0.0f);
+  s.setMouse(true, false, false, false, false, 0, 200, 0);
+  s.updateView(0.0f);
+  s.setMouse(false, false, false, false, false, 0, 600, 0);
+  s.updateView(0.0f);
+  EXPECT_FALSE(s.view.leftDragging);
+  s.setMouse(true, false, false, false, false, 0, 700, 0);  // records, no jump from 200
+  s.updateView(0.0f);
+  EXPECT_NEAR(s.view.targetYaw - yaw0, kPi / 2, 1e-5f);
+}
+
+struct ZoomCase {
+  const char* name;
+  bool ortho;
+  int fromY, toY;
+  float seconds;
+  float targetDistance, orthoSize;
+};
+
+class ZoomTest : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(ZoomTest, RightDragZoomsWithinTheLimits) {
+  const ZoomCase& c = GetParam();
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  s.setOrtho(c.ortho);
+  s.setMouse(false, true, false, false, false, 0, 10, c.fromY);
+  s.updateView(c.seconds);  // records
+  EXPECT_TRUE(s.view.rightDragging);
+  EXPECT_FLOAT_EQ(s.view.targetDistance, 30.0f);
+  s.setMouse(false, true, false, false, false, 0, 10, c.toY);
+  s.updateView(c.seconds);
+  EXPECT_FLOAT_EQ(s.view.targetDistance, c.targetDistance);
+  EXPECT_FLOAT_EQ(s.orthoSize, c.orthoSize);
+  const Camera& cam = *s.getCamera();
+  if (c.ortho) {
+    EXPECT_EQ(s.orthoProjection, matrixOrthoLH(s.orthoSize, s.orthoSize, cam.nearPlane, cam.farPlane));
+    EXPECT_EQ(s.projection, s.orthoProjection);
+  } else {
+    EXPECT_EQ(s.projection, s.perspectiveProjection);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zooms, ZoomTest,
+    ::testing::Values(ZoomCase{"PerspectiveUpZoomsIn", false, 300, 200, 0.01f, 25.0f, 25.0f},
+                      ZoomCase{"PerspectiveDownZoomsOut", false, 200, 300, 0.01f, 35.0f, 25.0f},
+                      ZoomCase{"PerspectiveStopsAtSeven", false, 600, 0, 0.1f, 7.0f, 25.0f},
+                      ZoomCase{"OrthoUpShrinksTheView", true, 300, 200, 0.01f, 25.0f, 20.0f},
+                      ZoomCase{"OrthoStopsAtFive", true, 600, 0, 0.1f, 25.0f, 5.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewTest, AFrameOfATwelfthSecondReachesEveryTarget) {
+  for (float e : {1.0f / 12.0f, 0.5f}) {
+    SceneRig rig;
+    RevivavoDcene& s = rig.scene;
+    s.view.targetDistance = 12.0f;
+    s.view.targetYaw = 2.0f;
+    s.view.targetPitch = -0.5f;
+    s.view.targetLookAt = Vector4(3.0f, -4.0f, 5.0f);
+    s.updateView(e);
+    EXPECT_FLOAT_EQ(s.view.distance, 12.0f);
+    EXPECT_FLOAT_EQ(s.view.yaw, 2.0f);
+    EXPECT_FLOAT_EQ(s.view.pitch, -0.5f);
+    EXPECT_FLOAT_EQ(s.view.currentLookAt.x, 3.0f);
+    EXPECT_FLOAT_EQ(s.view.currentLookAt.y, -4.0f);
+    EXPECT_FLOAT_EQ(s.view.currentLookAt.z, 5.0f);
+    EXPECT_EQ(s.view.currentLookAt.w, 1.0f);
+  }
+}
+
+TEST(ViewTest, AShorterFrameMovesPartOfTheWay) {
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  s.view.targetDistance = 10.0f;
+  s.view.targetLookAt = Vector4(4.0f, 0.0f, 0.0f);
+  s.updateView(1.0f / 48.0f);  // t = 1/4
+  EXPECT_FLOAT_EQ(s.view.distance, 25.0f);
+  EXPECT_FLOAT_EQ(s.view.currentLookAt.x, 1.0f);
+}
+
+TEST(ViewTest, TheEyeOrbitsTheLookAtPoint) {
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  s.view.targetLookAt = Vector4(1.0f, 2.0f, 3.0f);
+  s.updateView(1.0f);
+  const float d = 30.0f, yaw = -kPi / 3, pitch = kPi / 9;
+  // Pitch raises the eye; yaw -pi/3 swings it to +x.
+  EXPECT_NEAR(s.view.eye.x, 1.0f - d * std::cos(pitch) * std::sin(yaw), 1e-4f);
+  EXPECT_NEAR(s.view.eye.y, 2.0f + d * std::sin(pitch), 1e-4f);
+  EXPECT_NEAR(s.view.eye.z, 3.0f - d * std::cos(pitch) * std::cos(yaw), 1e-4f);
+  const Camera& cam = *s.getCamera();
+  EXPECT_EQ(cam.getPosition().x, s.view.eye.x);
+  EXPECT_EQ(cam.getPosition().z, s.view.eye.z);
+  EXPECT_EQ(cam.lookAt.y, 2.0f);
+}
+
+TEST(ViewTest, SpaceCentresOnTheSelectedNodeOncePerPress) {
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  s.setKey(VK_SPACE, true);
+  s.updateView(0.0f);  // no node: nothing, the key stays down
+  EXPECT_TRUE(s.keys()[VK_SPACE]);
+  EXPECT_EQ(s.view.targetLookAt.x, 0.0f);
+
+  auto node = makeBeam({3.0f, 4.0f, 5.0f}, 1.0f, 1.0f);
+  placeTree(*node);
+  s.selectedNode = node.get();
+  s.updateView(0.0f);
+  EXPECT_FALSE(s.keys()[VK_SPACE]);
+  EXPECT_EQ(s.view.targetLookAt.x, 3.0f);
+  EXPECT_EQ(s.view.targetLookAt.y, 4.0f);
+  EXPECT_EQ(s.view.targetLookAt.z, 5.0f);
+  s.selectedNode = nullptr;
+}
+
+TEST(ViewTest, ProjectionBlendsElementWiseFromZero) {
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  ASSERT_EQ(s.displayedProjection, Matrix4::zero());
+  s.updateProjection(1.0f / 16.0f);  // t = 1/2
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(s.displayedProjection.m[r][c], 0.5f * s.projection.m[r][c]);
+  s.updateProjection(1.0f);
+  EXPECT_EQ(s.displayedProjection, s.perspectiveProjection);
+
+  s.setOrtho(true);
+  s.updateProjection(1.0f / 16.0f);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_FLOAT_EQ(s.displayedProjection.m[r][c],
+                      0.5f * (s.perspectiveProjection.m[r][c] + s.orthoProjection.m[r][c]));
+  EXPECT_EQ(s.getCamera()->getProjectionMatrix(), s.displayedProjection);
+}
+
+TEST(ViewTest, InitRestoresTheViewButKeepsLookAtAndProjectionChoice) {
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  s.setOrtho(true);
+  s.view.targetLookAt = Vector4(1.0f, 1.0f, 1.0f);
+  s.view.targetDistance = 9.0f;
+  s.updateView(1.0f);
+  s.updateProjection(1.0f);
+  const Matrix4 shown = s.displayedProjection;
+  s.reset();
+  s.init(&rig.host);
+  EXPECT_EQ(s.view.distance, 30.0f);
+  EXPECT_EQ(s.view.targetYaw, -1.0471976f);
+  EXPECT_EQ(s.view.targetLookAt.x, 1.0f);
+  EXPECT_EQ(s.view.currentLookAt.x, 1.0f);
+  EXPECT_FALSE(s.perspective);
+  EXPECT_EQ(s.projection, s.orthoProjection);
+  EXPECT_EQ(s.displayedProjection, shown);
+}
+
+}  // namespace
+}  // namespace arbolux::test

@@ -1,0 +1,222 @@
+// The beam build: meshes and local boxes, materials and the colour sequence,
+// visibility, and folders without kilobytes.
+#include "beamtree/beam_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include "beamtree/beam_material.h"
+#include "beamtree/beam_random.h"
+#include "beamtree/layout.h"
+#include "render/mesh.h"
+#include "tests/support/tree_builder.h"
+
+namespace {
+
+using arbolux::Material;
+using arbolux::TreeNode;
+using fixtures::file;
+using fixtures::findNode;
+using fixtures::folder;
+
+std::shared_ptr<TreeNode> built(const fixtures::Entry& root) {
+  auto tree = fixtures::buildTree(root);
+  arbolux::layoutSlots(*tree, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
+  arbolux::buildBeamTree(*tree, true);
+  return tree;
+}
+
+// The next values of the colour sequence, predicted from values it just
+// gave: the state is found by trying the 16 low bits a value does not show
+// (bit 31 never reaches a value, so it needs no guessing).
+class SequencePredictor {
+ public:
+  SequencePredictor() {
+    int seen[4];
+    for (int& v : seen) v = arbolux::beamRandom();
+    for (uint32_t hidden = 0; hidden < (1u << 16); ++hidden) {
+      uint32_t state = (static_cast<uint32_t>(seen[0]) << 16) | hidden;
+      bool fits = true;
+      for (int i = 1; i < 4 && fits; ++i) fits = value(&state) == seen[i];
+      if (fits) states_.push_back(state);
+    }
+  }
+  bool found() const { return states_.size() == 1; }  // one state fits four values
+  int next() { return value(&states_[0]); }
+  // The colour of the next file beam: green drawn first, then red.
+  Material nextFile() {
+    float green = 0.2f + 0.6f * (static_cast<float>(next()) / 32767.0f);
+    float red = 0.2f + 0.6f * (static_cast<float>(next()) / 32767.0f);
+    return arbolux::fileBeamMaterial(red, green);
+  }
+
+ private:
+  static int value(uint32_t* state) {
+    *state = *state * 214013u + 2531011u;
+    return static_cast<int>((*state >> 16) & 0x7FFF);
+  }
+  std::vector<uint32_t> states_;
+};
+
+TEST(BeamGeometry, MeshesLocalBoxesAndMaterialsOfEveryBuiltNode) {
+  auto tree = built(folder("root", {file("a", 30), file("b", 10),
+                                    folder("sub", {file("c", 20), folder("deep", {file("d", 5)})})}));
+  const Material grey = arbolux::folderBeamMaterial();
+  EXPECT_EQ(grey.diffuse, (arbolux::ColorValue{0.689f, 0.689f, 0.689f, 1.0f}));
+  EXPECT_EQ(grey.ambient, grey.diffuse);
+  EXPECT_EQ(grey.specular, (arbolux::ColorValue{1, 1, 1, 1}));
+  EXPECT_EQ(grey.emissive, (arbolux::ColorValue{0, 0, 0, 1}));
+  EXPECT_EQ(grey.power, 60.0f);
+  for (const char* name : {"root", "a", "b", "sub", "c", "deep", "d"}) {
+    TreeNode& n = *findNode(*tree, name);
+    auto* mesh = dynamic_cast<arbolux::CylinderMesh*>(n.mesh.get());
+    ASSERT_NE(mesh, nullptr) << name;
+    EXPECT_EQ(mesh->slices(), 16);
+    EXPECT_EQ(mesh->stacks(), 2);
+    EXPECT_EQ(mesh->radius1(), n.beamRadius);
+    EXPECT_EQ(mesh->radius2(), n.beamRadius);
+    EXPECT_EQ(mesh->length(), n.beamLength);
+    const float r = n.beamRadius, h = n.beamLength * 0.5f;
+    for (auto [got, want] : {std::pair{n.localBoxMin, arbolux::Vector4(-r, -r, -h, 1)},
+                             std::pair{n.localBoxMax, arbolux::Vector4(r, r, h, 1)}}) {
+      EXPECT_NEAR(got.x, want.x, 1e-5f) << name;
+      EXPECT_NEAR(got.y, want.y, 1e-5f) << name;
+      EXPECT_NEAR(got.z, want.z, 1e-5f) << name;
+      EXPECT_EQ(got.w, 1.0f);
+    }
+    ASSERT_EQ(n.materials.size(), 1u) << name;
+    EXPECT_EQ(n.materials[0], n.beamMaterial);
+    EXPECT_EQ(n.textures, std::vector<arbolux::Texture*>{nullptr});
+    EXPECT_TRUE(n.meshReady);
+    if (n.isFile) {
+      const Material& m = n.beamMaterial;
+      EXPECT_EQ(m.ambient, m.diffuse);
+      EXPECT_EQ(m.diffuse.b, 0.0f);
+      EXPECT_EQ(m.diffuse.a, 1.0f);
+      EXPECT_GE(m.diffuse.r, 0.2f);
+      EXPECT_LE(m.diffuse.r, 0.8f);
+      EXPECT_GE(m.diffuse.g, 0.2f);
+      EXPECT_LE(m.diffuse.g, 0.8f);
+      EXPECT_EQ(m.specular, (arbolux::ColorValue{0, 0, 0, 1}));
+      EXPECT_EQ(m.emissive, (arbolux::ColorValue{0, 0, 0, 1}));
+      EXPECT_EQ(m.power, 5.0f);
+    } else {
+      EXPECT_EQ(n.beamMaterial, grey) << name;
+    }
+  }
+  // A folder's files are its segments: the folder's radius, their own lengths.
+  EXPECT_EQ(findNode(*tree, "a")->beamRadius, tree->beamRadius);
+  EXPECT_FLOAT_EQ(findNode(*tree, "a")->beamLength + findNode(*tree, "b")->beamLength +
+                      tree->beamLength,
+                  tree->beamRect.maxX - tree->beamRect.minX);
+}
+
+// Colours come from the sequence in build order: folders in pre-order, each
+// folder's files in list order, green before red; folders without
+// kilobytes draw nothing.
+TEST(BeamGeometry, FileColoursFollowTheSequenceInBuildOrder) {
+  SequencePredictor predictor;
+  ASSERT_TRUE(predictor.found());
+  auto tree = built(folder("root", {
+      file("a2", 1), file("a1", 2),                       // list order a1, a2
+      folder("nothing", {file("z", 0), folder("nothingBelow", {file("zz", 0)})}),
+      folder("P", {file("p", 3), folder("Q", {file("q", 4)})}),
+      folder("R", {file("r", 5)}),
+  }));
+  for (const char* name : {"a1", "a2", "p", "q", "r"})
+    EXPECT_EQ(findNode(*tree, name)->beamMaterial, predictor.nextFile()) << name;
+  EXPECT_EQ(arbolux::beamRandom(), predictor.next());  // nothing else was drawn
+  for (const char* name : {"nothing", "z", "nothingBelow", "zz"}) {
+    TreeNode& n = *findNode(*tree, name);
+    EXPECT_EQ(n.mesh, nullptr) << name;
+    EXPECT_FALSE(n.meshReady) << name;
+    EXPECT_TRUE(n.materials.empty()) << name;
+    EXPECT_TRUE(n.textures.empty()) << name;
+  }
+}
+
+TEST(BeamGeometry, FolderWhoseKilobytesLieInItsFilesIsInvisible) {
+  auto tree = built(folder("root", {file("f", 10), folder("withSub", {file("g", 1), folder("s", {file("h", 1)})}),
+                                    folder("filesOnly", {file("i", 3), file("j", 0)}),
+                                    folder("zeroSub", {file("k", 4), folder("empty", {})})}));
+  struct Row {
+    const char* name;
+    bool visible;
+    float length;  // <0: not checked
+  } rows[] = {{"root", true, -1}, {"withSub", true, -1}, {"s", false, 0},   {"filesOnly", false, 0},
+              {"zeroSub", false, 0}, {"i", true, -1},   {"j", true, 0},    {"h", true, -1},
+              {"f", true, -1}};
+  for (const Row& row : rows) {
+    TreeNode& n = *findNode(*tree, row.name);
+    EXPECT_EQ(n.visible, row.visible) << row.name;
+    if (row.length >= 0) {
+      EXPECT_EQ(n.beamLength, row.length) << row.name;
+    }
+  }
+  // A file of no kilobytes is a cylinder of no length with its folder's radius.
+  EXPECT_EQ(findNode(*tree, "j")->beamRadius, findNode(*tree, "filesOnly")->beamRadius);
+  EXPECT_TRUE(findNode(*tree, "j")->meshReady);
+}
+
+// The tree pass (meshes made ahead on several threads, bounds walks that
+// skip what later builds redo) leaves every node as building folder by
+// folder in pre-order does, world boxes included; colours aside, which
+// continue the sequence.
+TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
+  std::vector<fixtures::Entry> top;
+  for (int a = 0; a < 30; ++a) {
+    std::vector<fixtures::Entry> mid;
+    for (int b = 0; b < 25; ++b) {
+      std::vector<fixtures::Entry> leaves;
+      for (int c = 0; c < 30; ++c) leaves.push_back(file("f", (a * 7 + b * 3 + c) % 11));
+      if (b % 5 == 0) leaves.push_back(folder("zero", {file("z", 0), folder("zz", {file("z", 0)})}));
+      mid.push_back(folder("m", leaves));
+    }
+    mid.push_back(file("g", a));
+    top.push_back(folder("t", mid));
+  }
+  const fixtures::Entry shape = folder("root", top);
+  auto fast = fixtures::buildTree(shape), reference = fixtures::buildTree(shape);
+  for (auto* tree : {fast.get(), reference.get()})
+    arbolux::layoutSlots(*tree, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
+  arbolux::buildBeamTree(*fast, true);
+  std::vector<std::pair<TreeNode*, bool>> stack{{reference.get(), true}};
+  while (!stack.empty()) {
+    auto [node, along] = stack.back();
+    stack.pop_back();
+    arbolux::buildFolderBeam(*node, along);
+    for (size_t i = node->children.size(); i-- > 0;)
+      if (!arbolux::childNode(*node, i)->isFile) stack.push_back({arbolux::childNode(*node, i), !along});
+  }
+  std::vector<std::pair<TreeNode*, TreeNode*>> pairs{{fast.get(), reference.get()}};
+  size_t compared = 0;
+  const auto same = [](const arbolux::Vector4& a, const arbolux::Vector4& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+  };
+  while (!pairs.empty()) {
+    auto [a, b] = pairs.back();
+    pairs.pop_back();
+    ++compared;
+    ASSERT_EQ(a->children.size(), b->children.size());
+    EXPECT_EQ(a->beamRadius, b->beamRadius);
+    EXPECT_EQ(a->beamLength, b->beamLength);
+    EXPECT_EQ(a->beamShift, b->beamShift);
+    EXPECT_EQ(a->turnFlag, b->turnFlag);
+    EXPECT_EQ(a->visible, b->visible);
+    EXPECT_EQ(a->meshReady, b->meshReady);
+    EXPECT_EQ(a->mesh == nullptr, b->mesh == nullptr);
+    EXPECT_EQ(a->materials.size(), b->materials.size());
+    EXPECT_TRUE(same(a->position, b->position) && same(a->rotation, b->rotation));
+    EXPECT_TRUE(same(a->localBoxMin, b->localBoxMin) && same(a->localBoxMax, b->localBoxMax));
+    ASSERT_TRUE(same(a->worldBoxMin, b->worldBoxMin) && same(a->worldBoxMax, b->worldBoxMax))
+        << a->name << " " << compared;
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(same(a->boxCorners[i], b->boxCorners[i]));
+    if (!a->isFile) {
+      EXPECT_EQ(a->beamMaterial, b->beamMaterial);
+    }
+    for (size_t i = 0; i < a->children.size(); ++i)
+      pairs.push_back({arbolux::childNode(*a, i), arbolux::childNode(*b, i)});
+  }
+  EXPECT_GT(compared, 20000u);
+}
+
+}  // namespace

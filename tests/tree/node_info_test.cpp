@@ -1,0 +1,67 @@
+// The information texts of the node under the mouse (the panel that shows
+// them: tests/app/shown_info_test.cpp).
+#include "tree/node_info.h"
+
+#include <gtest/gtest.h>
+
+namespace arbolux::test {
+namespace {
+
+std::shared_ptr<TreeNode> makeNode(TreeNode* parent, const std::string& name, bool isFile,
+                                   int64_t size, int64_t leafSize) {
+  auto node = std::make_shared<TreeNode>();
+  node->name = name;
+  node->isFile = isFile;
+  node->size = size;
+  node->leafSize = leafSize;
+  if (parent) parent->addChild(node);
+  return node;
+}
+
+// Data holds only folder B (12345 kB, 345 kB in its own files), which holds file c (5 kB)
+// and the empty folder E.
+struct DataTree {
+  std::shared_ptr<TreeNode> data = makeNode(nullptr, "Data", false, 12345, 0);
+  std::shared_ptr<TreeNode> b = makeNode(data.get(), "B", false, 12345, 345);
+  std::shared_ptr<TreeNode> c = makeNode(b.get(), "c", true, 5, 5);
+  std::shared_ptr<TreeNode> e = makeNode(b.get(), "E", false, 0, 0);
+};
+
+TEST(NodeInfoTest, TextsOfTheDataExample) {
+  DataTree t;
+  struct Row {
+    TreeNode* node;
+    const char* header;
+    const char* body;
+  } rows[] = {
+      {t.b.get(), "Folder B", "Size: 12000 kB\n(Size incl. Leaves 12345 kB)\nin folder /Data/"},
+      {t.c.get(), "File c", "Size: 5 kB\nin folder /Data/B/"},
+      {t.data.get(), "Folder Data", "Size: 12345 kB\n(Size incl. Leaves 12345 kB)\nin folder /"},
+      {t.e.get(), "Folder E", "Size: 0 kB\n(Size incl. Leaves 0 kB)\nin folder /Data/B/"},
+      {nullptr, "", ""},
+  };
+  for (const Row& row : rows) {
+    const NodeInfoTexts texts = nodeInfoTexts(row.node, t.data.get());
+    EXPECT_EQ(texts.header, row.header);
+    EXPECT_EQ(texts.body, row.body);
+  }
+}
+
+TEST(NodeInfoTest, ThePathStopsAtTheTreeRoot) {
+  DataTree t;
+  // With B as the tree root, Data above it is not part of any path.
+  EXPECT_EQ(nodePathText(*t.c, t.b.get()), "/B/");
+  EXPECT_EQ(nodePathText(*t.b, t.b.get()), "/");
+}
+
+TEST(NodeInfoTest, AChainTenThousandDeepBuildsItsWholePath) {
+  auto root = makeNode(nullptr, "r", false, 0, 0);
+  TreeNode* node = root.get();
+  for (int i = 0; i < 10000; ++i) node = makeNode(node, "d", false, 0, 0).get();
+  const std::string path = nodePathText(*node, root.get());
+  EXPECT_EQ(path.size(), 1 + 2 + 2 * 9999u);
+  EXPECT_EQ(path.substr(0, 7), "/r/d/d/");
+}
+
+}  // namespace
+}  // namespace arbolux::test

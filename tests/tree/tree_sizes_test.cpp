@@ -1,0 +1,29 @@
+// Folder sizes summed over hand-built trees, and the check of their invariants.
+#include "tree/tree_sizes.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/tree_builder.h"
+
+namespace {
+
+TEST(TreeSizes, SumsOnHandBuiltTrees) {
+  using fixtures::file;
+  using fixtures::folder;
+  const int64_t big = int64_t{3} << 31;  // kilobytes
+  auto tree = fixtures::buildTree(folder("root", {
+      file("a", big), file("b", big),
+      folder("sub", {file("c", big), folder("subsub", {file("d", 7)})}),
+      folder("onlySub", {folder("leafless", {})}),
+  }));
+  EXPECT_EQ(tree->size, 3 * big + 7);
+  EXPECT_EQ(tree->leafSize, 2 * big);
+  EXPECT_EQ(fixtures::findNode(*tree, "sub")->size, big + 7);
+  EXPECT_EQ(fixtures::findNode(*tree, "onlySub")->size, 0);
+  EXPECT_EQ(arbolux::findSizeViolation(*tree), "");
+  // The check names the first node that breaks an invariant.
+  fixtures::findNode(*tree, "subsub")->leafSize = 1;
+  EXPECT_EQ(arbolux::findSizeViolation(*tree), "root/sub/subsub");
+}
+
+}  // namespace
