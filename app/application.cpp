@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/scripted_run.h"
 #include "app/texts.h"
 #include "base/log.h"
+#include "engine/camera.h"
 #include "engine/scene.h"
 #include "platform/sound/sound.h"
 #include "platform/window/shell.h"
@@ -17,6 +19,17 @@ namespace {
 
 constexpr const char* kFaderFile = "sceneFader.fx";
 constexpr float kStartFadeSeconds = 1.0f;
+
+// The sound listener follows the camera of every scene that updated it.
+void reportListener(const Scene& scene) {
+  Camera* camera = scene.getCamera();
+  const std::optional<ListenerReport> report = camera ? camera->takeListenerReport() : std::nullopt;
+  if (!report) return;
+  const float position[3] = {report->position.x, report->position.y, report->position.z};
+  const float velocity[3] = {report->velocity.x, report->velocity.y, report->velocity.z};
+  soundSetListenerAttributes(position, velocity, report->forward.x, report->forward.y,
+                             report->forward.z, report->up.x, report->up.y, report->up.z);
+}
 
 }  // namespace
 
@@ -131,7 +144,8 @@ void Application::compositeScenes() {
 }
 
 // The steps of a frame: sound, the scripted switches (first frame only), the
-// fader (first frame only), clear, every scene into its texture, compositing.
+// fader (first frame only), clear, every scene into its texture (and the
+// listener from its camera), compositing.
 void Application::renderFrame(float elapsedSeconds) {
   soundUpdate();
   if (scriptPending) {
@@ -142,7 +156,10 @@ void Application::renderFrame(float elapsedSeconds) {
   if (!device) return;  // nothing to draw on
   device->clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);
   const size_t count = scenes.size();
-  for (size_t i = 0; i < count; ++i) scenes[i]->render(elapsedSeconds);
+  for (size_t i = 0; i < count; ++i) {
+    scenes[i]->render(elapsedSeconds);
+    reportListener(*scenes[i]);
+  }
   compositeScenes();
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/beam_tree_scene_panel.h"
 #include "beamtree/picking.h"
-#include "camera/camera.h"
+#include "engine/camera.h"
 #include "render/device.h"
 #include "tree/node_info.h"
 #include "ui/dialog.h"

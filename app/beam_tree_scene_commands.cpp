@@ -4,7 +4,7 @@
 #include "app/beam_tree_scene_panel.h"
 #include "app/texts.h"
 #include "base/log.h"
-#include "camera/camera.h"
+#include "engine/camera.h"
 #include "platform/imgui/folder_chooser.h"
 #include "platform/window/shell.h"
 #include "render/device.h"

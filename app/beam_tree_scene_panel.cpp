@@ -3,6 +3,7 @@
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
 #include "app/texts.h"
+#include "platform/window/framework.h"
 #include "ui/dialog.h"
 
 namespace arbolux {

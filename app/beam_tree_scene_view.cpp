@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/beam_tree_scene.h"
-#include "camera/camera.h"
+#include "engine/camera.h"
 #include "ui/message.h"
 
 namespace arbolux {

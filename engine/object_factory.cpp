@@ -1,8 +1,8 @@
 // The scene's object factory and the registration of objects and renderers.
 #include <memory>
 
-#include "camera/box_object.h"
-#include "camera/camera.h"
+#include "engine/box_object.h"
+#include "engine/camera.h"
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"

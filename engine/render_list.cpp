@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/log.h"
-#include "camera/box_object.h"
+#include "engine/box_object.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "render/device.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/window/framework.h"
+#include "render/device.h"
 
 namespace arbolux {
 

@@ -3,8 +3,8 @@
 // the device side in scene_device.cpp.
 #include "engine/scene.h"
 
-#include "camera/box_object.h"
-#include "camera/camera.h"
+#include "engine/box_object.h"
+#include "engine/camera.h"
 #include "render/mesh.h"
 
 namespace arbolux {

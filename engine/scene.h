@@ -12,7 +12,7 @@
 #include "engine/scene_host.h"
 #include "engine/scene_object.h"
 #include "math/matrix.h"
-#include "platform/window/framework.h"
+#include "render/device.h"
 
 namespace arbolux {
 

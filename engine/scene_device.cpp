@@ -1,7 +1,7 @@
 // The device side of a scene: its render-target texture, the device
 // notifications, the light, the background and the view transform. Every
 // call works without a device (window-less runs) and does nothing then.
-#include "camera/camera.h"
+#include "engine/camera.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "render/device.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "camera/box_object.h"
-#include "camera/camera.h"
+#include "engine/box_object.h"
+#include "engine/camera.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 

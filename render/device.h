@@ -37,6 +37,23 @@ class Surface {
   virtual int height() const = 0;
 };
 
+// The size of the back buffer, as the device notifications give it.
+struct SurfaceDesc {
+  int width = 0, height = 0;
+};
+
+// Settings proposed for a device being created; the owner's callback may change them.
+enum : uint32_t {
+  CREATE_SOFTWARE_VERTEXPROCESSING = 0x20,
+  CREATE_HARDWARE_VERTEXPROCESSING = 0x40,
+  CREATE_PUREDEVICE = 0x10,
+};
+struct DeviceSettings {
+  bool windowed = true;
+  int width = 0, height = 0;
+  uint32_t behaviorFlags = CREATE_HARDWARE_VERTEXPROCESSING;
+};
+
 // What the device reports of itself, for the acceptability checks.
 struct DeviceCaps {
   bool postPixelShaderBlending = true;  // blending into textures of the back-buffer format

@@ -7,26 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "render/device.h"  // Device and DeviceCaps of the callbacks
+#include "render/device.h"  // Device, DeviceCaps, DeviceSettings, SurfaceDesc of the callbacks
 #include "ui/message.h"
 
 namespace arbolux {
-
-struct SurfaceDesc {
-  int width = 0, height = 0;
-};
-
-// Settings proposed for the device; ModifyDeviceSettings may change them.
-enum : uint32_t {
-  CREATE_SOFTWARE_VERTEXPROCESSING = 0x20,
-  CREATE_HARDWARE_VERTEXPROCESSING = 0x40,
-  CREATE_PUREDEVICE = 0x10,
-};
-struct DeviceSettings {
-  bool windowed = true;
-  int width = 0, height = 0;
-  uint32_t behaviorFlags = CREATE_HARDWARE_VERTEXPROCESSING;
-};
 
 // What the command line asks of the loop; set before frameworkInit.
 struct RunConfig {

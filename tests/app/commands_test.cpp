@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "camera/camera.h"
+#include "engine/camera.h"
 #include "platform/imgui/folder_chooser.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"

@@ -2,7 +2,7 @@
 // application's size: selection, the panel's texts, the two-dimensional view.
 #include <cmath>
 
-#include "camera/camera.h"
+#include "engine/camera.h"
 #include "tests/app/scene_rig.h"
 
 namespace arbolux::test {

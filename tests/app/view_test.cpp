@@ -2,7 +2,7 @@
 // the projections.
 #include <cmath>
 
-#include "camera/camera.h"
+#include "engine/camera.h"
 #include "tests/app/scene_rig.h"
 
 namespace arbolux::test {

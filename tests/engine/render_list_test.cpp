@@ -1,7 +1,7 @@
 // The render list and the mesh renderer, on the NullDevice.
 #include <gtest/gtest.h>
 
-#include "camera/box_object.h"
+#include "engine/box_object.h"
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
 #include "tests/engine/engine_test_support.h"

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "camera/camera.h"
+#include "engine/camera.h"
 #include "engine/mesh_object.h"
 #include "engine/scene.h"
 #include "tests/support/device_guard.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "camera/box_object.h"
-#include "camera/camera.h"
+#include "engine/box_object.h"
+#include "engine/camera.h"
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
 #include "tests/engine/engine_test_support.h"

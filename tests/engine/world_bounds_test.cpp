@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "camera/box_object.h"
+#include "engine/box_object.h"
 #include "render/mesh.h"
 
 namespace arbolux {

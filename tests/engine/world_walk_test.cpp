@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-#include "camera/camera.h"
+#include "engine/camera.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace arbolux {

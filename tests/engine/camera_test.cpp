@@ -1,7 +1,7 @@
 // The camera: view matrix, eye through the inverse view, listener, projection.
 #include <gtest/gtest.h>
 
-#include "camera/camera.h"
+#include "engine/camera.h"
 #include "engine/scene.h"
 #include "tests/support/device_guard.h"
 #include "tests/support/scene_host_fake.h"
@@ -46,6 +46,18 @@ TEST(Camera, ReportsTheListenerWithDisplacementTimesSeconds) {
   camera.updateWorldMatrix(nullptr);
   camera.update(0.02f);
   expectNear(camera.lastListenerReport().velocity, Vector3(0.02f, 0, 0));
+}
+
+// Each update leaves one report for whoever feeds the sound listener.
+TEST(Camera, EveryUpdateLeavesOneListenerReport) {
+  Camera camera;
+  EXPECT_FALSE(camera.takeListenerReport());
+  camera.updateWorldMatrix(nullptr);
+  camera.update(0.02f);
+  const std::optional<ListenerReport> report = camera.takeListenerReport();
+  ASSERT_TRUE(report);
+  expectNear(report->position, Vector3(0, 50, -15));
+  EXPECT_FALSE(camera.takeListenerReport());
 }
 
 TEST(Camera, InASceneUpdateDoesNotClearPickedAndProjectionReachesTheDevice) {

@@ -1,4 +1,4 @@
-#include "camera/box_object.h"
+#include "engine/box_object.h"
 
 #include <cstring>
 

@@ -2,12 +2,14 @@
 // The camera through which a scene is seen: the eye is its position (in world
 // coordinates; the parent's transform is ignored), it looks at lookAt, makes
 // its view matrix every frame, keeps the projection the scene gives it and
-// reports the sound listener.
+// reports where a listener would be (the application feeds the sound from it).
+#include <optional>
+
 #include "engine/scene_object.h"
 
 namespace arbolux {
 
-// What the camera last reported to the sound listener (world coordinates).
+// Where the listener is, as the camera reports it every update (world coordinates).
 struct ListenerReport {
   Vector3 position, velocity, forward, up;
 };
@@ -32,6 +34,8 @@ class Camera : public SceneObject {
   Matrix4 getViewMatrix() const { return viewMatrix; }
   Matrix4 getProjectionMatrix() const { return projectionMatrix; }
   const ListenerReport& lastListenerReport() const { return listener_; }
+  // The report of the last update, once: empty when no update came since.
+  std::optional<ListenerReport> takeListenerReport();
 
   float fieldOfView = 0.7853982f;
   float nearPlane = 0.1f;
@@ -46,6 +50,7 @@ class Camera : public SceneObject {
  private:
   Matrix4 inverseView_;  // kept with viewMatrix, so localToWorld does not invert each call
   ListenerReport listener_;
+  bool listenerPending_ = false;
 };
 
 }  // namespace arbolux

@@ -1,7 +1,6 @@
-#include "camera/camera.h"
+#include "engine/camera.h"
 
 #include "engine/scene.h"
-#include "platform/sound/sound.h"
 #include "render/device.h"
 
 namespace arbolux {
@@ -24,11 +23,14 @@ void Camera::update(float seconds) {
   directionToWorld(&forward, Vector4(0.0f, 0.0f, 1.0f));
   directionToWorld(&up, Vector4(0.0f, 1.0f, 0.0f));
   listener_ = ListenerReport{eye.xyz(), velocity.xyz(), unit(forward), unit(up)};
-  const float eyeXyz[3] = {eye.x, eye.y, eye.z};
-  const float velocityXyz[3] = {velocity.x, velocity.y, velocity.z};
-  soundSetListenerAttributes(eyeXyz, velocityXyz, listener_.forward.x, listener_.forward.y,
-                             listener_.forward.z, listener_.up.x, listener_.up.y, listener_.up.z);
+  listenerPending_ = true;
   previousEye = eye;
+}
+
+std::optional<ListenerReport> Camera::takeListenerReport() {
+  if (!listenerPending_) return std::nullopt;
+  listenerPending_ = false;
+  return listener_;
 }
 
 void Camera::updateWorldMatrix(const Matrix4*) {
