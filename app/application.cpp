@@ -60,7 +60,10 @@ void Application::addScene(Scene* scene) {
   scenes.push_back(scene);
 }
 
-int Application::onCreateDevice(Device*, const SurfaceDesc&, void*) { return 0; }
+int Application::onCreateDevice(Device* newDevice, const SurfaceDesc&, void*) {
+  device = newDevice;
+  return 0;
+}
 
 // The scenes size their textures from ours, so the size follows the back
 // buffer first; the back buffer (and an effect lost with a destroyed device)
@@ -70,8 +73,8 @@ int Application::onResetDevice(Device* newDevice, const SurfaceDesc& backBufferD
     setSize(backBufferDesc.width, backBufferDesc.height);
   }
   for (Scene* scene : scenes) scene->onResetDevice(newDevice, backBufferDesc, user);
+  if (newDevice) device = newDevice;
   if (!faderPending && newDevice) {
-    device = newDevice;
     backBuffer = device->getRenderTarget(0);
     if (!faderEffect) createFaderEffect();
   }
@@ -119,7 +122,6 @@ void Application::createFaderEffect() {
 
 void Application::setUpFader() {
   faderPending = false;
-  device = currentDevice();
   if (!device) return;
   backBuffer = device->getRenderTarget(0);
   createFaderEffect();

@@ -30,11 +30,15 @@ class Application : public SceneHost {
   int getWidth() const override { return width; }
   int getHeight() const override { return height; }
   void log(std::string message) override;
+  // The device the framework handed over (at creation and reset); null before and after.
+  Device* getDevice() const override { return device; }
 
   void setSize(int newWidth, int newHeight);
   void init();
   void addScene(Scene* scene);
 
+  // The device events hand the device over; the scenes get it at their init
+  // and with every reset.
   int onCreateDevice(Device* device, const SurfaceDesc& backBuffer, void* user);
   int onResetDevice(Device* device, const SurfaceDesc& backBuffer, void* user);
   void onLostDevice(void* user);

@@ -49,7 +49,6 @@ void RevivavoDcene::reset() {
 
 void RevivavoDcene::render(float elapsedSeconds) {
   if (!active_) return;
-  if (!device_) device_ = currentDevice();
   if (device_ && sceneSurface_) device_->setRenderTarget(0, sceneSurface_);
   if (firstFrame_) {
     layoutControls();

@@ -66,7 +66,7 @@ void RevivavoDcene::setOrtho(bool checked) {
 }
 
 void RevivavoDcene::setFog(bool checked) {
-  Device* device = device_ ? device_ : currentDevice();
+  Device* device = device_;
   if (!device) return;
   if (!checked) {
     device->setRenderState(RenderState::FogEnable, 0);

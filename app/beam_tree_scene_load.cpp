@@ -31,12 +31,7 @@ TreeNode* attachNode(RevivavoDcene& scene, SceneObject* parent, bool isFile, boo
     parent->addChild(node);
   scene.addObject(node);
   node->isFile = isFile;
-  auto renderer = std::make_shared<MeshRenderer>();
-  renderer->setScene(&scene);
-  renderer->setObject(node);
-  node->setRenderer(renderer);
-  renderer->onAttached();
-  scene.addRenderer(renderer);
+  scene.attachRenderer(node, std::make_shared<MeshRenderer>());
   return node.get();
 }
 

@@ -45,7 +45,6 @@ void Camera::localToWorld(Vector4* out, const Vector4& in) const {
 void Camera::setProjection(const Matrix4& projection) {
   projectionMatrix = projection;
   Device* device = scene_ ? scene_->getDevice() : nullptr;
-  if (!device) device = currentDevice();
   if (device) device->setTransform(TransformState::Projection, projectionMatrix);
 }
 

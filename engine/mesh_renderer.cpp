@@ -36,7 +36,7 @@ void drawLit(Device& device, const MeshObject& object) {
 MeshRenderer::MeshRenderer() { id_ = 30; }
 
 void MeshRenderer::render() {
-  Device* device = drawingDevice();
+  Device* device = device_;
   if (!device) return;
   device->beginScene();
   const std::shared_ptr<SceneObject> object = lockObject();

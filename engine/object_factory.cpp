@@ -57,6 +57,7 @@ void Scene::addRenderer(const std::shared_ptr<Renderer>& renderer) {
 void Scene::attachRenderer(const std::shared_ptr<SceneObject>& object,
                            const std::shared_ptr<Renderer>& renderer) {
   renderer->setScene(this);
+  renderer->setDevice(device_);
   renderer->setObject(object);
   object->setRenderer(renderer);
   renderer->onAttached();

@@ -14,7 +14,7 @@ class Device;
 
 class Renderer {
  public:
-  Renderer();
+  Renderer() = default;
   virtual ~Renderer() = default;
 
   virtual void render() = 0;
@@ -30,17 +30,17 @@ class Renderer {
   SceneObject* peekObject() const { return object_.expired() ? nullptr : objectRaw_; }
   bool isObjectSet() const { return objectSet_; }
   void setScene(Scene* scene) { scene_ = scene; }
+  // The device to draw with, handed over by the scene (null: none).
+  void setDevice(Device* device) { device_ = device; }
+  Device* getDevice() const { return device_; }
   Scene* getScene() const { return scene_; }
   void setId(int32_t id) { id_ = id; }
   int32_t getId() const { return id_; }
 
  protected:
-  // The device to draw with: its scene's, or without a scene the one of construction.
-  Device* drawingDevice() const;
-
   std::weak_ptr<SceneObject> object_;
   SceneObject* objectRaw_ = nullptr;  // what object_ refers to, for peekObject
-  Device* device_ = nullptr;  // the current device when constructed (may be null)
+  Device* device_ = nullptr;
   Scene* scene_ = nullptr;
   bool objectSet_ = false;
   int32_t id_ = 1;

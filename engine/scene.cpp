@@ -12,7 +12,6 @@ namespace arbolux {
 Scene::Scene() {
   rootObject_.setScene(this);
   counterFrequency_ = frameCounter().frequency();
-  device_ = currentDevice();
 }
 
 Scene::~Scene() {
@@ -28,7 +27,7 @@ Scene::~Scene() {
 void Scene::init(SceneHost* application) {
   application_ = application;
   if (!sceneTexture_) {
-    if (Device* now = currentDevice()) device_ = now;
+    if (Device* handed = application->getDevice()) setDevice(handed);
     createSceneTexture();
   }
   firstFrame_ = true;
@@ -59,7 +58,6 @@ void Scene::onInit() {}
 
 void Scene::render(float) {
   if (!active_) return;
-  if (!device_) device_ = currentDevice();
   if (device_ && sceneSurface_) device_->setRenderTarget(0, sceneSurface_);
   updateTimer();
   clearBackground();

@@ -52,7 +52,9 @@ class Scene {
   virtual SceneObject* createObject(int type);
   virtual void purgeRemoved();
 
-  // Device notifications, to every renderer. The scene texture lives in device
+  // Device notifications, to every renderer. The device is handed over at
+  // init (by the application) and with every reset, to the scene and its
+  // renderers; a destroyed one is forgotten. The scene texture lives in device
   // memory: it is released when the device is lost and made again (at the
   // application's current size) when it is reset.
   int onResetDevice(Device* device, const SurfaceDesc& backBuffer, void* user);
@@ -163,6 +165,8 @@ class Scene {
   // The picked objects of the render list, noted while drawing it (reused).
   std::vector<const SceneObject*> pickedInList_;
   void drawPickedBoxes();
+  // The device of the scene and of every renderer it holds.
+  void setDevice(Device* device);
   void createSceneTexture();
   void releaseSceneTexture();
   void clearObjectList();

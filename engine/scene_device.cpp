@@ -31,13 +31,18 @@ void Scene::releaseSceneTexture() {
   sceneTexture_.reset();
 }
 
+void Scene::setDevice(Device* device) {
+  device_ = device;
+  for (const auto& renderer : renderers_) renderer->setDevice(device);
+}
+
+// A reset without a device keeps the one the scene has.
 int Scene::onResetDevice(Device* device, const SurfaceDesc& backBuffer, void* user) {
-  for (const auto& renderer : renderers_) renderer->onResetDevice(device, backBuffer, user);
-  if (device) {
-    device_ = device;
-  } else if (!device_) {
-    device_ = currentDevice();
+  for (const auto& renderer : renderers_) {
+    if (device) renderer->setDevice(device);
+    renderer->onResetDevice(device, backBuffer, user);
   }
+  if (device) device_ = device;
   if (!sceneTexture_) createSceneTexture();
   return 0;
 }
@@ -48,13 +53,13 @@ void Scene::onLostDevice(void* user) {
 }
 
 // The device goes away: nothing of it may be kept (the quad is made again by
-// the next drawFaded, the device is taken again by the next render).
+// the next drawFaded, the next device comes with the next reset).
 void Scene::onDestroyDevice(void* user) {
   for (const auto& renderer : renderers_) renderer->onDestroyDevice(user);
   releaseSceneTexture();
   quadMesh_.reset();
   quadCreated_ = false;
-  device_ = nullptr;
+  setDevice(nullptr);
 }
 
 void Scene::setUpLight(Vector4 direction) {

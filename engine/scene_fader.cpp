@@ -68,7 +68,6 @@ void Scene::updateFade() {
 // Without a scene texture there is nothing to put on the screen: the quad is
 // then not drawn (the pass would cover the target with an unset texture).
 void Scene::drawFaded(Effect* effect) {
-  if (!device_) device_ = currentDevice();
   if (!quadCreated_) {
     quadMesh_ = createQuad();
     if (quadMesh_) {

@@ -1,8 +1,11 @@
 #pragma once
-// What a scene needs of the application that owns it: its size and its log.
+// What a scene needs of the application that owns it: its size, its log and
+// the device it was handed (the scene takes it at init).
 #include <string>
 
 namespace arbolux {
+
+class Device;
 
 class SceneHost {
  public:
@@ -10,6 +13,8 @@ class SceneHost {
   virtual int getWidth() const = 0;
   virtual int getHeight() const = 0;
   virtual void log(std::string message) = 0;
+  // Null while there is none.
+  virtual Device* getDevice() const = 0;
 };
 
 }  // namespace arbolux

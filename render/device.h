@@ -126,8 +126,4 @@ class Device {
   }
 };
 
-// The device the framework created (null before it exists). Tests may set a NullDevice.
-Device* currentDevice();
-void setCurrentDevice(Device* device);
-
 }  // namespace arbolux

@@ -15,6 +15,7 @@ namespace arbolux {
 struct DialogResourceManager::Impl {
   DialogRenderer renderer;
   std::vector<Dialog*> dialogs;
+  Device* device = nullptr;  // handed over at creation, forgotten when destroyed
 
   void requireDialogFonts() {
     for (Dialog* dialog : dialogs) renderer.requireFonts(dialog->fonts());
@@ -27,7 +28,8 @@ DialogResourceManager::DialogResourceManager() : impl_(std::make_unique<Impl>())
 
 DialogResourceManager::~DialogResourceManager() = default;
 
-int DialogResourceManager::onCreateDevice(Device*) {
+int DialogResourceManager::onCreateDevice(Device* device) {
+  impl_->device = device;
   // Fonts set before the device existed go into the atlas before it is built.
   impl_->requireDialogFonts();
   impl_->renderer.createDeviceObjects();
@@ -38,7 +40,10 @@ int DialogResourceManager::onResetDevice() { return 0; }
 
 void DialogResourceManager::onLostDevice() {}
 
-void DialogResourceManager::onDestroyDevice() { impl_->renderer.destroyDeviceObjects(); }
+void DialogResourceManager::onDestroyDevice() {
+  impl_->renderer.destroyDeviceObjects();
+  impl_->device = nullptr;
+}
 
 bool DialogResourceManager::msgProc(const Message&) { return false; }
 
@@ -75,7 +80,7 @@ void bindTarget(Device* device) {
 void DialogResourceManager::renderDialog(Dialog& dialog, float elapsedSeconds) {
   DialogRenderer& renderer = impl_->renderer;
   if (!renderer.ready()) return;
-  Device* device = currentDevice();
+  Device* device = impl_->device;
   if (device) device->flush();
   int width = 0, height = 0;
   targetSize(device, &width, &height);

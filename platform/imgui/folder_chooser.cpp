@@ -37,7 +37,7 @@ class FolderChooserWindow {
     setField(state_.folder());
     renderer_.requireFonts({chooserFont()});
     renderer_.makeCurrent();
-    backdrop_.capture(currentDevice());
+    backdrop_.capture(getDevice());
   }
   ~FolderChooserWindow() {
     renderer_.makeCurrent();
@@ -53,7 +53,7 @@ class FolderChooserWindow {
 
   bool frame(float elapsed) {
     if (done_) return false;
-    if (Device* device = currentDevice()) device->flush();
+    if (Device* device = getDevice()) device->flush();
     const SurfaceDesc size = backBufferSize();
     if (size.width <= 0 || size.height <= 0) return true;
     ModalBackdrop::beginTarget(size.width, size.height);

@@ -51,7 +51,6 @@ SurfaceDesc drawableSize(const FrameworkState& fw) {
 }
 
 void destroyDevice(FrameworkState& fw) {
-  setCurrentDevice(nullptr);
   fw.device.reset();
   fw.backBuffer = {};
 }
@@ -169,7 +168,6 @@ int createDevice(bool windowed, int suggestedWidth, int suggestedHeight,
     fw.device->resizeBackBuffer(size.width, size.height);
   }
   fw.backBuffer = size;
-  setCurrentDevice(fw.device.get());
   if (fw.deviceCreated.fn) fw.deviceCreated.fn(fw.device.get(), size, fw.deviceCreated.user);
   if (fw.deviceReset.fn) fw.deviceReset.fn(fw.device.get(), size, fw.deviceReset.user);
   return 0;

@@ -13,7 +13,6 @@
 #include "engine/scene.h"
 #include "platform/window/framework.h"
 #include "render/null_device.h"
-#include "tests/support/device_guard.h"
 
 namespace arbolux {
 namespace {
@@ -79,7 +78,13 @@ class ApplicationTest : public testing::Test {
   std::filesystem::path previousDir_;
   NullDevice device_{1024, 768};
   std::vector<std::string> logged_;
-  test::DeviceGuard guard_{&device_};  // last: made after, gone before the others
+};
+
+// An application that the framework has handed the test's device, as at start-up.
+struct HandedApplication : Application {
+  explicit HandedApplication(NullDevice& device) {
+    onCreateDevice(&device, SurfaceDesc{1024, 768}, nullptr);
+  }
 };
 
 TEST_F(ApplicationTest, FirstSceneAddedBecomesCurrentForGood) {
@@ -94,7 +99,7 @@ TEST_F(ApplicationTest, FirstSceneAddedBecomesCurrentForGood) {
 }
 
 TEST_F(ApplicationTest, InitRegistersTheBeamTreeSceneActiveAndCurrent) {
-  Application app;
+  HandedApplication app(device_);
   app.setSize(640, 480);
   app.getRevivavoDcene().setActive(false);
   app.init();
@@ -135,7 +140,7 @@ TEST_F(ApplicationTest, F2LogsTheFrameRateOnPressOnly) {
 }
 
 TEST_F(ApplicationTest, FrameClearsRendersEverySceneThenBlendsTheActiveOnes) {
-  Application app;
+  HandedApplication app(device_);
   FakeScene a("a", &device_), b("b", &device_);
   app.setSize(1024, 768);
   a.init(&app);
@@ -160,7 +165,7 @@ TEST_F(ApplicationTest, FrameClearsRendersEverySceneThenBlendsTheActiveOnes) {
 }
 
 TEST_F(ApplicationTest, OnlyTheFirstFrameSetsUpTheFaderAndTheFadeIn) {
-  Application app;
+  HandedApplication app(device_);
   app.setSize(1024, 768);
   app.init();
   RevivavoDcene& scene = app.getRevivavoDcene();
@@ -180,7 +185,7 @@ TEST_F(ApplicationTest, OnlyTheFirstFrameSetsUpTheFaderAndTheFadeIn) {
 }
 
 TEST_F(ApplicationTest, DeviceResetFollowsTheBackBufferAndTakesItAgain) {
-  Application app;
+  HandedApplication app(device_);
   FakeScene a("a", &device_);
   app.setSize(1024, 768);
   a.init(&app);
@@ -221,7 +226,7 @@ TEST_F(ApplicationTest, BrokenFaderEffectEndsTheProcessWithMinusOne) {
   EXPECT_EXIT(
       {
         setLogSink([](const std::string& m) { std::fprintf(stderr, "log: %s\n", m.c_str()); });
-        Application app;
+        HandedApplication app(device_);
         app.renderFrame(0.0f);
       },
       testing::ExitedWithCode(255),

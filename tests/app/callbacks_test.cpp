@@ -9,7 +9,6 @@
 #include "base/log.h"
 #include "platform/imgui/dialog_resource_manager.h"
 #include "render/null_device.h"
-#include "tests/support/device_guard.h"
 #include "ui/dialog.h"
 
 namespace arbolux {
@@ -110,6 +109,7 @@ class ForwardingTest : public testing::Test {
   void SetUp() override {
     setLogSink([this](const std::string& m) { logged_.push_back(m); });
     panel_.init(&manager_);
+    app_.onCreateDevice(&device_, SurfaceDesc{1024, 768}, nullptr);
     setCallbackTargets({&app_, &manager_, &panel_});
   }
   void TearDown() override {
@@ -121,7 +121,6 @@ class ForwardingTest : public testing::Test {
   Dialog panel_;
   Application app_;
   std::vector<std::string> logged_;
-  test::DeviceGuard guard_{&device_};  // last: made after, gone before the others
 };
 
 TEST_F(ForwardingTest, InputReachesTheApplicationsScene) {

@@ -8,7 +8,6 @@
 #include "app/beam_tree_scene_panel.h"
 #include "render/null_device.h"
 #include "tests/support/beams.h"
-#include "tests/support/device_guard.h"
 #include "tests/support/scene_host_fake.h"
 #include "ui/dialog.h"
 
@@ -16,12 +15,11 @@ namespace arbolux::test {
 
 // A scene bound to a host, with the panel's controls created and wired to
 // onGuiEvent as the application wires them; without a device unless asked
-// (a NullDevice of 800 x 600 is then the current device).
+// (the host then hands the scene a NullDevice of 800 x 600).
 struct SceneRig {
   explicit SceneRig(int w = 800, int h = 600, bool withDevice = false)
       : nullDevice(withDevice ? std::make_unique<NullDevice>(800, 600) : nullptr),
-        guard(nullDevice.get()),
-        host(w, h) {
+        host(w, h, nullDevice.get()) {
     scene.setControlPanel(&panel);
     scene.createControls();
     panel.setCallback(
@@ -35,7 +33,6 @@ struct SceneRig {
   NullDevice* device() { return nullDevice.get(); }
 
   std::unique_ptr<NullDevice> nullDevice;
-  DeviceGuard guard;
   FakeHost host;
   Dialog panel;
   RevivavoDcene scene;

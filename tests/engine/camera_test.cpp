@@ -3,7 +3,7 @@
 
 #include "engine/camera.h"
 #include "engine/scene.h"
-#include "tests/support/device_guard.h"
+#include "render/null_device.h"
 #include "tests/support/scene_host_fake.h"
 
 namespace arbolux {
@@ -61,8 +61,8 @@ TEST(Camera, EveryUpdateLeavesOneListenerReport) {
 }
 
 TEST(Camera, InASceneUpdateDoesNotClearPickedAndProjectionReachesTheDevice) {
-  test::CurrentNullDevice current;
-  test::FakeHost host;
+  NullDevice device;
+  test::FakeHost host{640, 480, &device};
   Scene scene;
   scene.init(&host);
   Camera* camera = scene.getCamera();
@@ -73,10 +73,10 @@ TEST(Camera, InASceneUpdateDoesNotClearPickedAndProjectionReachesTheDevice) {
                                                     camera->nearPlane, camera->farPlane);
   camera->setProjection(projection);
   EXPECT_EQ(scene.getProjection(), projection);
-  EXPECT_EQ(current.device.getTransform(TransformState::Projection), projection);
+  EXPECT_EQ(device.getTransform(TransformState::Projection), projection);
   scene.updateWorldMatrices();
   scene.applyViewMatrix();
-  EXPECT_EQ(current.device.getTransform(TransformState::View), camera->getViewMatrix());
+  EXPECT_EQ(device.getTransform(TransformState::View), camera->getViewMatrix());
   expectNear(camera->getWorldBoxMin()->xyz(), Vector3(0, 50, -15));  // its box: the eye
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the engine tests: a frame counter the test advances by
-// hand, a log recorder and the scene's protected state opened; the host and
-// the current device come from tests/support.
+// hand, a log recorder and the scene's protected state opened; the host
+// (which hands a scene its device) comes from tests/support.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,7 +10,7 @@
 
 #include "base/log.h"
 #include "engine/scene.h"
-#include "tests/support/device_guard.h"
+#include "render/null_device.h"
 #include "tests/support/scene_host_fake.h"
 
 namespace arbolux::test {

@@ -81,9 +81,8 @@ TEST(SceneFader, AFadeFromFullOrOfNoDurationEndsInTheNextUpdate) {
 }
 
 TEST(SceneFader, DrawFadedDrawsTheQuadThroughTheFirstPass) {
-  test::CurrentNullDevice current;
-  NullDevice& device = current.device;
-  test::FakeHost host;
+  NullDevice device;
+  test::FakeHost host{640, 480, &device};
   test::TestScene scene;
   scene.init(&host);
   scene.setAlpha(0.5f);

@@ -29,9 +29,8 @@ class RenderListTest : public ::testing::Test {
     scene.buildRenderList();
   }
 
-  test::CurrentNullDevice current;
-  NullDevice& device = current.device;
-  test::FakeHost host;
+  NullDevice device;
+  test::FakeHost host{640, 480, &device};
   test::TestScene scene;
 };
 

@@ -68,8 +68,8 @@ TEST(SceneFactory, TheShortFormsUseTheRootAndARenderer) {
 }
 
 TEST(SceneLifecycle, InitMakesTheBoxThenTheCameraAndTheTexture) {
-  test::CurrentNullDevice current;
-  FakeHost host(320, 200);
+  NullDevice device;
+  FakeHost host(320, 200, &device);
   TestScene scene;
   scene.init(&host);
   ASSERT_EQ(scene.getAllObjects().size(), 2u);
@@ -104,19 +104,19 @@ TEST(SceneLifecycle, ResetThenInitLeavesExactlyTheNewBoxAndCamera) {
 }
 
 TEST(SceneLifecycle, AnInactiveSceneRendersNothingAndKeepsItsState) {
-  test::CurrentNullDevice current;
+  NullDevice device;
   test::ManualCounter counter;
-  FakeHost host;
+  FakeHost host{640, 480, &device};
   TestScene scene;
   scene.init(&host);
   scene.setAlpha(0.0f);
   scene.fadeIn(1.0f);
   scene.getCamera()->kill();
-  current.device.calls.clear();
+  device.calls.clear();
   scene.setActive(false);
   counter.advance(20);
   scene.render(0.02f);
-  EXPECT_TRUE(current.device.calls.empty());
+  EXPECT_TRUE(device.calls.empty());
   EXPECT_TRUE(scene.isFirstFrame());
   EXPECT_EQ(scene.getAlpha(), 0.0f);
   EXPECT_EQ(scene.getRemovals().size(), 1u);
@@ -124,8 +124,8 @@ TEST(SceneLifecycle, AnInactiveSceneRendersNothingAndKeepsItsState) {
 }
 
 TEST(SceneLifecycle, RenderRunsTheFrameInItsOrder) {
-  test::CurrentNullDevice current;
-  FakeHost host;
+  NullDevice device;
+  FakeHost host{640, 480, &device};
   TestScene scene;
   scene.init(&host);
   SceneObject* doomed = scene.createObject(1);
@@ -134,9 +134,9 @@ TEST(SceneLifecycle, RenderRunsTheFrameInItsOrder) {
   mesh->materials.resize(1);
   mesh->setMeshReady(true);
   doomed->kill();
-  current.device.calls.clear();
+  device.calls.clear();
   scene.render(0.0f);
-  const auto& calls = current.device.calls;
+  const auto& calls = device.calls;
   const size_t target = indexOf(calls, "setRenderTarget 0");
   const size_t clear = indexOf(calls, "clear");
   const size_t view = indexOf(calls, "setTransform 2");
@@ -146,7 +146,7 @@ TEST(SceneLifecycle, RenderRunsTheFrameInItsOrder) {
   EXPECT_LT(clear, view);
   EXPECT_LT(view, draw);
   ASSERT_LT(draw, calls.size());
-  EXPECT_EQ(current.device.clears, std::vector<Color>{0x00C6E2FF});
+  EXPECT_EQ(device.clears, std::vector<Color>{0x00C6E2FF});
   EXPECT_FALSE(scene.isFirstFrame());
   EXPECT_TRUE(scene.getRemovals().empty());
   EXPECT_EQ(scene.getAllObjects().size(), 3u);
@@ -171,33 +171,33 @@ TEST(SceneRemoval, OnlyObjectsOfTheListAreScheduledAndEachOnce) {
 }
 
 TEST(SceneDevice, TheTextureFollowsTheDeviceAndAMissingOneSkipsDrawing) {
-  test::CurrentNullDevice current;
-  FakeHost host(320, 200);
+  NullDevice device;
+  FakeHost host(320, 200, &device);
   TestScene scene;
   scene.init(&host);
   scene.onLostDevice(nullptr);
   EXPECT_EQ(scene.getSceneTexture(), nullptr);
-  current.device.calls.clear();
+  device.calls.clear();
   scene.render(0.0f);
-  EXPECT_EQ(indexOf(current.device.calls, "clear"), current.device.calls.size());
-  EXPECT_EQ(indexOf(current.device.calls, "setRenderTarget 0"), current.device.calls.size());
+  EXPECT_EQ(indexOf(device.calls, "clear"), device.calls.size());
+  EXPECT_EQ(indexOf(device.calls, "setRenderTarget 0"), device.calls.size());
   host.width = 800;
-  EXPECT_EQ(scene.onResetDevice(&current.device, SurfaceDesc{800, 200}, nullptr), 0);
+  EXPECT_EQ(scene.onResetDevice(&device, SurfaceDesc{800, 200}, nullptr), 0);
   ASSERT_NE(scene.getSceneTexture(), nullptr);
   EXPECT_EQ(scene.getSceneTexture()->width(), 800);
 }
 
 TEST(SceneDevice, ZeroSizeOrNoDeviceAtAllStillRuns) {
   {
-    test::CurrentNullDevice current;
-    FakeHost host(0, 480);
+    NullDevice device;
+    FakeHost host(0, 480, &device);
     TestScene scene;
     scene.init(&host);
     EXPECT_EQ(scene.getSceneTexture(), nullptr);
     scene.render(0.0f);
     scene.render(0.0f);
-    EXPECT_TRUE(current.device.clears.empty());
-    EXPECT_TRUE(current.device.draws.empty());
+    EXPECT_TRUE(device.clears.empty());
+    EXPECT_TRUE(device.draws.empty());
   }
   FakeHost host;
   TestScene scene;
@@ -216,10 +216,10 @@ TEST(SceneDevice, ZeroSizeOrNoDeviceAtAllStillRuns) {
 }
 
 TEST(SceneDevice, SetUpLightSetsTheAmbientAndOneDirectionalLight) {
-  test::CurrentNullDevice current;
+  NullDevice device;
   TestScene scene;
+  scene.onResetDevice(&device, SurfaceDesc{}, nullptr);
   scene.setUpLight(Vector4(-1, -1, 1));
-  NullDevice& device = current.device;
   EXPECT_EQ(device.getRenderState(RenderState::Ambient), 0xFF787878u);
   EXPECT_EQ(device.getRenderState(RenderState::SpecularEnable), 1u);
   ASSERT_NE(device.light(0), nullptr);

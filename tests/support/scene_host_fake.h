@@ -1,6 +1,7 @@
 #pragma once
-// An application stand-in for scenes: a size the test may change, and the
-// messages logged through it.
+// An application stand-in for scenes: a size the test may change, the
+// messages logged through it, and the device it hands a scene at init (none
+// unless given).
 #include <string>
 #include <vector>
 
@@ -10,11 +11,14 @@ namespace arbolux::test {
 
 class FakeHost : public SceneHost {
  public:
-  explicit FakeHost(int width = 640, int height = 480) : width(width), height(height) {}
+  explicit FakeHost(int width = 640, int height = 480, Device* device = nullptr)
+      : width(width), height(height), device(device) {}
   int getWidth() const override { return width; }
   int getHeight() const override { return height; }
   void log(std::string message) override { logs.push_back(std::move(message)); }
+  Device* getDevice() const override { return device; }
   int width, height;
+  Device* device;
   std::vector<std::string> logs;
 };
 

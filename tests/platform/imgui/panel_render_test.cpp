@@ -7,7 +7,6 @@
 #include "platform/gl/gl_device.h"
 #include "platform/imgui/dialog_resource_manager.h"
 #include "render/null_device.h"
-#include "tests/support/device_guard.h"
 #include "tests/support/gl_test_window.h"
 #include "ui/dialog.h"
 
@@ -19,7 +18,6 @@ constexpr Color kBackground = 0x00C6E2FF;
 
 TEST(PanelRenderWithoutGl, DrawsNothingAndDoesNotFail) {
   NullDevice device(kWidth, kHeight);
-  test::DeviceGuard guard(&device);
   DialogResourceManager manager;
   Dialog dialog;
   dialog.init(&manager);
@@ -37,7 +35,6 @@ class PanelRenderTest : public ::testing::Test {
     ASSERT_TRUE(window) << error;
     device = createGlDevice(window->drawableWidth(), window->drawableHeight());
     ASSERT_TRUE(device);
-    guard.set(device.get());
     texture = device->createRenderTargetTexture(kWidth, kHeight);
     surface = device->surfaceOf(texture);
     dialog.init(&manager);
@@ -50,7 +47,6 @@ class PanelRenderTest : public ::testing::Test {
   }
   void TearDown() override {
     manager.onDestroyDevice();
-    guard.set(nullptr);
     surface.reset();
     texture.reset();
     device.reset();
@@ -76,7 +72,6 @@ class PanelRenderTest : public ::testing::Test {
 
   std::unique_ptr<GlWindow> window;
   std::unique_ptr<GlDevice> device;
-  test::DeviceGuard guard;
   std::shared_ptr<Texture> texture;
   std::shared_ptr<Surface> surface;
   DialogResourceManager manager;

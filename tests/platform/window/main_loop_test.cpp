@@ -28,6 +28,7 @@ struct Recorder {
   bool acceptable = true;
   std::function<void(int frame)> onFrame;
   int frames = 0;
+  Device* handed = nullptr;  // the device the created notification handed over
 };
 Recorder* recorder = nullptr;
 
@@ -35,7 +36,8 @@ void note(const std::string& event) { recorder->events.push_back(event); }
 std::string size(const SurfaceDesc& d) { return std::to_string(d.width) + "x" + std::to_string(d.height); }
 
 void installCallbacks() {
-  setCallbackDeviceCreated([](Device*, const SurfaceDesc& d, void*) {
+  setCallbackDeviceCreated([](Device* device, const SurfaceDesc& d, void*) {
+    recorder->handed = device;
     note("created " + size(d));
     return 0;
   });
@@ -145,7 +147,7 @@ TEST_F(MainLoopTest, DeviceCreationDecidesThenNotifiesWithTheSize) {
   EXPECT_EQ(recorder_.events, (std::vector<std::string>{"acceptable windowed", "modify 320x200",
                                                         "created 320x200", "reset 320x200"}));
   ASSERT_NE(getDevice(), nullptr);
-  EXPECT_EQ(currentDevice(), getDevice());
+  EXPECT_EQ(recorder_.handed, getDevice());
   EXPECT_EQ(backBufferSize().width, 320);
   EXPECT_EQ(backBufferSize().height, 200);
   EXPECT_TRUE(hasWindow());
@@ -164,7 +166,7 @@ TEST_F(MainLoopTest, UnacceptableDeviceIsNotCreated) {
   EXPECT_NE(createDevice(true, 320, 200, acceptableCallback, modifyCallback), 0);
   EXPECT_EQ(recorder_.events, std::vector<std::string>{"acceptable windowed"});
   EXPECT_EQ(getDevice(), nullptr);
-  EXPECT_EQ(currentDevice(), nullptr);
+  EXPECT_EQ(recorder_.handed, nullptr);
   EXPECT_EQ(mainLoop(), 1) << "no loop without a device";
 }
 
@@ -287,7 +289,6 @@ TEST_F(MainLoopTest, TeardownLosesAndDestroysTheDeviceOnce) {
   frameworkTeardown();
   EXPECT_EQ(recorder_.events, (std::vector<std::string>{"lost", "destroyed"}));
   EXPECT_EQ(getDevice(), nullptr);
-  EXPECT_EQ(currentDevice(), nullptr);
   EXPECT_FALSE(hasWindow());
   frameworkTeardown();
   EXPECT_EQ(recorder_.events.size(), 2u);

@@ -10,11 +10,10 @@
 #include "engine/camera.h"
 #include "engine/mesh_object.h"
 #include "engine/scene.h"
-#include "tests/support/device_guard.h"
-#include "tests/support/scene_host_fake.h"
 #include "platform/gl/gl_device.h"
 #include "render/mesh.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/scene_host_fake.h"
 
 namespace arbolux {
 namespace {
@@ -38,7 +37,7 @@ class SceneRenderTest : public ::testing::Test {
     ASSERT_TRUE(window_) << error;
     device_ = createGlDevice(window_->drawableWidth(), window_->drawableHeight());
     ASSERT_TRUE(device_);
-    guard_.set(device_.get());
+    host_.device = device_.get();
     scene_ = std::make_unique<ReadableScene>();
     scene_->init(&host_);
     ASSERT_TRUE(scene_->surface());
@@ -46,7 +45,6 @@ class SceneRenderTest : public ::testing::Test {
 
   void TearDown() override {
     scene_.reset();
-    guard_.set(nullptr);
     device_.reset();
     window_.reset();
   }
@@ -108,7 +106,6 @@ class SceneRenderTest : public ::testing::Test {
   }
 
   test::FakeHost host_{kSize, kSize};
-  test::DeviceGuard guard_;
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<GlDevice> device_;
   std::unique_ptr<ReadableScene> scene_;
