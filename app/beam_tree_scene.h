@@ -7,6 +7,7 @@
 
 #include "app/orbit_view.h"
 #include "engine/scene.h"
+#include "load/load_job.h"
 #include "tree/tree_node.h"
 
 namespace arbolux {
@@ -35,12 +36,17 @@ class RevivavoDcene : public Scene {
   // True when layoutSize() differs from the size of the last layout (a resize).
   bool layoutSizeChanged() const;
 
+  // A node of the scene under parent, with its renderer: files in front,
+  // folders at the back of the parent's children.
   TreeNode* createNode(SceneObject* parent, bool isFile);
-  // Scans, sums, lays out and builds; on failure logs, shows the message box and
-  // asks the window to close. Returns whether the load succeeded.
+  // Loads path with the load job and takes its tree; a failed load keeps
+  // the part read, logs, shows the message box and asks the window to close.
+  // Returns whether the load succeeded.
   bool loadDirectory(const std::string& path);
-  // The same without the failure handling (for exports and tests).
-  bool scanAndBuild(const std::string& path);
+  // Takes the finished tree of a load: its nodes join the scene in their
+  // order, each with its renderer, its root becomes treeRoot, and the view
+  // gets the settings of a fresh tree.
+  void takeTree(LoadedTree tree);
   void showNodeInfo(TreeNode* node);
   void pickUnderMouse();
   void updateView(float elapsedSeconds);
@@ -80,6 +86,13 @@ class RevivavoDcene : public Scene {
   void setMousePosition(int x, int y) { mouseX_ = x; mouseY_ = y; }
 
  private:
+  // The load has ended: its tree joins the scene, and a failed one takes the
+  // failure path. Returns whether it succeeded.
+  bool finishLoad();
+  void adoptTree(LoadedTree tree);
+
+  LoadJob loadJob_;
+
   // The steps of updateView.
   void turnWithLeftDrag();
   void zoomWithRightDrag(float elapsedSeconds);

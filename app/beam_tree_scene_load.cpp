@@ -1,70 +1,55 @@
-// Loading a directory into the beam-tree scene: one node per folder and file,
-// then folder sizes, layout and beams; a failed load tells the user and asks
-// the window to close.
+// Loading a directory into the beam-tree scene: the load job reads and builds
+// the tree, the scene takes it; a failed load tells the user and asks the
+// window to close.
 #include <memory>
-
-#include "app/beam_tree_scene_load.h"
 
 #include "app/beam_tree_scene.h"
 #include "app/texts.h"
 #include "base/log.h"
-#include "beamtree/beam_geometry.h"
-#include "beamtree/layout.h"
-#include "engine/renderer.h"
 #include "platform/window/shell.h"
-#include "tree/scanner.h"
-#include "tree/tree_sink.h"
-#include "tree/tree_sizes.h"
 
 namespace arbolux {
 
-namespace {
-
-// The steps of createNode; a load appends files at the back and lets the
-// scanner's sink order each folder once its listing has ended.
-TreeNode* attachNode(RevivavoDcene& scene, SceneObject* parent, bool isFile, bool fileAtBack) {
+TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
   auto node = std::make_shared<TreeNode>();
-  node->setScene(&scene);
-  if (isFile && !fileAtBack)
+  node->isFile = isFile;
+  if (isFile)
     parent->addChildFront(node);
   else
     parent->addChild(node);
-  scene.addObject(node);
-  node->isFile = isFile;
-  scene.attachRenderer(node, std::make_shared<MeshRenderer>());
+  adoptObject(node, nullptr, true);
   return node.get();
 }
 
-}  // namespace
-
-TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
-  return attachNode(*this, parent, isFile, false);
-}
-
-bool scanIntoScene(RevivavoDcene& scene, const std::string& path) {
-  TreeNodeSink sink(
-      [&scene](SceneObject* parent, bool isFile) { return attachNode(scene, parent, isFile, true); },
-      &scene.getRootObject(), &scene.treeRoot);
-  return scanDirectory(path, sink);
-}
-
-bool RevivavoDcene::scanAndBuild(const std::string& path) {
-  if (!scanIntoScene(*this, path)) return false;
-  sumSizes(*treeRoot);
-  layoutSlots(*treeRoot, LayoutRect{-10.0f, 10.0f, -5.0f, 5.0f}, true);
-  buildBeamTree(*treeRoot, true);
-  orthoSize = 25.0f;
-  return true;
-}
-
 bool RevivavoDcene::loadDirectory(const std::string& path) {
-  if (scanAndBuild(path)) return true;
+  loadJob_.start(path);  // runs to its end
+  return finishLoad();
+}
+
+bool RevivavoDcene::finishLoad() {
+  const LoadResult result = loadJob_.poll().result;
+  LoadedTree tree = loadJob_.takeTree();
+  if (result == LoadResult::succeeded) {
+    takeTree(std::move(tree));
+    return true;
+  }
+  if (result == LoadResult::cancelled) return false;
+  adoptTree(std::move(tree));
   log(texts::kLogLoadFailed);
   messageBox(texts::kLoadFailedText, texts::kLoadFailedCaption, MB_OK);
   requestClose();
   return false;
 }
 
-const char* loadFailedText() { return texts::kLoadFailedText; }
+void RevivavoDcene::takeTree(LoadedTree tree) {
+  adoptTree(std::move(tree));
+  orthoSize = 25.0f;
+}
+
+void RevivavoDcene::adoptTree(LoadedTree tree) {
+  if (!tree.root) return;
+  treeRoot = tree.root;
+  adoptObjects(std::move(tree.nodes), true);
+}
 
 }  // namespace arbolux

@@ -7,7 +7,8 @@
 #include <iostream>
 #include <vector>
 
-#include "app/beam_tree_scene.h"
+#include "app/texts.h"
+#include "load/load_job.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
@@ -187,19 +188,23 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   w.raw("}\n");
 }
 
+const char* loadFailedText() { return texts::kLoadFailedText; }
+
 int exportTree(const std::string& file, const std::string& dir) {
-  RevivavoDcene scene;
-  if (!scene.scanAndBuild(dir)) {
+  LoadJob job;
+  job.start(dir);
+  const LoadedTree tree = job.takeTree();
+  if (job.poll().result != LoadResult::succeeded) {
     std::fputs(loadFailedText(), stderr);
     return 1;
   }
   if (file == "-") {
-    writeTreeJson(std::cout, *scene.treeRoot);
+    writeTreeJson(std::cout, *tree.root);
     std::cout.flush();
     return std::cout ? 0 : 1;
   }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) writeTreeJson(out, *scene.treeRoot);
+  if (out) writeTreeJson(out, *tree.root);
   out.close();
   if (!out) {
     std::fprintf(stderr, "Cannot write %s\n", file.c_str());

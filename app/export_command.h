@@ -1,8 +1,8 @@
 #pragma once
-// arbolux --export FILE DIR: scans DIR, lays it out and builds its beams
-// without a window or device, and writes the whole tree as JSON to FILE
-// ("-": standard output). The format is described in the README's "Export
-// format" section.
+// arbolux --export FILE DIR: loads DIR with the load job (scan, layout and
+// beams, without a scene, a window or a device) and writes the whole tree as
+// JSON to FILE ("-": standard output). The format is described in the
+// README's "Export format" section.
 #include <ostream>
 #include <string>
 

@@ -1,8 +1,9 @@
 // Times a directory load phase by phase against du on the same tree:
 //   load_tree DIR [--du-runs N]
 // Prints the wall time of `du -sk DIR` (best of N after one warm-up run), of
-// the scan (pipelined, as a load runs it), the folder sums, the layout and
-// the beam build, the peak RSS and the bytes of peak RSS per node.
+// the load job's steps (the scan, pipelined as a load runs it, the folder
+// sums, the layout and the beam build), the scene taking the tree, the peak
+// RSS and the bytes of peak RSS per node.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +16,10 @@
 #include <string>
 
 #include "app/beam_tree_scene.h"
-#include "app/beam_tree_scene_load.h"
-#include "tree/scanner.h"
-#include "beamtree/beam_geometry.h"
-#include "beamtree/layout.h"
 #include "engine/renderer.h"
-#include "tree/tree_sizes.h"
+#include "load/load_job.h"
+#include "render/mesh.h"
+#include "tree/scanner.h"
 
 namespace {
 
@@ -77,22 +76,18 @@ int main(int argc, char** argv) {
   const long rssBefore = peakRssKilobytes();
   arbolux::RevivavoDcene scene;
   auto start = Clock::now();
-  // The steps of scanAndBuild, one by one.
-  bool ok = arbolux::scanIntoScene(scene, dir);
-  double scan = since(start);
-  if (!ok) {
+  // The viewer's load: the job's steps, then the scene takes the tree.
+  arbolux::LoadJob job;
+  job.start(dir);
+  const arbolux::LoadProgress progress = job.poll();
+  if (progress.result != arbolux::LoadResult::succeeded) {
     std::fprintf(stderr, "load_tree: the scan failed\n");
     return 1;
   }
+  const auto [scan, sums, layout, build] = progress.stepSeconds;
   auto t = Clock::now();
-  arbolux::sumSizes(*scene.treeRoot);
-  double sums = since(t);
-  t = Clock::now();
-  arbolux::layoutSlots(*scene.treeRoot, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
-  double layout = since(t);
-  t = Clock::now();
-  arbolux::buildBeamTree(*scene.treeRoot, true);
-  double build = since(t);
+  scene.takeTree(job.takeTree());
+  double adopt = since(t);
   double total = since(start);
   const long rss = peakRssKilobytes();
 
@@ -104,6 +99,7 @@ int main(int argc, char** argv) {
   std::printf("sums          %8.3f s\n", sums);
   std::printf("layout        %8.3f s\n", layout);
   std::printf("build         %8.3f s\n", build);
+  std::printf("scene takes   %8.3f s (the nodes join the scene with their renderers)\n", adopt);
   std::printf("whole load    %8.3f s = %.2f x du\n", total, total / du);
   std::printf("peak RSS      %8.1f MB (%.1f MB before the load)\n", rss / 1024.0,
               rssBefore / 1024.0);

@@ -1,4 +1,5 @@
-// The scene's object factory and the registration of objects and renderers.
+// The scene's object factory, the adoption of objects made outside it, and the
+// registration of objects and renderers.
 #include <memory>
 
 #include "engine/box_object.h"
@@ -27,10 +28,7 @@ std::shared_ptr<SceneObject> makeObject(int type) {
 SceneObject* Scene::createObject(int type, SceneObject* parent, bool withRenderer) {
   std::shared_ptr<SceneObject> object = makeObject(type);
   if (!object) return nullptr;
-  object->setScene(this);
-  (parent ? parent : &rootObject_)->addChild(object);
-  addObject(object);
-  if (withRenderer && type != CameraType) attachRenderer(object, std::make_shared<MeshRenderer>());
+  adoptObject(object, parent ? parent : &rootObject_, withRenderer && type != CameraType);
   return object.get();
 }
 
@@ -43,6 +41,21 @@ SceneObject* Scene::createObject(int type, SceneObject* parent) {
 }
 
 SceneObject* Scene::createObject(int type) { return createObject(type, &rootObject_, true); }
+
+void Scene::adoptObject(const std::shared_ptr<SceneObject>& object, SceneObject* parent,
+                        bool withRenderer) {
+  object->setScene(this);
+  if (parent) parent->addChild(object);
+  addObject(object);
+  if (withRenderer) attachRenderer(object, std::make_shared<MeshRenderer>());
+}
+
+void Scene::adoptObjects(std::vector<std::shared_ptr<SceneObject>> objects, bool withRenderers) {
+  allObjects_.reserve(allObjects_.size() + objects.size());
+  if (withRenderers) renderers_.reserve(renderers_.size() + objects.size());
+  for (const auto& object : objects)
+    adoptObject(object, object->getParent() ? nullptr : &rootObject_, withRenderers);
+}
 
 void Scene::addObject(const std::shared_ptr<SceneObject>& object) {
   if (!object) return;

@@ -106,6 +106,16 @@ class Scene {
   void updateWorldMatrices();
   void applyViewMatrix();
 
+  // Takes objects made outside the scene, in their order (every parent before
+  // its children): each gets this scene, joins allObjects and, when
+  // withRenderers, gets a mesh renderer attached as the factory attaches one;
+  // those without a parent go under the root object.
+  void adoptObjects(std::vector<std::shared_ptr<SceneObject>> objects, bool withRenderers);
+  // The factory's steps for one object made outside: this scene, under parent
+  // (none: it keeps its links), into allObjects, with a mesh renderer if asked.
+  void adoptObject(const std::shared_ptr<SceneObject>& object, SceneObject* parent,
+                   bool withRenderer);
+
   // Adds to allObjects / renderers (used by the factory and by subclasses).
   // allObjects_ changes only through addObject, purgeRemoved, reset and the
   // destructor, which keep every object's sceneListCount.

@@ -1,5 +1,5 @@
-// Loading a directory into the scene: success, the failed-load path, depth,
-// and the colours of repeated loads.
+// Loading a directory into the scene: success, the tree the scene takes, the
+// failed-load path, depth, and the colours of repeated loads.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -13,7 +13,12 @@
 
 #include "app/beam_tree_scene.h"
 #include "base/log.h"
+#include "engine/box_object.h"
+#include "engine/camera.h"
+#include "engine/renderer.h"
+#include "load/load_job.h"
 #include "platform/window/shell.h"
+#include "tests/app/scene_rig.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/unprivileged.h"
 #include "tree/tree_sizes.h"
@@ -41,9 +46,13 @@ std::string loadInChild(const std::string& path, bool withFailureHandling) {
     arbolux::setLogSink([&](const std::string& m) { log += "[" + m + "]"; });
     arbolux::clearCloseRequest();
     bool ok;
-    {
+    if (withFailureHandling) {
       RevivavoDcene scene;
-      ok = withFailureHandling ? scene.loadDirectory(path) : scene.scanAndBuild(path);
+      ok = scene.loadDirectory(path);
+    } else {
+      arbolux::LoadJob job;
+      job.start(path);
+      ok = job.poll().result == arbolux::LoadResult::succeeded;
     }
     std::string text(4096, '\0');
     text.resize(std::max<ssize_t>(0, pread(err, text.data(), text.size(), 0)));
@@ -52,13 +61,19 @@ std::string loadInChild(const std::string& path, bool withFailureHandling) {
   });
 }
 
-TEST(Load, SuccessCompletesTheTree) {
-  TempDir tmp;
+// top/a (4 kB) and top/sub/b (8 kB) in tmp; returns top.
+std::string smallTree(const TempDir& tmp) {
   std::string top = tmp / "top";
   fixtures::makeDir(top);
   makeFile(top + "/a", 4096);
   fixtures::makeDir(top + "/sub");
   makeFile(top + "/sub/b", 8192);
+  return top;
+}
+
+TEST(Load, SuccessCompletesTheTree) {
+  TempDir tmp;
+  const std::string top = smallTree(tmp);
   std::vector<std::string> log;
   arbolux::setLogSink([&](const std::string& m) { log.push_back(m); });
   RevivavoDcene scene;
@@ -77,6 +92,42 @@ TEST(Load, SuccessCompletesTheTree) {
   EXPECT_EQ(scene.orthoSize, 25.0f);
   scene.reset();
   EXPECT_EQ(scene.treeRoot, nullptr);
+}
+
+// The scene takes the job's tree as the scan made it: after its box and
+// camera, every node in the order made, each with a renderer that draws on
+// the scene's device, the root under the scene's root object.
+TEST(Load, TheSceneTakesTheTreeInOrderWithRenderersOnItsDevice) {
+  TempDir tmp;
+  const std::string top = smallTree(tmp);
+  arbolux::LoadJob job;
+  job.start(top);
+  arbolux::LoadedTree tree = job.takeTree();
+  std::vector<arbolux::SceneObject*> made;
+  for (const auto& node : tree.nodes) made.push_back(node.get());
+  ASSERT_EQ(made.size(), 4u);
+
+  arbolux::test::SceneRig rig(800, 600, true);
+  RevivavoDcene& scene = rig.scene;
+  scene.orthoSize = 3.0f;
+  scene.takeTree(std::move(tree));
+  EXPECT_EQ(scene.orthoSize, 25.0f);
+  EXPECT_EQ(scene.treeRoot, made[0]);
+  EXPECT_EQ(made[0]->getParent(), &scene.getRootObject());
+  const auto& objects = scene.getAllObjects();
+  ASSERT_EQ(objects.size(), 2u + made.size());
+  EXPECT_EQ(objects[0].get(), scene.getBoxObject());
+  EXPECT_EQ(objects[1].get(), scene.getCamera());
+  ASSERT_EQ(scene.getRenderers().size(), 1u + made.size());  // the box's first
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(objects[2 + i].get(), made[i]);
+    EXPECT_EQ(made[i]->getScene(), &scene);
+    ASSERT_TRUE(made[i]->hasRenderer());
+    EXPECT_EQ(made[i]->getRenderer(), scene.getRenderers()[1 + i]);
+    EXPECT_EQ(made[i]->getRenderer()->getDevice(), rig.device());
+  }
+  scene.render(0.02f);
+  EXPECT_FALSE(rig.device()->draws.empty()) << "the beams reach the device";
 }
 
 TEST(Load, FailuresShowTheMessageAndAskToClose) {
@@ -115,49 +166,11 @@ TEST(Load, FailuresShowTheMessageAndAskToClose) {
   chmod((tmp / "locked").c_str(), 0755);
 }
 
-// A listing cut short leaves a tree in the usual order: the files read so far
-// in front, reversed, then the folders.
-TEST(Load, PartialTreeKeepsItsOrder) {
-  TempDir tmp;
-  std::string top = tmp / "top";
-  fixtures::makeDir(top);
-  for (int i = 0; i < 10; ++i) {
-    makeFile(top + "/f" + std::to_string(i), 1);
-    fixtures::makeDir(top + "/d" + std::to_string(i));
-  }
-  // The unreadable one: the folder listed last, so that most entries come before it.
-  std::vector<std::string> listed;
-  for (const auto& entry : std::filesystem::directory_iterator(top))
-    listed.push_back(entry.path().filename().string());
-  std::string bad;
-  for (const std::string& name : listed)
-    if (name[0] == 'd') bad = name;
-  chmod((top + "/" + bad).c_str(), 0);
-  std::vector<std::string> files, folders;
-  for (const std::string& name : listed) {
-    (name[0] == 'f' ? files : folders).push_back(name);
-    if (name == bad) break;
-  }
-  std::reverse(files.begin(), files.end());
-  std::string expected;
-  for (const auto& list : {files, folders})
-    for (const std::string& name : list) expected += name + " ";
-  std::string order = fixtures::runUnprivileged([&] {
-    RevivavoDcene scene;
-    std::string names = scene.scanAndBuild(top) ? "ok?! " : "";
-    for (size_t i = 0; i < scene.treeRoot->children.size(); ++i)
-      names += arbolux::childNode(*scene.treeRoot, i)->name + " ";
-    return names;
-  });
-  chmod((top + "/" + bad).c_str(), 0755);
-  EXPECT_EQ(order, expected);
-}
-
 TEST(Load, TenThousandNestedFolders) {
   TempDir tmp;
   fixtures::makeChain(tmp.path(), 10000, "d", 3 * 1024);
   RevivavoDcene scene;
-  ASSERT_TRUE(scene.scanAndBuild(tmp / "d"));
+  ASSERT_TRUE(scene.loadDirectory(tmp / "d"));
   EXPECT_EQ(scene.getAllObjects().size(), 10001u);
   EXPECT_EQ(arbolux::findSizeViolation(*scene.treeRoot), "");
   const TreeNode* node = scene.treeRoot;
@@ -183,7 +196,7 @@ TEST(Load, SecondLoadGetsOtherColours) {
   std::vector<arbolux::ColorValue> colours[2];
   for (auto& list : colours) {
     RevivavoDcene scene;
-    ASSERT_TRUE(scene.scanAndBuild(tmp.path()));
+    ASSERT_TRUE(scene.loadDirectory(tmp.path()));
     for (size_t i = 0; i < scene.treeRoot->children.size(); ++i)
       list.push_back(arbolux::childNode(*scene.treeRoot, i)->beamMaterial.diffuse);
   }

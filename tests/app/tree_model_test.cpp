@@ -80,7 +80,7 @@ TEST(TreeModel, ScannedSizesFollowTheInvariants) {
   makeFile(top + "/huge", int64_t{5} << 41);  // 10 TB: beyond 32-bit kilobyte sums
 
   RevivavoDcene scene;
-  ASSERT_TRUE(scene.scanAndBuild(top));
+  ASSERT_TRUE(scene.loadDirectory(top));
   TreeNode& root = *scene.treeRoot;
   EXPECT_EQ(arbolux::findSizeViolation(root), "");
   struct Row {
@@ -121,7 +121,7 @@ TEST(TreeModel, ScannedChildOrderAndCreationOrder) {
   files.insert(files.end(), folders.begin(), folders.end());
 
   RevivavoDcene scene;
-  ASSERT_TRUE(scene.scanAndBuild(top));
+  ASSERT_TRUE(scene.loadDirectory(top));
   std::vector<std::string> children;
   for (size_t i = 0; i < scene.treeRoot->children.size(); ++i)
     children.push_back(arbolux::childNode(*scene.treeRoot, i)->name);

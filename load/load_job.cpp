@@ -1,0 +1,103 @@
+#include "load/load_job.h"
+
+#include "beamtree/beam_geometry.h"
+#include "beamtree/layout.h"
+#include "tree/tree_sizes.h"
+
+namespace arbolux {
+
+namespace {
+
+constexpr LayoutRect kRootSlot{-10.0f, 10.0f, -5.0f, 5.0f};
+constexpr bool kRootAlongX = true;
+
+size_t stepIndex(LoadStep step) {
+  return static_cast<size_t>(step) - static_cast<size_t>(LoadStep::scan);
+}
+
+}  // namespace
+
+LoadJob::LoadJob()
+    : LoadJob([](const std::string& path, ScanSink& sink) { return scanDirectory(path, sink); }) {}
+
+LoadJob::LoadJob(ScanFunction scan) : scan_(std::move(scan)) {}
+
+void LoadJob::start(const std::string& path) {
+  tree_ = {};
+  cancelled_.store(false);
+  counters_.entries.store(0);
+  counters_.folders.store(0);
+  counters_.kilobytes.store(0);
+  for (auto& seconds : stepSeconds_) seconds.store(0.0);
+  result_.store(LoadResult::none);
+  step_.store(LoadStep::notStarted);
+  const LoadResult result = run(path);
+  endStep();
+  if (result == LoadResult::cancelled) tree_ = {};
+  result_.store(result);
+  step_.store(LoadStep::ended);
+}
+
+LoadResult LoadJob::run(const std::string& path) {
+  bool read = false;
+  try {
+    read = enter(LoadStep::scan) && scan(path);
+  } catch (const LoadCancelled&) {
+    return LoadResult::cancelled;
+  }
+  if (cancelled_.load()) return LoadResult::cancelled;
+  if (!read) return LoadResult::failed;
+  TreeNode& root = *tree_.root;
+  if (!enter(LoadStep::sums)) return LoadResult::cancelled;
+  sumSizes(root);
+  if (!enter(LoadStep::layout)) return LoadResult::cancelled;
+  layoutSlots(root, kRootSlot, kRootAlongX);
+  if (!enter(LoadStep::build)) return LoadResult::cancelled;
+  buildBeamTree(root, kRootAlongX);
+  return LoadResult::succeeded;
+}
+
+bool LoadJob::scan(const std::string& path) {
+  NodeFactory factory;
+  LoadSink sink(factory, counters_, cancelled_);
+  const bool read = scan_(path, sink);
+  tree_.nodes = factory.takeNodes();
+  tree_.root = sink.root();
+  return read && tree_.root;
+}
+
+bool LoadJob::enter(LoadStep step) {
+  endStep();
+  if (cancelled_.load()) return false;
+  stepStart_ = std::chrono::steady_clock::now();
+  timing_ = true;
+  step_.store(step);
+  return true;
+}
+
+void LoadJob::endStep() {
+  if (!timing_) return;
+  timing_ = false;
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - stepStart_;
+  stepSeconds_[stepIndex(step_.load())].store(spent.count());
+}
+
+LoadProgress LoadJob::poll() const {
+  LoadProgress progress;
+  progress.step = step_.load();
+  progress.result = result_.load();
+  progress.entries = counters_.entries.load(std::memory_order_relaxed);
+  progress.folders = counters_.folders.load(std::memory_order_relaxed);
+  progress.kilobytes = counters_.kilobytes.load(std::memory_order_relaxed);
+  for (size_t i = 0; i < stepSeconds_.size(); ++i) progress.stepSeconds[i] = stepSeconds_[i].load();
+  return progress;
+}
+
+LoadedTree LoadJob::takeTree() {
+  if (step_.load() != LoadStep::ended) return {};
+  LoadedTree taken = std::move(tree_);
+  tree_ = {};
+  return taken;
+}
+
+}  // namespace arbolux

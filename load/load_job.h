@@ -1,0 +1,86 @@
+#pragma once
+// Loading a directory without a scene or a device: the scan makes one tree
+// node per folder and file (the job owns the factory that makes them), then
+// the folder sums, the layout on the slot {-10, 10, -5, 5} and the beams
+// follow. Whoever shows the tree takes it when the job has ended.
+//
+// The whole load runs inside start, on the calling thread; poll and cancel
+// may be called from any thread.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "load/load_sink.h"
+#include "tree/scanner.h"
+#include "tree/tree_node.h"
+
+namespace arbolux {
+
+enum class LoadStep : uint8_t { notStarted, scan, sums, layout, build, ended };
+enum class LoadResult : uint8_t { none, succeeded, failed, cancelled };
+
+// A load as far as it has come.
+struct LoadProgress {
+  LoadStep step = LoadStep::notStarted;
+  LoadResult result = LoadResult::none;  // set when step is ended
+  int64_t entries = 0;                   // folders and files read
+  int64_t folders = 0;
+  int64_t kilobytes = 0;                 // of the files read
+  // Wall time of the scan, sums, layout and build, each once it is done.
+  std::array<double, 4> stepSeconds{};
+};
+
+// The tree a load made: every node in the order made (the root first, each
+// folder before its contents), the root under no parent. After a failed scan
+// it is the part read, without sums, layout or beams.
+struct LoadedTree {
+  TreeNode* root = nullptr;
+  std::vector<std::shared_ptr<SceneObject>> nodes;
+};
+
+class LoadJob {
+ public:
+  // How the job reads a folder into its sink; scanDirectory unless given.
+  using ScanFunction = std::function<bool(const std::string& path, ScanSink& sink)>;
+
+  LoadJob();
+  explicit LoadJob(ScanFunction scan);
+  LoadJob(const LoadJob&) = delete;
+  LoadJob& operator=(const LoadJob&) = delete;
+
+  // Loads the folder at path; a tree of an earlier load that was not taken is dropped.
+  void start(const std::string& path);
+  LoadProgress poll() const;
+  // The scan stops at its next entry, the later steps do not begin; the load
+  // then ends cancelled, without a tree.
+  void cancel() { cancelled_.store(true); }
+  // The tree of the ended load, once (empty after a cancel or before the end).
+  LoadedTree takeTree();
+
+ private:
+  LoadResult run(const std::string& path);
+  // True when the top folder and everything its listing gave were read; the
+  // nodes go to tree_. Throws LoadCancelled.
+  bool scan(const std::string& path);
+  // Ends the step under way and enters step; false when the load was
+  // cancelled meanwhile.
+  bool enter(LoadStep step);
+  void endStep();
+
+  ScanFunction scan_;
+  std::atomic<LoadStep> step_{LoadStep::notStarted};
+  std::atomic<LoadResult> result_{LoadResult::none};
+  std::atomic<bool> cancelled_{false};
+  LoadCounters counters_;
+  std::array<std::atomic<double>, 4> stepSeconds_{};
+  std::chrono::steady_clock::time_point stepStart_;
+  bool timing_ = false;  // a step is under way
+  LoadedTree tree_;
+};
+
+}  // namespace arbolux

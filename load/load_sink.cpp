@@ -1,0 +1,37 @@
+#include "load/load_sink.h"
+
+namespace arbolux {
+
+namespace {
+void add(std::atomic<int64_t>& counter, int64_t amount) {
+  counter.fetch_add(amount, std::memory_order_relaxed);
+}
+}  // namespace
+
+LoadSink::LoadSink(NodeFactory& factory, LoadCounters& counters,
+                   const std::atomic<bool>& cancelled)
+    : nodes_([&factory](SceneObject* parent, bool isFile) { return factory.make(parent, isFile); },
+             nullptr, &root_),
+      counters_(counters),
+      cancelled_(cancelled) {}
+
+void LoadSink::stopIfCancelled() const {
+  if (cancelled_.load(std::memory_order_relaxed)) throw LoadCancelled{};
+}
+
+ScanSink::Folder LoadSink::createFolder(Folder parent, std::string_view name) {
+  stopIfCancelled();
+  Folder folder = nodes_.createFolder(parent, name);
+  add(counters_.entries, 1);
+  add(counters_.folders, 1);
+  return folder;
+}
+
+void LoadSink::createFile(Folder parent, std::string_view name, int64_t bytes) {
+  stopIfCancelled();
+  nodes_.createFile(parent, name, bytes);
+  add(counters_.entries, 1);
+  add(counters_.kilobytes, bytes / 1024);
+}
+
+}  // namespace arbolux

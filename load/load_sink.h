@@ -1,0 +1,46 @@
+#pragma once
+// The sink a load scans into: the nodes come from the load's factory through
+// TreeNodeSink, the progress is counted as the entries arrive, and a cancelled
+// load is stopped at its next entry by throwing LoadCancelled. That is no
+// standard exception, so the scan does not take it for a read error: it
+// unwinds out of the scan, which closes what it opened on the way.
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+#include "load/node_factory.h"
+#include "tree/scanner.h"
+#include "tree/tree_sink.h"
+
+namespace arbolux {
+
+struct LoadCancelled {};
+
+// What a load has read so far; written by the load, read from any thread.
+struct LoadCounters {
+  std::atomic<int64_t> entries{0};    // folders and files
+  std::atomic<int64_t> folders{0};
+  std::atomic<int64_t> kilobytes{0};  // of the files, each truncated as its node's size
+};
+
+class LoadSink final : public ScanSink {
+ public:
+  LoadSink(NodeFactory& factory, LoadCounters& counters, const std::atomic<bool>& cancelled);
+
+  Folder createFolder(Folder parent, std::string_view name) override;
+  void createFile(Folder parent, std::string_view name, int64_t bytes) override;
+  void folderDone(Folder folder) override { nodes_.folderDone(folder); }
+
+  // The top folder's node; null until the scan has made it.
+  TreeNode* root() const { return root_; }
+
+ private:
+  void stopIfCancelled() const;
+
+  TreeNode* root_ = nullptr;
+  TreeNodeSink nodes_;
+  LoadCounters& counters_;
+  const std::atomic<bool>& cancelled_;
+};
+
+}  // namespace arbolux

@@ -1,0 +1,227 @@
+// The load job: a whole load with its progress and its tree, a failed scan,
+// and cancelling in the scan (either scan mode) and after it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "load/load_job.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/unprivileged.h"
+#include "tree/scanner.h"
+#include "tree/tree_sizes.h"
+
+namespace arbolux {
+namespace {
+
+using fixtures::makeDir;
+using fixtures::makeFile;
+using fixtures::TempDir;
+
+// Passes every call on to the job's sink, counting the entries it is asked
+// for in calls and telling `after` each count once the entry got through.
+class CountingSink final : public ScanSink {
+ public:
+  CountingSink(ScanSink& inner, int& calls, std::function<void(int)> after)
+      : inner_(inner), calls_(calls), after_(std::move(after)) {}
+  Folder createFolder(Folder parent, std::string_view name) override {
+    ++calls_;
+    Folder folder = inner_.createFolder(parent, name);
+    after_(calls_);
+    return folder;
+  }
+  void createFile(Folder parent, std::string_view name, int64_t bytes) override {
+    ++calls_;
+    inner_.createFile(parent, name, bytes);
+    after_(calls_);
+  }
+  void folderDone(Folder folder) override { inner_.folderDone(folder); }
+
+ private:
+  ScanSink& inner_;
+  int& calls_;
+  std::function<void(int)> after_;
+};
+
+TEST(LoadJob, LoadsTheWholeTreeAndReportsItsProgress) {
+  TempDir tmp;
+  const std::string top = tmp / "top";
+  makeDir(top);
+  makeFile(top + "/a", 4096);
+  makeDir(top + "/sub");
+  makeFile(top + "/sub/b", 8192);
+  makeFile(top + "/sub/c", 1500);
+  makeDir(top + "/empty");
+
+  LoadJob job;
+  EXPECT_EQ(job.poll().step, LoadStep::notStarted);
+  EXPECT_EQ(job.takeTree().root, nullptr);
+  job.start(top);
+  const LoadProgress progress = job.poll();
+  EXPECT_EQ(progress.step, LoadStep::ended);
+  EXPECT_EQ(progress.result, LoadResult::succeeded);
+  EXPECT_EQ(progress.entries, 6);
+  EXPECT_EQ(progress.folders, 3);
+  EXPECT_EQ(progress.kilobytes, 13);  // 4 + 8 + 1, each file truncated
+  for (double seconds : progress.stepSeconds) EXPECT_GE(seconds, 0.0);
+
+  LoadedTree tree = job.takeTree();
+  ASSERT_NE(tree.root, nullptr);
+  ASSERT_EQ(tree.nodes.size(), 6u);
+  EXPECT_EQ(tree.nodes[0].get(), tree.root);
+  EXPECT_EQ(tree.root->name, "top");
+  EXPECT_EQ(tree.root->getParent(), nullptr);
+  EXPECT_EQ(tree.root->size, 13);
+  EXPECT_EQ(tree.root->slotRect.minX, -10.0f);
+  EXPECT_EQ(tree.root->slotRect.maxY, 5.0f);
+  EXPECT_TRUE(tree.root->meshReady);
+  std::map<const SceneObject*, size_t> made;
+  for (const auto& node : tree.nodes) made[node.get()] = made.size();
+  for (const auto& node : tree.nodes) {
+    EXPECT_EQ(node->getScene(), nullptr) << "made outside any scene";
+    EXPECT_FALSE(node->hasRenderer());
+    if (node.get() != tree.root) {
+      EXPECT_LT(made.at(node->getParent()), made.at(node.get()));
+    }
+  }
+  EXPECT_TRUE(job.takeTree().nodes.empty()) << "the tree is taken once";
+}
+
+// A failed scan ends failed, with the part read and nothing after the scan.
+TEST(LoadJob, AFailedScanKeepsThePartReadUnbuilt) {
+  TempDir tmp;
+  LoadJob missing;
+  missing.start(tmp / "missing");
+  EXPECT_EQ(missing.poll().result, LoadResult::failed);
+  EXPECT_EQ(missing.takeTree().root, nullptr);
+
+  const std::string top = tmp / "top";
+  makeDir(top);
+  makeFile(top + "/a", 2048);
+  makeDir(top + "/bad");
+  chmod((top + "/bad").c_str(), 0);
+  const std::string seen = fixtures::runUnprivileged([&] {
+    LoadJob job;
+    job.start(top);
+    const LoadedTree tree = job.takeTree();
+    const bool failed = job.poll().result == LoadResult::failed;
+    return std::string(failed ? "failed" : "not failed") + (tree.root ? " root " : " none ") +
+           (tree.root && tree.root->slotRect.maxX == 0.0f ? "unlaid" : "laid out") +
+           (tree.root && tree.root->meshReady ? " built" : " unbuilt");
+  });
+  chmod((top + "/bad").c_str(), 0755);
+  EXPECT_EQ(seen, "failed root unlaid unbuilt");
+}
+
+// A listing cut short leaves a tree in the usual order: the files read so far
+// in front, reversed, then the folders.
+TEST(LoadJob, PartialTreeKeepsItsOrder) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  makeDir(top);
+  for (int i = 0; i < 10; ++i) {
+    makeFile(top + "/f" + std::to_string(i), 1);
+    makeDir(top + "/d" + std::to_string(i));
+  }
+  // The unreadable one: the folder listed last, so that most entries come before it.
+  std::vector<std::string> listed;
+  for (const auto& entry : std::filesystem::directory_iterator(top))
+    listed.push_back(entry.path().filename().string());
+  std::string bad;
+  for (const std::string& name : listed)
+    if (name[0] == 'd') bad = name;
+  chmod((top + "/" + bad).c_str(), 0);
+  std::vector<std::string> files, folders;
+  for (const std::string& name : listed) {
+    (name[0] == 'f' ? files : folders).push_back(name);
+    if (name == bad) break;
+  }
+  std::reverse(files.begin(), files.end());
+  std::string expected;
+  for (const auto& list : {files, folders})
+    for (const std::string& name : list) expected += name + " ";
+  std::string order = fixtures::runUnprivileged([&] {
+    LoadJob job;
+    job.start(top);
+    const LoadedTree tree = job.takeTree();
+    std::string names = job.poll().result == LoadResult::succeeded ? "ok?! " : "";
+    for (size_t i = 0; i < tree.root->children.size(); ++i)
+      names += childNode(*tree.root, i)->name + " ";
+    return names;
+  });
+  chmod((top + "/" + bad).c_str(), 0755);
+  EXPECT_EQ(order, expected);
+}
+
+// Cancelled in the middle of the scan, the job's sink refuses the next entry
+// and the scan unwinds, whether its walk runs in step or ahead on a thread:
+// no entry after that one reaches the sink, and there is no tree. The same
+// job then loads again as new.
+TEST(LoadJob, CancelStopsTheScanAtTheNextEntryInEitherMode) {
+  TempDir tmp;
+  const std::string top = tmp / "top";
+  makeDir(top);
+  for (int d = 0; d < 5; ++d) {
+    makeDir(top + "/d" + std::to_string(d));
+    for (int f = 0; f < 10; ++f) makeFile(top + "/d" + std::to_string(d) + "/f" + std::to_string(f), 1);
+  }
+  for (ScanMode mode : {ScanMode::inStep, ScanMode::pipelined}) {
+    const char* name = mode == ScanMode::inStep ? "in step" : "pipelined";
+    LoadJob* running = nullptr;
+    int cancelAt = 5, calls = 0;
+    bool returned = false;
+    LoadJob job([&](const std::string& path, ScanSink& sink) {
+      CountingSink counting(sink, calls, [&](int call) {
+        if (call == cancelAt) running->cancel();
+      });
+      const bool read = scanDirectory(path, counting, mode);
+      returned = true;
+      return read;
+    });
+    running = &job;
+    job.start(top);
+    LoadProgress progress = job.poll();
+    EXPECT_EQ(progress.result, LoadResult::cancelled) << name;
+    EXPECT_EQ(progress.entries, 5) << name;
+    EXPECT_EQ(calls, 6) << name << ": the sixth entry is refused, no later one is asked for";
+    EXPECT_FALSE(returned) << name << ": the scan unwinds";
+    EXPECT_EQ(job.takeTree().root, nullptr) << name;
+
+    cancelAt = -1;
+    calls = 0;
+    job.start(top);
+    progress = job.poll();
+    EXPECT_EQ(progress.result, LoadResult::succeeded) << name;
+    EXPECT_EQ(progress.entries, 56) << name;
+    EXPECT_EQ(calls, 56) << name;
+    EXPECT_EQ(job.takeTree().nodes.size(), 56u) << name;
+  }
+}
+
+// Cancelled once the scan is done, the job begins none of the later steps.
+TEST(LoadJob, ACancelAfterTheScanSkipsTheLaterSteps) {
+  TempDir tmp;
+  makeFile(tmp / "a", 4096);
+  LoadJob* running = nullptr;
+  LoadJob job([&](const std::string& path, ScanSink& sink) {
+    const bool read = scanDirectory(path, sink);
+    running->cancel();
+    return read;
+  });
+  running = &job;
+  job.start(tmp.path());
+  const LoadProgress progress = job.poll();
+  EXPECT_EQ(progress.result, LoadResult::cancelled);
+  EXPECT_EQ(progress.entries, 2);
+  EXPECT_EQ(progress.stepSeconds[1], 0.0) << "no sums";
+  EXPECT_EQ(progress.stepSeconds[3], 0.0) << "no build";
+  EXPECT_EQ(job.takeTree().root, nullptr);
+}
+
+}  // namespace
+}  // namespace arbolux
