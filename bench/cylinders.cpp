@@ -1,9 +1,10 @@
 // Draws 100k and 1M cylinders per frame, each with its own world matrix and
-// material, the way the mesh renderer issues them, on an offscreen GL context:
-// the whole 20 x 20 field in view, a close view of part of it, and the whole
-// field with culling and coarse drawing off. Prints the time per frame
-// (submission and finished frame), the GL draw calls and the instances left
-// out and drawn coarse per frame.
+// material, the way the render list and the mesh renderer issue them (each
+// judged on its world box, then left out, drawn coarse or in full), on an
+// offscreen GL context: the whole 20 x 20 field in view, a close view of part
+// of it, and the whole field with culling and coarse drawing off. Prints the
+// time per frame (submission and finished frame), the GL draw calls and the
+// instances left out and drawn coarse per frame.
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_window.h"
+#include "render/draw_detail.h"
 #include "render/mesh.h"
 
 namespace {
@@ -30,6 +32,7 @@ struct Beam {
   std::unique_ptr<Mesh> mesh;
   Matrix4 world;
   Material material;
+  Vector4 boxMin, boxMax;  // the world box, as a scene keeps it
 };
 
 std::vector<Beam> makeBeams(int count) {
@@ -48,16 +51,30 @@ std::vector<Beam> makeBeams(int count) {
     b.material.diffuse = b.material.ambient = {0.2f + 0.6f * u, 0.8f - 0.6f * u, 0.0f, 1.0f};
     b.material.specular = {0, 0, 0, 1};
     b.material.power = 5;
+    cylinderWorldBox(b.world, static_cast<const CylinderMesh&>(*b.mesh), &b.boxMin, &b.boxMax);
   }
   return beams;
 }
 
-// Issues the mesh renderer's calls per beam itself (no scene objects), so the
-// figures are the device's alone.
-void drawFrame(GlDevice& device, Surface& target, const std::vector<Beam>& beams) {
+// Issues the render list's and the mesh renderer's calls per beam itself (no
+// scene objects), so the figures are the judging's and the device's alone.
+// Returns the beams left out.
+uint64_t drawFrame(GlDevice& device, Surface& target, const std::vector<Beam>& beams,
+                   bool judged) {
   device.setRenderTarget(0, std::shared_ptr<Surface>(std::shared_ptr<Surface>{}, &target));
   device.clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0x00C6E2FF, 1.0f, 0);
+  DetailJudge judge;
+  if (judged)
+    judge.set(device.getTransform(TransformState::View),
+              device.getTransform(TransformState::Projection), device.getViewport());
+  uint64_t leftOut = 0;
   for (const Beam& b : beams) {
+    const DrawChoice choice =
+        judge.judgeCylinder(static_cast<const CylinderMesh&>(*b.mesh), b.boxMin, b.boxMax);
+    if (choice == DrawChoice::leftOut) {
+      ++leftOut;
+      continue;
+    }
     device.setTransform(TransformState::World, b.world);
     device.beginScene();
     device.setRenderState(RenderState::CullMode, CULL_CCW);
@@ -67,11 +84,13 @@ void drawFrame(GlDevice& device, Surface& target, const std::vector<Beam>& beams
     device.setSamplerState(0, SamplerState::MagFilter, TEXF_LINEAR);
     device.setSamplerState(0, SamplerState::MipFilter, TEXF_LINEAR);
     device.setMaterial(b.material);
-    device.drawSubset(*b.mesh, 0);
+    device.drawSubset(*b.mesh, 0,
+                      choice == DrawChoice::coarse ? MeshDetail::coarse : MeshDetail::full);
     device.setTexture(0, nullptr);
     device.endScene();
   }
   device.present();
+  return leftOut;
 }
 
 struct Case {
@@ -88,28 +107,26 @@ constexpr Case kWholeInFull{"whole field, culling and coarse drawing off", {0, 1
 void run(GlDevice& device, const std::shared_ptr<Surface>& target, const std::vector<Beam>& beams,
          const Case& c, int frames) {
   device.setTransform(TransformState::View, matrixLookAtLH(c.eye, c.at, {0, 1, 0}));
-  device.setInstanceCulling(c.judged);
-  device.setDetailReduction(c.judged);
-  drawFrame(device, *target, beams);  // warm-up: geometry upload, shader compilation
+  drawFrame(device, *target, beams, c.judged);  // warm-up: geometry upload, shader compilation
   glFinish();
   double submit = 0, total = 0;
   DeviceStats sum;
+  uint64_t leftOut = 0;
   for (int f = 0; f < frames; ++f) {
     auto start = Clock::now();
-    drawFrame(device, *target, beams);
+    leftOut += drawFrame(device, *target, beams, c.judged);
     submit += msSince(start);
     glFinish();
     total += msSince(start);
     DeviceStats s = device.stats();
     sum.drawCalls += s.drawCalls;
-    sum.culledInstances += s.culledInstances;
-    sum.reducedInstances += s.reducedInstances;
+    sum.coarseCylinders += s.coarseCylinders;
   }
   auto perFrame = [frames](uint64_t n) { return static_cast<double>(n) / frames; };
   std::printf("%8zu cylinders, %s:\n  %9.1f ms/frame submitted, %9.1f ms/frame finished, "
               "%5.1f GL draw calls, %9.0f culled, %9.0f coarse per frame\n",
               beams.size(), c.name, submit / frames, total / frames, perFrame(sum.drawCalls),
-              perFrame(sum.culledInstances), perFrame(sum.reducedInstances));
+              perFrame(leftOut), perFrame(sum.coarseCylinders));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void drawWireFrame(Device& device, const Mesh& mesh) {
 }
 
 // A subset without a texture keeps the texture of the subset before it.
-void drawLit(Device& device, const MeshObject& object) {
+void drawLit(Device& device, const MeshObject& object, MeshDetail detail) {
   device.setRenderState(RenderState::CullMode, CULL_CCW);
   device.setRenderState(RenderState::Lighting, 1);
   device.setRenderState(RenderState::FillMode, FILL_SOLID);
@@ -27,7 +27,7 @@ void drawLit(Device& device, const MeshObject& object) {
   for (size_t i = 0; i < count; ++i) {
     device.setMaterial(object.materials[i]);
     if (i < object.textures.size() && object.textures[i]) device.setTexture(0, object.textures[i]);
-    device.drawSubset(*object.mesh, static_cast<uint32_t>(i));
+    device.drawSubset(*object.mesh, static_cast<uint32_t>(i), detail);
   }
   device.setTexture(0, nullptr);
 }
@@ -35,7 +35,7 @@ void drawLit(Device& device, const MeshObject& object) {
 
 MeshRenderer::MeshRenderer() { id_ = 30; }
 
-void MeshRenderer::render() {
+void MeshRenderer::render(MeshDetail detail) {
   Device* device = device_;
   if (!device) return;
   device->beginScene();
@@ -45,7 +45,7 @@ void MeshRenderer::render() {
     if (meshObject->materials.empty()) {
       drawWireFrame(*device, *meshObject->mesh);
     } else {
-      drawLit(*device, *meshObject);
+      drawLit(*device, *meshObject, detail);
     }
   }
   device->endScene();

@@ -17,7 +17,8 @@ class Renderer {
   Renderer() = default;
   virtual ~Renderer() = default;
 
-  virtual void render() = 0;
+  // Draws the object, a cylinder mesh in the detail the render list chose.
+  virtual void render(MeshDetail detail) = 0;
   virtual void onAttached() = 0;
   virtual void onLostDevice(void* user) = 0;
   virtual void onDestroyDevice(void* user) = 0;
@@ -49,7 +50,7 @@ class Renderer {
 class MeshRenderer final : public Renderer {
  public:
   MeshRenderer();
-  void render() override;
+  void render(MeshDetail detail) override;
   void onAttached() override {}
   void onLostDevice(void*) override {}
   void onDestroyDevice(void*) override {}

@@ -142,6 +142,9 @@ class Scene {
   const Matrix4& getCurrentWorld() const { return currentWorld_; }
 
   bool showPickedBox = true;
+  // Whether the render list leaves out and coarsens cylinders; off only to
+  // compare against drawing everything in full.
+  bool judgesDetail = true;
 
  protected:
   Device* device_ = nullptr;

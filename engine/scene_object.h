@@ -81,6 +81,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // Exact world box from the eight local corners, children first (visible,
   // not frozen ones only).
   void updateWorldBounds();
+  // The exact world box: the stored one when the bounds walk made it, else
+  // made now from the current world matrix (and not stored).
+  void exactWorldBox(Vector4* lo, Vector4* hi) const;
   // updateWorldMatrix(parentWorld) then updateWorldBounds(), with the same
   // results, in one walk: each object's box is made while its matrix is
   // still in the cache.
@@ -109,6 +112,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // The object's own visibility flag (setVisible recurses; builders may set this alone).
   bool visible = true;
   bool rendererAttached = false;
+  // The world box was made from the eight corners (the bounds walk), not the
+  // provisional one of updateWorldMatrix (two corners, which need not hold
+  // the object).
+  bool worldBoxExact = false;
 
  protected:
   bool isMeshObject_ = false;  // set by MeshObject

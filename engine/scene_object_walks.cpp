@@ -86,6 +86,7 @@ void SceneObject::computeWorld(const Matrix4& parentWorld) {
 }
 
 void SceneObject::setProvisionalBox() {
+  worldBoxExact = false;
   if (ownsUpdateWalk()) {
     localToWorld(&worldBoxMin, localBoxMin);
     localToWorld(&worldBoxMax, localBoxMax);

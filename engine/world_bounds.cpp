@@ -38,6 +38,40 @@ void transformCorners(const Vector4& lo, const Vector4& hi, const Matrix4& world
   out[7] = sum(sum(x0y1, z1), w);
 }
 
+// The corners of the object's local box in world space, in the order of boxCorners.
+void worldCorners(const SceneObject& object, Row* corners) {
+  const Vector4& lo = object.localBoxMin;
+  const Vector4& hi = object.localBoxMax;
+  if (!object.ownsUpdateWalk()) {
+    transformCorners(lo, hi, object.world, corners);
+    return;
+  }
+  const Vector4 local[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z},
+                            {lo.x, lo.y, hi.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
+                            {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+  for (int i = 0; i < 8; ++i) {
+    Vector4 corner;
+    object.localToWorld(&corner, local[i]);
+    corners[i] = {{corner.x, corner.y, corner.z, corner.w}};
+  }
+}
+
+void boxAround(const Row* corners, Vector4* lo, Vector4* hi) {
+  float loX = 9999999.0f, loY = 9999999.0f, loZ = 9999999.0f;
+  float hiX = -9999999.0f, hiY = -9999999.0f, hiZ = -9999999.0f;
+  for (int i = 0; i < 8; ++i) {
+    const float* c = corners[i].v;
+    loX = std::min(loX, c[0]);
+    loY = std::min(loY, c[1]);
+    loZ = std::min(loZ, c[2]);
+    hiX = std::max(hiX, c[0]);
+    hiY = std::max(hiY, c[1]);
+    hiZ = std::max(hiZ, c[2]);
+  }
+  *lo = Vector4(loX, loY, loZ);
+  *hi = Vector4(hiX, hiY, hiZ);
+}
+
 // Every bounds walk has its own stamp (never 0, the stamp of new objects).
 thread_local uint32_t lastStamp = 0;
 uint32_t nextStamp() {
@@ -123,33 +157,24 @@ void SceneObject::updateWorldMatricesAndBounds(const Matrix4* parentWorld) {
 
 void SceneObject::computeOwnBounds() {
   Row corners[8];
-  if (ownsUpdateWalk()) {
-    const float x0 = localBoxMin.x, y0 = localBoxMin.y, z0 = localBoxMin.z;
-    const float x1 = localBoxMax.x, y1 = localBoxMax.y, z1 = localBoxMax.z;
-    const Vector4 local[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1},
-                              {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}};
-    for (int i = 0; i < 8; ++i) {
-      Vector4 corner;
-      localToWorld(&corner, local[i]);
-      corners[i] = {{corner.x, corner.y, corner.z, corner.w}};
-    }
-  } else {
-    transformCorners(localBoxMin, localBoxMax, world, corners);
-  }
-  float loX = 9999999.0f, loY = 9999999.0f, loZ = 9999999.0f;
-  float hiX = -9999999.0f, hiY = -9999999.0f, hiZ = -9999999.0f;
+  worldCorners(*this, corners);
+  boxAround(corners, &worldBoxMin, &worldBoxMax);
   for (int i = 0; i < 8; ++i) {
     const float* c = corners[i].v;
-    loX = std::min(loX, c[0]);
-    loY = std::min(loY, c[1]);
-    loZ = std::min(loZ, c[2]);
-    hiX = std::max(hiX, c[0]);
-    hiY = std::max(hiY, c[1]);
-    hiZ = std::max(hiZ, c[2]);
     boxCorners[i] = Vector4(c[0], c[1], c[2], c[3]);
   }
-  worldBoxMin = Vector4(loX, loY, loZ);
-  worldBoxMax = Vector4(hiX, hiY, hiZ);
+  worldBoxExact = true;
+}
+
+void SceneObject::exactWorldBox(Vector4* lo, Vector4* hi) const {
+  if (worldBoxExact) {
+    *lo = worldBoxMin;
+    *hi = worldBoxMax;
+    return;
+  }
+  Row corners[8];
+  worldCorners(*this, corners);
+  boxAround(corners, lo, hi);
 }
 
 }  // namespace arbolux

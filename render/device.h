@@ -68,12 +68,17 @@ struct DeviceCaps {
   std::string renderer;                  // the GL renderer string, for logs
 };
 
+// How finely a mesh is drawn: as it is, or (a cylinder) with the coarse
+// geometry of render/draw_detail.h. Whoever draws decides; the device draws
+// what it is asked.
+enum class MeshDetail : uint8_t { full, coarse };
+
 // Statistics of the last completed frame (between two present() calls).
 struct DeviceStats {
-  uint64_t drawCalls = 0;     // GL draw calls issued
-  uint64_t subsetDraws = 0;   // drawSubset calls received
-  uint64_t culledInstances = 0;   // draws left out: wholly outside the view volume
-  uint64_t reducedInstances = 0;  // draws made with a coarser geometry: too small to tell
+  uint64_t drawCalls = 0;        // GL draw calls issued
+  uint64_t subsetDraws = 0;      // drawSubset calls received
+  uint64_t cylinderDraws = 0;    // of them of cylinders, in full or coarse
+  uint64_t coarseCylinders = 0;  // of them asked for with the coarse geometry
 };
 
 class Device {
@@ -106,8 +111,10 @@ class Device {
   virtual void beginScene() = 0;
   virtual void endScene() = 0;
   // Draws subset of mesh with the current world transform, material, states
-  // (or with the effect pass that is active).
-  virtual void drawSubset(const Mesh& mesh, uint32_t subset) = 0;
+  // (or with the effect pass that is active), a cylinder in the detail asked
+  // for (other meshes have one detail).
+  virtual void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) = 0;
+  void drawSubset(const Mesh& mesh, uint32_t subset) { drawSubset(mesh, subset, MeshDetail::full); }
 
   // Compiles an effect file of our own format; on failure returns null and
   // fills errors with the compiler's text.

@@ -162,8 +162,12 @@ void NullDevice::endScene() {
   --sceneDepth_;
 }
 
-void NullDevice::drawSubset(const Mesh& mesh, uint32_t subset) {
-  calls.push_back("drawSubset " + std::to_string(subset));
+// Counts the cylinders asked for, full and coarse, as the GL device does.
+void NullDevice::drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) {
+  const bool cylinder = mesh.kind() == Mesh::Kind::Cylinder;
+  if (!cylinder) detail = MeshDetail::full;
+  calls.push_back("drawSubset " + std::to_string(subset) +
+                  (detail == MeshDetail::coarse ? " coarse" : ""));
   NullDraw draw;
   draw.mesh = &mesh;
   draw.subset = subset;
@@ -175,9 +179,12 @@ void NullDevice::drawSubset(const Mesh& mesh, uint32_t subset) {
   draw.texture = textures_[0];
   draw.renderTarget = renderTarget_.get();
   draw.throughEffect = effectPassActive_;
+  draw.detail = detail;
   draws.push_back(draw);
   ++frameStats_.subsetDraws;
   ++frameStats_.drawCalls;
+  if (cylinder) ++frameStats_.cylinderDraws;
+  if (detail == MeshDetail::coarse) ++frameStats_.coarseCylinders;
 }
 
 std::shared_ptr<Effect> NullDevice::createEffectFromFile(const std::string& path,

@@ -50,6 +50,7 @@ struct NullDraw {
   Texture* texture = nullptr;
   Surface* renderTarget = nullptr;
   bool throughEffect = false;  // an effect pass was active
+  MeshDetail detail = MeshDetail::full;
 };
 
 class NullDevice final : public Device {
@@ -78,7 +79,8 @@ class NullDevice final : public Device {
   Viewport getViewport() const override { return viewport_; }
   void beginScene() override;
   void endScene() override;
-  void drawSubset(const Mesh& mesh, uint32_t subset) override;
+  using Device::drawSubset;
+  void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) override;
   std::shared_ptr<Effect> createEffectFromFile(const std::string& path,
                                                std::string* errors) override;
   void flush() override;
@@ -97,7 +99,8 @@ class NullDevice final : public Device {
   void recordEffectCall(const std::string& call) { calls.push_back(call); }
   void setEffectPassActive(bool active) { effectPassActive_ = active; }
 
-  std::vector<std::string> calls;  // "beginScene", "setRenderState 137 1", "drawSubset 0", ...
+  // "beginScene", "setRenderState 137 1", "drawSubset 0", "drawSubset 0 coarse", ...
+  std::vector<std::string> calls;
   std::vector<NullDraw> draws;
   std::vector<Color> clears;       // the colour of every clear with CLEAR_TARGET
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "render/mesh.h"
-
 namespace arbolux {
 
 namespace {
@@ -43,31 +41,6 @@ double determinant(const double m[4][4]) {
 }
 
 }  // namespace
-
-bool cylinderBoundingSphere(const Matrix4& world, const CylinderMesh& cylinder,
-                            BoundingSphere* sphere) {
-  const auto& m = world.m;
-  if (m[0][3] != 0.0f || m[1][3] != 0.0f || m[2][3] != 0.0f || m[3][3] != 1.0f) return false;
-  // The largest stretch is the root of the largest eigenvalue of the rows'
-  // Gram matrix; its largest absolute row sum bounds that eigenvalue and
-  // equals it when the rows are orthogonal.
-  double stretch2 = 0;
-  for (int i = 0; i < 3; ++i) {
-    double sum = 0;
-    for (int j = 0; j < 3; ++j) {
-      double dot = 0;
-      for (int k = 0; k < 3; ++k) dot += static_cast<double>(m[i][k]) * m[j][k];
-      sum += std::abs(dot);
-    }
-    stretch2 = std::max(stretch2, sum);
-  }
-  double r = std::max(cylinder.radius1(), cylinder.radius2());
-  double half = 0.5 * cylinder.length();
-  sphere->radius = std::sqrt(stretch2) * std::sqrt(r * r + half * half);
-  for (int i = 0; i < 3; ++i) sphere->centre[i] = m[3][i];
-  return std::isfinite(sphere->radius) && std::isfinite(sphere->centre[0]) &&
-         std::isfinite(sphere->centre[1]) && std::isfinite(sphere->centre[2]);
-}
 
 void ViewVolume::set(const Matrix4& view, const Matrix4& projection, int viewportWidth,
                        int viewportHeight) {

@@ -1,31 +1,21 @@
 #pragma once
-// Which cylinder instances a device draws, and how finely. Every
-// instance is bounded by a sphere in world space. A sphere wholly on the
-// outer side of one of the six clip planes of view x projection cannot give a
-// fragment, whatever the projection (perspective or orthographic); the
-// footprint of a sphere on the viewport decides whether a coarser geometry
-// looks the same. Row vectors, p_clip = p x view x projection, visible where
-// -w <= x <= w, -w <= y <= w and 0 <= z <= w.
+// The view volume against which spheres in world space are judged (see
+// render/draw_detail.h). A sphere wholly on the outer side of one of the six
+// clip planes of view x projection cannot give a fragment, whatever the
+// projection (perspective or orthographic); the footprint of a sphere on the
+// viewport decides whether a coarser geometry looks the same. Row vectors,
+// p_clip = p x view x projection, visible where -w <= x <= w, -w <= y <= w
+// and 0 <= z <= w.
 #include <cstdint>
 
 #include "math/matrix.h"
 
 namespace arbolux {
 
-class CylinderMesh;
-
 struct BoundingSphere {
   double centre[3] = {0, 0, 0};
   double radius = 0;
 };
-
-// The sphere around a cylinder under a world matrix: centred on the image of
-// the local origin, radius sqrt(r^2 + (L/2)^2) (r the larger end radius)
-// times the largest stretch of the matrix (exact for orthogonal axes, an
-// upper bound under shear). False for a projective or non-finite world matrix
-// or cylinder, which then cannot be judged.
-bool cylinderBoundingSphere(const Matrix4& world, const CylinderMesh& cylinder,
-                            BoundingSphere* sphere);
 
 class ViewVolume {
  public:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gl/gl_effect.h"
+#include "render/draw_detail.h"
 #include "render/effect_file.h"
 
 namespace arbolux {
@@ -52,7 +53,7 @@ GlDevice::GlDevice(int backBufferWidth, int backBufferHeight)
       backBuffer_(std::make_shared<GlSurface>(backBufferWidth, backBufferHeight)),
       target_(backBuffer_) {
   full_.items = std::make_unique<GlInstance[]>(kMaxInstances);
-  reduced_.items = std::make_unique<GlInstance[]>(kMaxInstances);
+  coarse_.items = std::make_unique<GlInstance[]>(kMaxInstances);
   const std::pair<RenderState, uint32_t> defaults[] = {
       {RenderState::Lighting, 1},          {RenderState::CullMode, CULL_CCW},
       {RenderState::FillMode, FILL_SOLID}, {RenderState::ZEnable, 1},
@@ -78,7 +79,7 @@ bool GlDevice::init(std::string* log) {
   glGenBuffers(1, &instanceBuffer_);
   glGenSamplers(1, &sampler0_);
   updateSampler();
-  reducedCylinder_ = cylinderGeometry(kReducedSlices, kReducedStacks);
+  coarseCylinder_ = cylinderGeometry(kCoarseSlices, kCoarseStacks);
   caps_.renderer = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) +
                    ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION));
   caps_.pixelShaderVersion = caps_.vertexShaderVersion = 0x0300;
@@ -174,7 +175,6 @@ void GlDevice::setRenderTarget(int index, const std::shared_ptr<Surface>& surfac
   target_ = surface;
   targetFramebuffer_ = glSurface->framebuffer();
   viewport_ = full;
-  viewVolumeDirty_ = true;
 }
 
 void GlDevice::setTransform(TransformState state, const Matrix4& m) {
@@ -186,14 +186,12 @@ void GlDevice::setTransform(TransformState state, const Matrix4& m) {
       if (fixedState_.view == m) return;
       stateChanged();
       fixedState_.view = m;
-      viewVolumeDirty_ = true;
-      return;
+          return;
     case TransformState::Projection:
       if (fixedState_.projection == m) return;
       stateChanged();
       fixedState_.projection = m;
-      viewVolumeDirty_ = true;
-      return;
+          return;
   }
 }
 
@@ -284,20 +282,28 @@ void GlDevice::setViewport(const Viewport& viewport) {
   if (sameViewport(viewport, viewport_)) return;
   stateChanged();
   viewport_ = viewport;
-  viewVolumeDirty_ = true;
 }
 
-void GlDevice::drawSubset(const Mesh& mesh, uint32_t subset) {
+// A coarse cylinder joins the side list of its batch while its order cannot
+// be seen; otherwise (and when it has the coarse geometry already) it is
+// drawn in its place with the coarse geometry.
+void GlDevice::drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) {
   ++frameStats_.subsetDraws;
   if (subset >= mesh.numSubsets()) return;
   const GlGeometry* geometry = geometryOf(mesh);
   if (!geometry) return;
+  const bool coarse = geometry->cylinder && detail == MeshDetail::coarse;
+  frameStats_.cylinderDraws += geometry->cylinder;
+  frameStats_.coarseCylinders += coarse;
+  InstanceList* list = &full_;
+  if (coarse && (geometry == coarseCylinder_ || activeEffect_ || !coarseKeepsOrder()))
+    geometry = coarseCylinder_;
+  else if (coarse)
+    list = &coarse_;
   if (activeEffect_) {
     drawThroughEffect(geometry, mesh);
     return;
   }
-  InstanceList* list = listFor(mesh, geometry);
-  if (!list) return;  // a left-out instance ends no batch: it would draw nothing
   const float column3[4] = {world_.m[0][3], world_.m[1][3], world_.m[2][3], world_.m[3][3]};
   if (geometry != batchGeometry_ || std::memcmp(column3, batchColumn3_, sizeof column3) != 0) {
     drawBatch();
@@ -308,32 +314,9 @@ void GlDevice::drawSubset(const Mesh& mesh, uint32_t subset) {
   if (list->count == kMaxInstances) drawBatch();
 }
 
-GlDevice::InstanceList* GlDevice::listFor(const Mesh& mesh, const GlGeometry* geometry) {
-  if (!geometry->cylinder || (!cullInstances_ && !reduceDetail_)) return &full_;
-  if (viewVolumeDirty_) {
-    viewVolume_.set(fixedState_.view, fixedState_.projection, viewport_.width, viewport_.height);
-    viewVolumeDirty_ = false;
-  }
-  const auto& cylinder = static_cast<const CylinderMesh&>(mesh);
-  BoundingSphere sphere;
-  if (!viewVolume_.judges() || !cylinderBoundingSphere(world_, cylinder, &sphere)) return &full_;
-  if (cullInstances_ && viewVolume_.outside(sphere)) {
-    ++frameStats_.culledInstances;
-    return nullptr;
-  }
-  // The bound on the outline holds for unit cylinders of at least as many slices.
-  if (reduceDetail_ && cylinder.slices() >= kReducedSlices &&
-      geometry->indexCount > reducedCylinder_->indexCount && reductionKeepsOrder() &&
-      viewVolume_.footprintPixels(sphere) < kReducedDetailPixels) {
-    ++frameStats_.reducedInstances;
-    return &reduced_;
-  }
-  return &full_;
-}
-
-// Reduced instances are drawn after the full ones of their batch. That order
+// Coarse instances are drawn after the full ones of their batch. That order
 // is invisible only for opaque, depth-tested and depth-written solid faces.
-bool GlDevice::reductionKeepsOrder() const {
+bool GlDevice::coarseKeepsOrder() const {
   return getRenderState(RenderState::FillMode) == FILL_SOLID &&
          getRenderState(RenderState::ZEnable) != 0 &&
          getRenderState(RenderState::ZWriteEnable) != 0 &&
@@ -444,7 +427,7 @@ void GlDevice::applyViewport() {
 }
 
 void GlDevice::drawBatch() {
-  if (full_.count == 0 && reduced_.count == 0) return;
+  if (full_.count == 0 && coarse_.count == 0) return;
   applyState();
   cache_.program(fixed_.id());
   if (fixedStateDirty_) {
@@ -454,7 +437,7 @@ void GlDevice::drawBatch() {
   }
   fixed_.uploadBatch(batchGeometry_->cylinder, batchColumn3_);
   if (full_.count) issueDraw(batchGeometry_, &full_);
-  if (reduced_.count) issueDraw(reducedCylinder_, &reduced_);
+  if (coarse_.count) issueDraw(coarseCylinder_, &coarse_);
 }
 
 void GlDevice::issueDraw(const GlGeometry* geometry, InstanceList* list) {
@@ -508,7 +491,6 @@ void GlDevice::resizeBackBuffer(int width, int height) {
   stateChanged();
   backBuffer_->resize(width, height);
   if (target_ == backBuffer_) viewport_ = Viewport{0, 0, width, height, 0.0f, 1.0f};
-  viewVolumeDirty_ = true;
 }
 
 bool GlDevice::readBackBuffer(int* width, int* height, std::vector<uint8_t>* rgba) {

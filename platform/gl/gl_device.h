@@ -7,13 +7,11 @@
 // geometry changes, at clear, flush, present and readback, and when an effect
 // pass begins. Cylinders of equal slices and stacks share one unit geometry.
 //
-// Cylinder instances are judged by their bounding sphere before they join a
-// batch (see ViewVolume): one wholly outside the view volume is left out;
-// one whose footprint on the viewport is under kReducedDetailPixels is drawn
-// with the coarse unit cylinder instead (kept in a list of its own next to
-// the batch and drawn at the same points). Neither changes the picture: a
-// left-out sphere cannot reach a pixel, and a reduced one covers at most one
-// pixel centre, whose cover and shade alone may differ.
+// A cylinder asked for coarse (whoever draws decides, see
+// render/draw_detail.h) is drawn with the coarse unit cylinder. While the
+// states make the order of opaque faces invisible it joins a list of its own
+// next to the batch, drawn at the same points; otherwise it is drawn in its
+// place, as a batch of the coarse geometry.
 //
 // The device interface's conventions hold throughout (render/device.h):
 // row-major matrices with row vectors, left-handed coordinates, clip depth
@@ -32,7 +30,6 @@
 #include "platform/gl/gl_resources.h"
 #include "platform/gl/gl_state_cache.h"
 #include "render/device.h"
-#include "render/view_volume.h"
 
 namespace arbolux {
 
@@ -40,16 +37,6 @@ class GlEffect;
 
 class GlDevice final : public Device {
  public:
-  // The coarse geometry of reduced cylinders: a hexagonal prism with its caps.
-  static constexpr uint16_t kReducedSlices = 6, kReducedStacks = 1;
-  // Cylinders whose bounding sphere spans less than a pixel on the viewport
-  // (in width and in height) are drawn coarse. Such a footprint holds at most
-  // one pixel centre, so at most one pixel can change per cylinder; the
-  // outlines of the 16-gon and the hexagon both lie between the radius and
-  // cos(pi / 6) of it, so they part by at most 0.07 px there, and the area
-  // they cover differently is under 0.16 px^2 (0.62 r^2 at r = 1/2 px).
-  static constexpr double kReducedDetailPixels = 1.0;
-
   ~GlDevice() override;
 
   void clear(uint32_t flags, Color color, float z, uint32_t stencil) override;
@@ -73,7 +60,8 @@ class GlDevice final : public Device {
   Viewport getViewport() const override { return viewport_; }
   void beginScene() override {}
   void endScene() override {}
-  void drawSubset(const Mesh& mesh, uint32_t subset) override;
+  using Device::drawSubset;
+  void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) override;
   std::shared_ptr<Effect> createEffectFromFile(const std::string& path,
                                                std::string* errors) override;
   void flush() override;
@@ -88,10 +76,6 @@ class GlDevice final : public Device {
   void present();
   // RGBA float rows from the top of a render-target surface or the back buffer.
   bool readSurface(const Surface& surface, std::vector<float>* rgba);
-  // Culling and coarse drawing of cylinder instances, both on from the start;
-  // off only to compare against drawing everything in full.
-  void setInstanceCulling(bool enable) { cullInstances_ = enable; }
-  void setDetailReduction(bool enable) { reduceDetail_ = enable; }
 
   // For the device's GL objects and effects.
   void forgetTexture(const GlTexture* texture);
@@ -120,10 +104,7 @@ class GlDevice final : public Device {
     std::unique_ptr<GlInstance[]> items;
     size_t count = 0;
   };
-  // The list an instance of mesh joins under the current world matrix; null
-  // when it is left out.
-  InstanceList* listFor(const Mesh& mesh, const GlGeometry* geometry);
-  bool reductionKeepsOrder() const;
+  bool coarseKeepsOrder() const;
   void appendInstance(const Mesh& mesh, InstanceList* list);
   void issueDraw(const GlGeometry* geometry, InstanceList* list);  // one instanced draw
   void refreshFixedState();
@@ -156,14 +137,11 @@ class GlDevice final : public Device {
   bool light0Enabled_ = false;
 
   // The batch: instances of one geometry sharing world column 3, in full and
-  // (cylinders only) drawn with reducedCylinder_.
+  // (cylinders only) drawn with coarseCylinder_.
   GLuint instanceBuffer_ = 0;
-  InstanceList full_, reduced_;
+  InstanceList full_, coarse_;
   const GlGeometry* batchGeometry_ = nullptr;
-  const GlGeometry* reducedCylinder_ = nullptr;
-  ViewVolume viewVolume_;
-  bool viewVolumeDirty_ = true;  // view, projection or viewport changed
-  bool cullInstances_ = true, reduceDetail_ = true;
+  const GlGeometry* coarseCylinder_ = nullptr;
   float batchColumn3_[4] = {0, 0, 0, 1};
   GlInstance pending_{};  // material of the next instance, packed at setMaterial
   std::map<uint32_t, GlGeometry> cylinders_;

@@ -1,10 +1,12 @@
 // A scene drawn by the GL device (SDL's offscreen driver without a display):
-// one lit grey beam and the wire box around a picked object, read back from
-// the scene's texture.
+// one lit grey beam and the wire box around a picked object, and a field of
+// beams whose render list leaves some out and draws some coarse, read back
+// from the scene's texture.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "engine/camera.h"
@@ -66,7 +68,7 @@ class SceneRenderTest : public ::testing::Test {
     scene_->updateWorldMatrices();
     scene_->buildRenderList();
     scene_->applyViewMatrix();
-    picked->picked = true;
+    if (picked) picked->picked = true;
     scene_->drawRenderList();
     device_->flush();
     ASSERT_TRUE(device_->readSurface(*scene_->surface(), &pixels_));
@@ -153,6 +155,68 @@ TEST_F(SceneRenderTest, DrawsTheLitBeamAndTheBoxAroundThePickedObject) {
   const Rgb inside = atWorld({0.5f, -3.5f, -1});
   EXPECT_NEAR(inside.r, background.r, 0.01f);
   EXPECT_NEAR(inside.b, background.b, 0.01f);
+}
+
+// Beams of every size and turn strewn over and around the view, a quarter of
+// them under folders that are not drawn themselves (whose children keep the
+// provisional boxes of the bounds walk): the render list leaves some out and
+// draws some coarse, and the picture differs from the one drawn all in full
+// by at most one pixel per coarse beam.
+TEST_F(SceneRenderTest, LeftOutAndCoarseBeamsKeepThePicture) {
+  std::mt19937 random(5);
+  auto uniform = [&random](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+  };
+  Material lit;
+  lit.diffuse = lit.ambient = {0.3f, 0.8f, 0.2f, 1.0f};
+  lit.specular = {1, 1, 1, 1};
+  lit.power = 10.0f;
+  SceneObject* folder = nullptr;
+  for (int i = 0; i < 600; ++i) {
+    if (i % 4 == 0) {
+      folder = scene_->createObject(1);
+      folder->setPosition(uniform(-2, 2), uniform(-2, 2), uniform(0, 10));
+      folder->setRotation(uniform(-3, 3), uniform(-3, 3), 0);
+      folder->visible = false;
+    }
+    const float r = i % 3 ? uniform(0.003f, 0.03f) : uniform(0.05f, 0.4f);
+    const float length = uniform(0.0f, 6 * r);
+    auto* beam = static_cast<MeshObject*>(scene_->createObject(1, i % 2 ? folder : nullptr));
+    beam->meshSlot() = createCylinder(r, r, length, 16, 2);
+    beam->localBoxMin = Vector4(-r, -r, -length / 2);
+    beam->localBoxMax = Vector4(r, r, length / 2);
+    beam->materials = {lit};
+    beam->textures = {nullptr};
+    const float z = uniform(-8.0f, 60.0f), spread = 0.6f * (z + 12.0f) + 1.0f;
+    beam->setPosition(uniform(-spread, spread), uniform(-spread, spread), z);
+    beam->setRotation(uniform(-3, 3), uniform(-3, 3), uniform(-3, 3));
+    beam->setMeshReady(true);
+  }
+  Camera& camera = *scene_->getCamera();
+  camera.setPosition(0, 0, -12);
+  camera.setLookAt(0, 0, 0);
+  camera.setProjection(matrixPerspectiveFovLH(std::numbers::pi_v<float> / 4, 1.0f, 0.1f, 100.0f));
+  scene_->setUpLight(Vector4(0.3f, -1, 0.6f));
+  device_->setRenderState(RenderState::SpecularEnable, 1);
+
+  scene_->judgesDetail = false;
+  drawFrame(nullptr);
+  device_->present();
+  const DeviceStats full = device_->stats();
+  const std::vector<float> inFull = pixels_;
+  scene_->judgesDetail = true;
+  drawFrame(nullptr);
+  device_->present();
+  const DeviceStats judged = device_->stats();
+  EXPECT_EQ(full.cylinderDraws, 600u);
+  EXPECT_EQ(full.coarseCylinders, 0u);
+  EXPECT_LT(judged.cylinderDraws, 560u) << "some are left out";
+  EXPECT_GT(judged.coarseCylinders, 50u) << "some are drawn coarse";
+  size_t differing = 0;
+  for (size_t i = 0; i < pixels_.size(); i += 4)
+    differing += pixels_[i] != inFull[i] || pixels_[i + 1] != inFull[i + 1] ||
+                 pixels_[i + 2] != inFull[i + 2];
+  EXPECT_LE(differing, judged.coarseCylinders);
 }
 
 }  // namespace

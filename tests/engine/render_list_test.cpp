@@ -1,7 +1,10 @@
 // The render list and the mesh renderer, on the NullDevice.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "engine/box_object.h"
+#include "engine/camera.h"
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
 #include "tests/engine/engine_test_support.h"
@@ -23,10 +26,26 @@ class RenderListTest : public ::testing::Test {
     return object;
   }
 
+  // A lit cylinder of radius r and length 2r at position.
+  MeshObject* cylinder(float r, const Vector4& position) {
+    MeshObject* object = meshObject(1);
+    object->meshSlot() = createCylinder(r, r, 2 * r, 16, 2);
+    object->localBoxMin = Vector4(-r, -r, -r);
+    object->localBoxMax = Vector4(r, r, r);
+    object->setPosition(position);
+    return object;
+  }
+
   void frame() {
     scene.updateObjects();
     scene.updateWorldMatrices();
     scene.buildRenderList();
+  }
+
+  size_t draws(MeshDetail detail) const {
+    size_t n = 0;
+    for (const NullDraw& draw : device.draws) n += draw.detail == detail;
+    return n;
   }
 
   NullDevice device;
@@ -117,6 +136,39 @@ TEST_F(RenderListTest, APickedObjectIsFramedByTheBoxAsAnUnlitWireFrame) {
   scene.showPickedBox = false;
   scene.drawRenderList();
   EXPECT_EQ(device.draws.size(), 1u);
+}
+
+// The camera at (0, 0, -5) looks at the origin through a 90 degree view: a
+// cylinder in view, one off to the side (picked: its box is still drawn) and
+// one a hundredth of a pixel across far off.
+TEST_F(RenderListTest, CylindersOutsideTheViewAreLeftOutAndTinyOnesDrawnCoarse) {
+  Camera& camera = *scene.getCamera();
+  camera.setPosition(0, 0, -5);
+  camera.setLookAt(0, 0, 0);
+  camera.setProjection(
+      matrixPerspectiveFovLH(std::numbers::pi_v<float> / 2, 640.0f / 480.0f, 0.1f, 100.0f));
+  MeshObject* shown = cylinder(0.5f, {0, 0, 0});
+  MeshObject* aside = cylinder(0.5f, {50, 0, 0});
+  MeshObject* tiny = cylinder(0.01f, {0, 0, 60});
+  frame();
+  aside->picked = true;
+  scene.applyViewMatrix();
+  scene.drawRenderList();
+  ASSERT_EQ(device.draws.size(), 3u);  // two cylinders and the box around the picked one
+  EXPECT_EQ(device.draws[0].mesh, shown->mesh.get());
+  EXPECT_EQ(device.draws[0].detail, MeshDetail::full);
+  EXPECT_EQ(device.draws[1].mesh, tiny->mesh.get());
+  EXPECT_EQ(device.draws[1].detail, MeshDetail::coarse);
+  EXPECT_EQ(device.draws[2].mesh, scene.getBoxObject()->mesh.get());
+  device.present();
+  EXPECT_EQ(device.stats().cylinderDraws, 2u);
+  EXPECT_EQ(device.stats().coarseCylinders, 1u);
+
+  device.draws.clear();
+  scene.judgesDetail = false;
+  scene.drawRenderList();
+  EXPECT_EQ(draws(MeshDetail::full), 4u);
+  EXPECT_EQ(draws(MeshDetail::coarse), 0u);
 }
 
 }  // namespace

@@ -112,6 +112,36 @@ TEST(WorldBounds, HiddenChildrenKeepTheirProvisionalBoxAndNothingIsMerged) {
   expectNear(folder->worldBoxMax, Vector4(0, 0, 0), 0.0f);
 }
 
+// What the render list judges an object on: the exact box also where the
+// bounds walk left the provisional one, made then without storing it.
+TEST(WorldBounds, TheExactBoxOfAHiddenChildIsMadeWithoutBeingStored) {
+  auto top = std::make_shared<SceneObject>();
+  auto folder = std::make_shared<SceneObject>();
+  auto child = std::make_shared<SceneObject>();
+  top->addChild(folder);
+  folder->addChild(child);
+  child->localBoxMin = Vector4(-1, -1, -2);
+  child->localBoxMax = Vector4(1, 1, 2);
+  child->setPosition(3, 0, 0);
+  child->setRotation(0, 1.5707964f, 0);
+  folder->visible = false;  // the walk from the top passes it by
+  top->updateWorldMatricesAndBounds(nullptr);
+  EXPECT_FALSE(child->worldBoxExact);
+  const Vector4 provisional = child->worldBoxMin;
+  Vector4 lo, hi;
+  child->exactWorldBox(&lo, &hi);
+  expectNear(child->worldBoxMin, provisional, 0.0f);  // nothing stored
+  child->updateWorldBounds();  // the walk from the child itself
+  EXPECT_TRUE(child->worldBoxExact);
+  expectNear(lo, child->worldBoxMin, 0.0f);
+  expectNear(hi, child->worldBoxMax, 0.0f);
+  expectNear(lo, Vector4(1, -1, -1), 1e-5f);
+  Vector4 storedLo, storedHi;
+  child->exactWorldBox(&storedLo, &storedHi);
+  expectNear(storedLo, child->worldBoxMin, 0.0f);
+  expectNear(storedHi, child->worldBoxMax, 0.0f);
+}
+
 TEST(BoxObject, IsAnUnfilledPositionOnlyMeshUntilSized) {
   BoxObject box;
   ASSERT_NE(box.mesh, nullptr);

@@ -1,12 +1,11 @@
-// The bounding spheres of cylinder instances and what the view volume makes
-// of them: outside or not, footprint in pixels (no GL context needed).
+// What the view volume makes of spheres: outside or not, footprint in pixels
+// (no GL context needed).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "render/mesh.h"
 #include "render/view_volume.h"
 
 namespace arbolux::test {
@@ -14,62 +13,9 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Matrix4 scaling(float x, float y, float z) {
-  Matrix4 m;
-  m.m[0][0] = x;
-  m.m[1][1] = y;
-  m.m[2][2] = z;
-  return m;
-}
-
 Matrix4 camera() { return matrixLookAtLH({0, 0, -5}, {0, 0, 0}, {0, 1, 0}); }
 Matrix4 perspective() { return matrixPerspectiveFovLH(kPi / 2, 1.0f, 1.0f, 100.0f); }
 Matrix4 orthographic() { return matrixOrthoLH(4.0f, 4.0f, 1.0f, 100.0f); }
-
-TEST(CylinderBoundingSphere, HoldsEveryVertexAndIsTightForOrthogonalAxes) {
-  Matrix4 shear;
-  shear.m[2][0] = 1.5f;  // x' = x + 1.5 z: stretches more than any axis
-  struct Case {
-    const char* name;
-    Matrix4 world;
-    float exactStretch;  // 0: no exact value (shear)
-  };
-  const Case cases[] = {
-      {"identity", Matrix4{}, 1.0f},
-      {"turned, scaled, moved", scaling(2, 2, 2) * matrixRotationYawPitchRoll(0.4f, 1.1f, -0.3f) *
-                                    matrixTranslation(3, -1, 7), 2.0f},
-      {"unequal axes", scaling(0.5f, 3, 1) * matrixRotationYawPitchRoll(kPi / 2, 0, 0), 3.0f},
-      {"sheared", shear * matrixTranslation(1, 2, 3), 0.0f},
-  };
-  auto mesh = createCylinder(0.5f, 0.3f, 2.0f, 16, 2);
-  const auto& cylinder = static_cast<const CylinderMesh&>(*mesh);
-  for (const Case& c : cases) {
-    BoundingSphere s;
-    ASSERT_TRUE(cylinderBoundingSphere(c.world, cylinder, &s)) << c.name;
-    if (c.exactStretch > 0) {
-      EXPECT_NEAR(s.radius, c.exactStretch * std::sqrt(1.25), 1e-5) << c.name;
-    }
-    const auto* v = static_cast<const float*>(mesh->lockVertexBuffer(0));
-    for (uint32_t i = 0; i < mesh->numVertices(); ++i, v += 6) {
-      Vector4 p = vec4Transform(Vector4(v[0], v[1], v[2], 1.0f), c.world);
-      double d = std::hypot(p.x - s.centre[0], p.y - s.centre[1], p.z - s.centre[2]);
-      EXPECT_LE(d, s.radius + 1e-5) << c.name << ", vertex " << i;
-    }
-    mesh->unlockVertexBuffer();
-  }
-}
-
-TEST(CylinderBoundingSphere, RefusesProjectiveAndNonFiniteWorlds) {
-  auto mesh = createCylinder(1, 1, 1, 16, 2);
-  const auto& cylinder = static_cast<const CylinderMesh&>(*mesh);
-  Matrix4 projective, notANumber, huge = scaling(3e38f, 3e38f, 3e38f);
-  projective.m[2][3] = 0.5f;
-  notANumber.m[3][1] = std::numeric_limits<float>::quiet_NaN();
-  BoundingSphere s;
-  EXPECT_FALSE(cylinderBoundingSphere(projective, cylinder, &s));
-  EXPECT_FALSE(cylinderBoundingSphere(notANumber, cylinder, &s));
-  EXPECT_TRUE(cylinderBoundingSphere(huge, cylinder, &s));  // large, but finite in double
-}
 
 // Camera at z = -5 looking along +z: view depth is z + 5, the near plane at
 // depth 1, the far plane at 100. The perspective sees |x|, |y| <= depth; the

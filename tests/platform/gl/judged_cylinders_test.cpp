@@ -1,9 +1,12 @@
-// Cylinder instances outside the view are left out and tiny ones drawn
-// coarse, without changing the picture beyond a pixel per coarse cylinder.
+// Cylinders judged as the render list judges them (render/draw_detail.h) and
+// drawn by the GL device as asked: those left out would not have changed the
+// picture, and each drawn coarse changes at most one pixel, also when the
+// coarse ones are batched in a list of their own.
 #include <cmath>
 #include <numbers>
 #include <random>
 
+#include "render/draw_detail.h"
 #include "tests/platform/gl/gl_fixture.h"
 
 namespace arbolux::test {
@@ -25,6 +28,7 @@ struct Instance {
   Material material;
 };
 
+// Which of the judge's choices to follow: leaving out, drawing coarse.
 struct Drawing {
   bool cull = true, reduce = true;
   bool flushEach = false;       // flush after every draw
@@ -32,30 +36,46 @@ struct Drawing {
   const Matrix4* projection = nullptr;  // instead of the fixture's perspective
 };
 
-class InstanceCullingTest : public GlDeviceTest {
+class JudgedCylindersTest : public GlDeviceTest {
  protected:
-  // Draws the instances into a fresh target, lit with specular highlights;
-  // returns the pixels, the statistics in stats_.
+  // Draws the instances into a fresh target, lit with specular highlights,
+  // each judged on its world box against the device's view; returns the
+  // pixels, the statistics in stats_ and leftOut_.
   std::vector<float> draw(const std::vector<Instance>& instances, const Drawing& how) {
     freshDevice();
-    device_->setInstanceCulling(how.cull);
-    device_->setDetailReduction(how.reduce);
     beginTarget(0x00C6E2FF);
     if (how.projection) device_->setTransform(TransformState::Projection, *how.projection);
     setLight({0.3f, -1.0f, 0.6f});
     device_->setRenderState(RenderState::SpecularEnable, 1);
+    DetailJudge judge;
+    judge.set(device_->getTransform(TransformState::View),
+              device_->getTransform(TransformState::Projection), device_->getViewport());
+    leftOut_ = 0;
     for (size_t i = 0; i < instances.size(); ++i) {
       if (how.switchSpecular && i % 50 == 49)
         device_->setRenderState(RenderState::SpecularEnable, (i / 50) % 2);
+      const DrawChoice choice = judged(judge, instances[i]);
+      if (choice == DrawChoice::leftOut && how.cull) {
+        ++leftOut_;
+        continue;
+      }
+      const bool coarse = choice == DrawChoice::coarse && how.reduce;
       device_->setTransform(TransformState::World, instances[i].world);
       device_->setMaterial(instances[i].material);
-      device_->drawSubset(*instances[i].mesh, 0);
+      device_->drawSubset(*instances[i].mesh, 0, coarse ? MeshDetail::coarse : MeshDetail::full);
       if (how.flushEach) device_->flush();
     }
     readTarget();
     device_->present();
     stats_ = device_->stats();
     return pixels_;
+  }
+
+  static DrawChoice judged(const DetailJudge& judge, const Instance& instance) {
+    const auto& cylinder = static_cast<const CylinderMesh&>(*instance.mesh);
+    Vector4 lo, hi;
+    cylinderWorldBox(instance.world, cylinder, &lo, &hi);
+    return judge.judgeCylinder(cylinder, lo, hi);
   }
 
   void freshDevice() {
@@ -79,32 +99,34 @@ class InstanceCullingTest : public GlDeviceTest {
   }
 
   DeviceStats stats_;
+  int leftOut_ = 0;
   std::mt19937 random_;
 };
 
-TEST_F(InstanceCullingTest, InstancesOutsideTheViewAreNotDrawn) {
+TEST_F(JudgedCylindersTest, InstancesOutsideTheViewAreNotDrawn) {
   std::vector<Instance> instances;
   for (Vector3 p : {Vector3(0, 0, 0), Vector3(50, 0, 0), Vector3(0, 0, -20), Vector3(0, 0, 500)})
     instances.push_back({createCylinder(0.5f, 0.5f, 1.0f, 16, 2), matrixTranslation(p.x, p.y, p.z),
                          shiny(0.5f)});
   draw(instances, {});
-  EXPECT_EQ(stats_.subsetDraws, 4u);
-  EXPECT_EQ(stats_.culledInstances, 3u);  // right, behind the eye, beyond the far plane
-  EXPECT_EQ(stats_.reducedInstances, 0u);
+  EXPECT_EQ(leftOut_, 3);  // right, behind the eye, beyond the far plane
+  EXPECT_EQ(stats_.cylinderDraws, 1u);
+  EXPECT_EQ(stats_.coarseCylinders, 0u);
   EXPECT_EQ(stats_.drawCalls, 1u);
   EXPECT_NE(at(kSize / 2, kSize / 2).r, at(1, 1).r);
 
   // The zero projection of the first frames judges nothing: all four are drawn.
   Matrix4 zero = Matrix4::zero();
   draw(instances, {.projection = &zero});
-  EXPECT_EQ(stats_.culledInstances, 0u);
+  EXPECT_EQ(leftOut_, 0);
+  EXPECT_EQ(stats_.cylinderDraws, 4u);
   EXPECT_EQ(stats_.drawCalls, 1u);
 }
 
 // Cylinders of every size and turn, sheared and scaled, strewn over and
 // around the view (many across its edges and the near and far planes): the
 // picture with culling is the picture without, pixel for pixel.
-TEST_F(InstanceCullingTest, CullingLeavesThePictureUnchanged) {
+TEST_F(JudgedCylindersTest, CullingLeavesThePictureUnchanged) {
   random_.seed(7);
   // Half the width of the view at depth d is 0.41 d in perspective, 2.5 in the orthographic view.
   auto strew = [&](auto spread) {
@@ -129,17 +151,18 @@ TEST_F(InstanceCullingTest, CullingLeavesThePictureUnchanged) {
                                                  : strew([](float d) { return 0.6f * d + 1.5f; });
     std::vector<float> all =
         draw(instances, {.cull = false, .reduce = false, .projection = projection});
-    EXPECT_EQ(stats_.culledInstances, 0u) << name;
+    EXPECT_EQ(stats_.cylinderDraws, instances.size()) << name;
     std::vector<float> culled = draw(instances, {.reduce = false, .projection = projection});
-    EXPECT_GT(stats_.culledInstances, 40u) << name;
-    EXPECT_LT(stats_.culledInstances, 360u) << name;
+    EXPECT_GT(leftOut_, 40) << name;
+    EXPECT_LT(leftOut_, 360) << name;
     EXPECT_EQ(differingPixels(all, culled), 0u) << name;
   }
 }
 
 // A cylinder far off, well under a pixel, placed on the ray through the
-// centre of pixel (40, 20): drawn coarse, it still lights exactly that pixel.
-TEST_F(InstanceCullingTest, TinyDistantCylinderIsDrawnCoarseAndCoversItsPixel) {
+// centre of pixel (40, 20): judged coarse and drawn so, it still lights
+// exactly that pixel.
+TEST_F(JudgedCylindersTest, TinyDistantCylinderIsDrawnCoarseAndCoversItsPixel) {
   struct Case {
     const char* name;
     float yaw, pitch;
@@ -147,7 +170,6 @@ TEST_F(InstanceCullingTest, TinyDistantCylinderIsDrawnCoarseAndCoversItsPixel) {
   for (Case c : {Case{"end on", 0, 0}, Case{"sideways", kPi / 2, 0}, Case{"oblique", 0.7f, 0.5f}}) {
     for (bool reduce : {false, true}) {
       freshDevice();
-      device_->setDetailReduction(reduce);
       beginTarget(0);
       device_->setRenderState(RenderState::Lighting, 0);
       Viewport vp{0, 0, kSize, kSize, 0.0f, 1.0f};
@@ -155,13 +177,18 @@ TEST_F(InstanceCullingTest, TinyDistantCylinderIsDrawnCoarseAndCoversItsPixel) {
       Matrix4 view = device_->getTransform(TransformState::View);
       float depth = vec3Project({0, 0, 15}, vp, projection, view, Matrix4{}).z;
       Vector3 p = vec3Unproject({40.5f, 20.5f, depth}, vp, projection, view, Matrix4{});
-      auto tiny = createCylinder(0.05f, 0.05f, 0.1f, 16, 2);
-      device_->setTransform(TransformState::World, matrixRotationYawPitchRoll(c.yaw, c.pitch, 0) *
-                                                       matrixTranslation(p.x, p.y, p.z));
-      device_->drawSubset(*tiny, 0);
+      const Instance tiny{createCylinder(0.03f, 0.03f, 0.06f, 16, 2),
+                          matrixRotationYawPitchRoll(c.yaw, c.pitch, 0) *
+                              matrixTranslation(p.x, p.y, p.z),
+                          Material{}};
+      DetailJudge judge;
+      judge.set(view, projection, vp);
+      EXPECT_EQ(judged(judge, tiny), DrawChoice::coarse) << c.name;
+      device_->setTransform(TransformState::World, tiny.world);
+      device_->drawSubset(*tiny.mesh, 0, reduce ? MeshDetail::coarse : MeshDetail::full);
       readTarget();
       device_->present();
-      EXPECT_EQ(device_->stats().reducedInstances, reduce ? 1u : 0u) << c.name;
+      EXPECT_EQ(device_->stats().coarseCylinders, reduce ? 1u : 0u) << c.name;
       int lit = 0;
       for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) lit += at(x, y).r > 0.0f;
@@ -175,7 +202,7 @@ TEST_F(InstanceCullingTest, TinyDistantCylinderIsDrawnCoarseAndCoversItsPixel) {
 // The coarse ones may change at most the one pixel each can reach. Their own
 // list, drawn after the full one at every flush, looks the same as drawing
 // each at once, also when states change in between.
-TEST_F(InstanceCullingTest, CoarseCylindersChangeAtMostOnePixelEach) {
+TEST_F(JudgedCylindersTest, CoarseCylindersChangeAtMostOnePixelEach) {
   random_.seed(11);
   std::vector<Instance> instances;
   for (int i = 0; i < 600; ++i) {
@@ -186,13 +213,13 @@ TEST_F(InstanceCullingTest, CoarseCylindersChangeAtMostOnePixelEach) {
   }
   std::vector<float> full = draw(instances, {.reduce = false});
   std::vector<float> coarse = draw(instances, {});
-  uint64_t reduced = stats_.reducedInstances;
+  uint64_t reduced = stats_.coarseCylinders;
   EXPECT_EQ(stats_.drawCalls, 2u);  // one draw per list
   EXPECT_GT(reduced, 100u);
   EXPECT_LT(reduced, 500u);
   EXPECT_LE(differingPixels(full, coarse), reduced);
   EXPECT_EQ(differingPixels(coarse, draw(instances, {.flushEach = true})), 0u);
-  EXPECT_EQ(stats_.reducedInstances, reduced);
+  EXPECT_EQ(stats_.coarseCylinders, reduced);
   std::vector<float> switching = draw(instances, {.switchSpecular = true});
   EXPECT_LE(stats_.drawCalls, 26u);  // at most two lists in each of 13 runs of the same states
   std::vector<float> switchingInOrder =
