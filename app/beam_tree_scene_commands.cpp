@@ -66,16 +66,15 @@ void RevivavoDcene::setOrtho(bool checked) {
 }
 
 void RevivavoDcene::setFog(bool checked) {
-  Device* device = device_;
-  if (!device) return;
+  if (!device_) return;
   if (!checked) {
-    device->setRenderState(RenderState::FogEnable, 0);
+    device_->setRenderState(RenderState::FogEnable, 0);
     return;
   }
-  device->setRenderState(RenderState::FogEnable, 1);
-  device->setRenderState(RenderState::FogColor, kFogColor);
-  device->setRenderState(RenderState::FogTableMode, FOG_EXP2);
-  device->setRenderState(RenderState::FogDensity, floatBits(kFogDensity));
+  device_->setRenderState(RenderState::FogEnable, 1);
+  device_->setRenderState(RenderState::FogColor, kFogColor);
+  device_->setRenderState(RenderState::FogTableMode, FOG_EXP2);
+  device_->setRenderState(RenderState::FogDensity, floatBits(kFogDensity));
 }
 
 }  // namespace arbolux

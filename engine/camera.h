@@ -29,7 +29,7 @@ class Camera : public SceneObject {
 
   void setLookAt(const Vector4& at) { lookAt = at; }
   void setLookAt(float x, float y, float z) { lookAt = Vector4(x, y, z, 1.0f); }
-  // Keeps the matrix and loads it into the device, when there is one.
+  // Keeps the matrix and loads it into its scene's device, when there is one.
   void setProjection(const Matrix4& projection);
   Matrix4 getViewMatrix() const { return viewMatrix; }
   Matrix4 getProjectionMatrix() const { return projectionMatrix; }

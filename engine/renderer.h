@@ -31,10 +31,10 @@ class Renderer {
   SceneObject* peekObject() const { return object_.expired() ? nullptr : objectRaw_; }
   bool isObjectSet() const { return objectSet_; }
   void setScene(Scene* scene) { scene_ = scene; }
+  Scene* getScene() const { return scene_; }
   // The device to draw with, handed over by the scene (null: none).
   void setDevice(Device* device) { device_ = device; }
   Device* getDevice() const { return device_; }
-  Scene* getScene() const { return scene_; }
   void setId(int32_t id) { id_ = id; }
   int32_t getId() const { return id_; }
 

@@ -27,7 +27,7 @@ Scene::~Scene() {
 void Scene::init(SceneHost* application) {
   application_ = application;
   if (!sceneTexture_) {
-    if (Device* handed = application->getDevice()) setDevice(handed);
+    if (Device* handed = application ? application->getDevice() : nullptr) setDevice(handed);
     createSceneTexture();
   }
   firstFrame_ = true;

@@ -186,12 +186,12 @@ void GlDevice::setTransform(TransformState state, const Matrix4& m) {
       if (fixedState_.view == m) return;
       stateChanged();
       fixedState_.view = m;
-          return;
+      return;
     case TransformState::Projection:
       if (fixedState_.projection == m) return;
       stateChanged();
       fixedState_.projection = m;
-          return;
+      return;
   }
 }
 
