@@ -56,8 +56,9 @@ class LoadJob {
   // Loads the folder at path; a tree of an earlier load that was not taken is dropped.
   void start(const std::string& path);
   LoadProgress poll() const;
-  // The scan stops at its next entry, the later steps do not begin; the load
-  // then ends cancelled, without a tree.
+  // Cancels the load under way (start forgets a cancel made before it): the
+  // scan stops at its next entry, the later steps do not begin, and the load
+  // ends cancelled, without a tree.
   void cancel() { cancelled_.store(true); }
   // The tree of the ended load, once (empty after a cancel or before the end).
   LoadedTree takeTree();
