@@ -178,8 +178,29 @@ void ScanWalker::keepAncestor() {
   closing.fd = -1;
 }
 
-// A folder relative to at.
-int ScanWalker::openFolder(int at, const char* name) { return openat(at, name, kDirFlags); }
+// Descriptors ran out: the budget is lowered and the kept ones are closed;
+// their folders are reopened when their listings go on.
+void ScanWalker::closeKept() {
+  budget_.lower();
+  for (size_t i = stack_.size() - 1 - keptCount_; i + 1 < stack_.size(); ++i) {
+    close(stack_[i].fd);
+    stack_[i].fd = -1;
+    budget_.give();
+  }
+  keptCount_ = 0;
+}
+
+// A folder relative to at; when descriptors have run out, tried once more
+// after closing the kept ones.
+int ScanWalker::openFolder(int at, const char* name) {
+  int fd = openat(at, name, kDirFlags);
+  if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+    const bool closedAny = keptCount_ > 0;
+    closeKept();
+    if (closedAny) fd = openat(at, name, kDirFlags);
+  }
+  return fd;
+}
 
 // Gives the innermost frame a descriptor again: climbing from the anchor
 // through "..", or, when that does not lead back to the same folder

@@ -51,6 +51,7 @@ class ScanWalker {
   void breakOff();
   void leave();
   void keepAncestor();
+  void closeKept();
   int openFolder(int at, const char* name);
   bool ensureOpen(Frame& frame);
   static bool hasId(int fd, const FileId& id);

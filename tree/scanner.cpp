@@ -25,7 +25,7 @@ bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode) {
     guard.folderNotEntered(nullptr, name);
     return false;
   }
-  DescriptorBudget budget(DescriptorBudget::kMost);
+  DescriptorBudget budget(DescriptorBudget::slotsFromLimit());
   try {
     if (mode == ScanMode::pipelined)
       scanPipelined(guard, budget, fd, name);

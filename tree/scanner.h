@@ -19,7 +19,9 @@
 // Symbolic links are never followed: a link (to anything) is reported as a
 // file of the link's own length. Folders are opened relative to their
 // parent's descriptor, so depth is bounded neither by the stack nor by
-// PATH_MAX, and only a bounded number of descriptors stays open.
+// PATH_MAX; the descriptors kept open are bounded by a share of the process's
+// limit, and a folder whose descriptor cannot be had for want of descriptors
+// is reached again from above rather than given up.
 #include <string>
 
 #include "tree/scan_sink.h"

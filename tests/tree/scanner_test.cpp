@@ -1,10 +1,12 @@
 // The directory scanner on real folders: what it reports, in which order,
-// links, names, depth, descriptors, and how it keeps unreadable entries.
+// links, names, depth, descriptors (also under a low limit), and how it
+// keeps unreadable entries.
 #include "tree/scanner.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -455,6 +457,50 @@ TEST(Scanner, UnreadableFoldersAsAnUnprivilegedUser) {
     });
     chmod(bad.c_str(), 0755);
     EXPECT_EQ(report, expected) << c.what;
+  }
+}
+
+// A descriptor limit far below the depth: the chain (files beside every
+// folder, so folders far above are reopened) is scanned completely, keeping
+// a quarter of the limit open at most; also when nearly all descriptors are
+// taken already (opening one fails, and the walk gives up the ones it keeps
+// and reaches their folders again later).
+TEST(Scanner, DeepChainUnderALowDescriptorLimit) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  makeChainOfFolders(top, 10000);
+  for (arbolux::ScanMode mode : {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined}) {
+    for (int free : {-1, 3}) {  // -1: only the limit; else descriptors left free
+      std::string report = fixtures::runInChild([&] {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 64;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("setrlimit failed");
+        std::vector<int> taken;
+        for (int fd; free >= 0 && (fd = open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+        for (int i = 0; i < free && !taken.empty(); ++i) {
+          close(taken.back());
+          taken.pop_back();
+        }
+        Scan scan;
+        scan.mode = mode;
+        const int before = openDescriptors();
+        int most = 0;
+        scan.sink.onFolder = [&](Recorded& node) {
+          if (free < 0 && node.depth % 100 == 0) most = std::max(most, openDescriptors() - before);
+        };
+        scan.run(top);
+        for (int fd : taken) close(fd);
+        int deepest = 0;
+        for (const Recorded& node : scan.sink.nodes) deepest = std::max(deepest, node.depth);
+        // A quarter of the limit kept, and a few in use.
+        const std::string kept = most <= 64 / 4 + 4 ? "" : " kept " + std::to_string(most);
+        return std::string(scan.ok ? "ok" : "failed") + " " + std::to_string(scan.logs.size()) +
+               " " + std::to_string(scan.sink.nodes.size()) + " " + std::to_string(deepest) + kept;
+      });
+      EXPECT_EQ(report, "ok 0 40001 10000")
+          << (mode == arbolux::ScanMode::inStep ? "in step" : "pipelined") << ", free " << free;
+    }
   }
 }
 
