@@ -469,38 +469,42 @@ TEST(Scanner, DeepChainUnderALowDescriptorLimit) {
   TempDir tmp;
   std::string top = tmp / "top";
   makeChainOfFolders(top, 10000);
-  for (arbolux::ScanMode mode : {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined}) {
-    for (int free : {-1, 3}) {  // -1: only the limit; else descriptors left free
-      std::string report = fixtures::runInChild([&] {
-        rlimit limit{};
-        getrlimit(RLIMIT_NOFILE, &limit);
-        limit.rlim_cur = 64;
-        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("setrlimit failed");
-        std::vector<int> taken;
-        for (int fd; free >= 0 && (fd = open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
-        for (int i = 0; i < free && !taken.empty(); ++i) {
-          close(taken.back());
-          taken.pop_back();
-        }
-        Scan scan;
-        scan.mode = mode;
-        const int before = openDescriptors();
-        int most = 0;
-        scan.sink.onFolder = [&](Recorded& node) {
-          if (free < 0 && node.depth % 100 == 0) most = std::max(most, openDescriptors() - before);
-        };
-        scan.run(top);
-        for (int fd : taken) close(fd);
-        int deepest = 0;
-        for (const Recorded& node : scan.sink.nodes) deepest = std::max(deepest, node.depth);
-        // A quarter of the limit kept, and a few in use.
-        const std::string kept = most <= 64 / 4 + 4 ? "" : " kept " + std::to_string(most);
-        return std::string(scan.ok ? "ok" : "failed") + " " + std::to_string(scan.logs.size()) +
-               " " + std::to_string(scan.sink.nodes.size()) + " " + std::to_string(deepest) + kept;
-      });
-      EXPECT_EQ(report, "ok 0 40001 10000")
-          << (mode == arbolux::ScanMode::inStep ? "in step" : "pipelined") << ", free " << free;
-    }
+  // free: descriptors left free, -1 for all the limit allows. With nearly all
+  // taken the scan runs in step only: the pipelined walk adds only its
+  // thread, and the sanitizer build's checks on the sink's thread need a
+  // pipe of their own.
+  const std::pair<arbolux::ScanMode, int> runs[] = {
+      {arbolux::ScanMode::inStep, -1}, {arbolux::ScanMode::pipelined, -1}, {arbolux::ScanMode::inStep, 3}};
+  for (const auto& [mode, free] : runs) {
+    std::string report = fixtures::runInChild([&, mode = mode, free = free] {
+      rlimit limit{};
+      getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = 64;
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("setrlimit failed");
+      std::vector<int> taken;
+      for (int fd; free >= 0 && (fd = open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+      for (int i = 0; i < free && !taken.empty(); ++i) {
+        close(taken.back());
+        taken.pop_back();
+      }
+      Scan scan;
+      scan.mode = mode;
+      const int before = openDescriptors();
+      int most = 0;
+      scan.sink.onFolder = [&](Recorded& node) {
+        if (free < 0 && node.depth % 100 == 0) most = std::max(most, openDescriptors() - before);
+      };
+      scan.run(top);
+      for (int fd : taken) close(fd);
+      int deepest = 0;
+      for (const Recorded& node : scan.sink.nodes) deepest = std::max(deepest, node.depth);
+      // A quarter of the limit kept, and a few in use.
+      const std::string kept = most <= 64 / 4 + 4 ? "" : " kept " + std::to_string(most);
+      return std::string(scan.ok ? "ok" : "failed") + " " + std::to_string(scan.logs.size()) +
+             " " + std::to_string(scan.sink.nodes.size()) + " " + std::to_string(deepest) + kept;
+    });
+    EXPECT_EQ(report, "ok 0 40001 10000")
+        << (mode == arbolux::ScanMode::inStep ? "in step" : "pipelined") << ", free " << free;
   }
 }
 
