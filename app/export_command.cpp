@@ -175,7 +175,7 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
     if (next == node->children.size()) {
-      w.raw("]}");
+      w.raw(node->unreadable ? "],\"unreadable\":true}" : "]}");
       stack.pop_back();
       continue;
     }

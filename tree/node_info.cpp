@@ -24,11 +24,11 @@ NodeInfoTexts nodeInfoTexts(const TreeNode* node, const TreeNode* treeRoot) {
   NodeInfoTexts texts;
   if (!node) return texts;
   const std::string path = nodePathText(*node, treeRoot);
+  texts.header = (node->isFile ? "File " : "Folder ") + node->name;
+  if (node->unreadable) texts.header += " (unreadable)";
   if (node->isFile) {
-    texts.header = "File " + node->name;
     texts.body = "Size: " + std::to_string(node->size) + " kB\nin folder " + path;
   } else {
-    texts.header = "Folder " + node->name;
     texts.body = "Size: " + std::to_string(node->size - node->leafSize) +
                  " kB\n(Size incl. Leaves " + std::to_string(node->size) + " kB)\nin folder " +
                  path;

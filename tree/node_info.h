@@ -1,6 +1,7 @@
 #pragma once
 // The two information texts of the node under the mouse: a header ("File " or
-// "Folder " and the name) and a body (sizes and the folder the node lies in).
+// "Folder " and the name, then " (unreadable)" for a node that could not be
+// read) and a body (sizes and the folder the node lies in).
 // Both are byte strings in the system's encoding of names (UTF-8 on Linux);
 // whoever shows them decodes and shortens them.
 #include <string>

@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <exception>
 
+#include "tree/descriptor_budget.h"
 #include "tree/scan_pipeline.h"
 #include "tree/scan_walker.h"
+#include "tree/sink_guard.h"
 
 namespace arbolux {
 
@@ -16,18 +17,23 @@ const char* const kReadErrorMessage = "An Error occured while reading this direc
 bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return false;
-  ScanSink::Folder top;
-  try {
-    top = sink.createFolder(nullptr, leafName(path));
-  } catch (const std::exception&) {
-    return false;
-  }
+  const std::string name = leafName(path);
+  SinkGuard guard(sink);
   // The chosen path itself may be a link; everything below it is not followed.
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  if (mode == ScanMode::pipelined) return scanPipelined(sink, top, fd);
-  LoggingHooks hooks;
-  return ScanWalker(sink, hooks).walk(top, fd);
+  if (fd < 0) {
+    guard.folderNotEntered(nullptr, name);
+    return false;
+  }
+  DescriptorBudget budget(DescriptorBudget::slotsFromLimit());
+  try {
+    if (mode == ScanMode::pipelined)
+      scanPipelined(guard, budget, fd, name);
+    else
+      ScanWalker(guard, budget).walk(fd, name);
+  } catch (const ScanStopped&) {
+  }
+  return guard.succeeded();
 }
 
 std::string leafName(const std::string& path) {

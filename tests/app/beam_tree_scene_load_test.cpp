@@ -1,5 +1,6 @@
-// Loading a directory into the scene: success, the failed-load path, depth,
-// and the colours of repeated loads.
+// Loading a directory into the scene: success, the failed-load path,
+// unreadable folders and refused entries, depth, and the colours of repeated
+// loads.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -8,14 +9,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/beam_tree_scene.h"
 #include "base/log.h"
 #include "platform/window/shell.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tree_builder.h"
 #include "tests/support/unprivileged.h"
+#include "tree/scanner.h"
+#include "tree/tree_sink.h"
 #include "tree/tree_sizes.h"
 
 namespace {
@@ -93,31 +97,30 @@ TEST(Load, FailuresShowTheMessageAndAskToClose) {
   chmod((tmp / "outer/sub/bad").c_str(), 0);
   chmod((tmp / "locked").c_str(), 0);
   makeFile(tmp / "plain", 1);
-  const std::string failed = std::string("failed closing log=[") + "An Error occured while reading this directory!" +
-                             "][LOADING FAILED] stderr=Vavivedi: " + kFailedText + "\n";
   const std::string failedQuietly =
       std::string("failed closing log=[LOADING FAILED] stderr=Vavivedi: ") + kFailedText + "\n";
+  const std::string readWithError = "ok log=[An Error occured while reading this directory!] stderr=";
   struct Case {
     std::string path;
     std::string expected;
   } cases[] = {
-      {top, failed},                                  // unreadable folder in the chosen one
-      {tmp / "outer", "ok log=[An Error occured while reading this directory!] stderr="},
+      {top, readWithError},                           // unreadable folder in the chosen one
+      {tmp / "outer", readWithError},                 // and deeper down
       {tmp / "missing", failedQuietly},               // nothing to read
       {tmp / "plain", failedQuietly},                 // not a folder
       {tmp / "locked", failedQuietly},                // its own listing cannot be opened
   };
   for (const Case& c : cases) EXPECT_EQ(loadInChild(c.path, true), c.expected) << c.path;
   // Without the failure handling: the result only.
-  EXPECT_EQ(loadInChild(top, false), "failed log=[An Error occured while reading this directory!] stderr=");
+  EXPECT_EQ(loadInChild(tmp / "locked", false), "failed log= stderr=");
   chmod((top + "/bad").c_str(), 0755);
   chmod((tmp / "outer/sub/bad").c_str(), 0755);
   chmod((tmp / "locked").c_str(), 0755);
 }
 
-// A listing cut short leaves a tree in the usual order: the files read so far
-// in front, reversed, then the folders.
-TEST(Load, PartialTreeKeepsItsOrder) {
+// An unreadable folder keeps its place among its siblings, marked; the
+// files in front, reversed, then the folders in listing order.
+TEST(Load, UnreadableFolderKeepsItsPlace) {
   TempDir tmp;
   std::string top = tmp / "top";
   fixtures::makeDir(top);
@@ -125,32 +128,74 @@ TEST(Load, PartialTreeKeepsItsOrder) {
     makeFile(top + "/f" + std::to_string(i), 1);
     fixtures::makeDir(top + "/d" + std::to_string(i));
   }
-  // The unreadable one: the folder listed last, so that most entries come before it.
+  // The unreadable one: the folder listed first, so that most entries come after it.
   std::vector<std::string> listed;
   for (const auto& entry : std::filesystem::directory_iterator(top))
     listed.push_back(entry.path().filename().string());
   std::string bad;
-  for (const std::string& name : listed)
-    if (name[0] == 'd') bad = name;
+  for (auto it = listed.rbegin(); it != listed.rend(); ++it)
+    if ((*it)[0] == 'd') bad = *it;
   chmod((top + "/" + bad).c_str(), 0);
   std::vector<std::string> files, folders;
-  for (const std::string& name : listed) {
-    (name[0] == 'f' ? files : folders).push_back(name);
-    if (name == bad) break;
-  }
+  for (const std::string& name : listed) (name[0] == 'f' ? files : folders).push_back(name);
   std::reverse(files.begin(), files.end());
-  std::string expected;
+  std::string expected = "ok ";
   for (const auto& list : {files, folders})
-    for (const std::string& name : list) expected += name + " ";
+    for (const std::string& name : list) expected += name + (name == bad ? "(unreadable) " : " ");
   std::string order = fixtures::runUnprivileged([&] {
     RevivavoDcene scene;
-    std::string names = scene.scanAndBuild(top) ? "ok?! " : "";
-    for (size_t i = 0; i < scene.treeRoot->children.size(); ++i)
-      names += arbolux::childNode(*scene.treeRoot, i)->name + " ";
+    std::string names = scene.scanAndBuild(top) ? "ok " : "failed ";
+    for (size_t i = 0; i < scene.treeRoot->children.size(); ++i) {
+      const TreeNode& child = *arbolux::childNode(*scene.treeRoot, i);
+      names += child.name + (child.unreadable ? "(unreadable) " : " ");
+    }
     return names;
   });
   chmod((top + "/" + bad).c_str(), 0755);
   EXPECT_EQ(order, expected);
+}
+
+// Memory running out for a node ends the listing it is in, as a read error
+// does: what was made of that folder stays, in the usual order, the folder is
+// marked, and the folder above goes on.
+TEST(Load, RefusedNodeEndsItsListing) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  for (const char* name : {"a", "b", "c"}) makeFile(top + "/" + name, 1024);
+  fixtures::makeDir(top + "/sub");
+  for (int i = 0; i < 8; ++i) makeFile(top + "/sub/f" + std::to_string(i), 1024);
+  const std::vector<std::string> inSub = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(top + "/sub"))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }();
+  TreeNode holder;
+  std::vector<std::shared_ptr<TreeNode>> made;
+  TreeNode* root = nullptr;
+  arbolux::TreeNodeSink sink(
+      [&](arbolux::SceneObject* parent, bool isFile) -> TreeNode* {
+        if (parent != &holder && static_cast<TreeNode*>(parent)->name == "sub" &&
+            parent->children.size() == 5)
+          throw std::bad_alloc();
+        made.push_back(std::make_shared<TreeNode>());
+        made.back()->isFile = isFile;
+        parent->addChild(made.back());
+        return made.back().get();
+      },
+      &holder, &root);
+  ASSERT_TRUE(arbolux::scanDirectory(top, sink));
+  ASSERT_NE(root, nullptr);
+  const TreeNode* sub = fixtures::findNode(*root, "sub");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->unreadable);
+  EXPECT_FALSE(root->unreadable);
+  EXPECT_EQ(root->children.size(), 4u);
+  std::string names;
+  for (size_t i = 0; i < sub->children.size(); ++i) names += arbolux::childNode(*sub, i)->name + " ";
+  EXPECT_EQ(names, inSub[4] + " " + inSub[3] + " " + inSub[2] + " " + inSub[1] + " " + inSub[0] + " ");
+  EXPECT_EQ(sub->fileCount, 5);
 }
 
 TEST(Load, TenThousandNestedFolders) {
