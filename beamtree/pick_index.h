@@ -13,7 +13,9 @@
 // pickNode's order and skips a range with one step.
 //
 // The line tests keep a margin for the rounding of the cylinder test, whose
-// grazing and side-on cases accept lines a little outside the cylinder. A ray
+// grazing and side-on cases accept lines a little outside the cylinder: less
+// of it along a beam's axis than across, so ranges whose beams all lie along
+// one world axis are widened less along it. A ray
 // looking into beams end-on meets them wherever their cylinders lie; such
 // beams are found by a second line through the ray origin along their axis.
 // The beams are grouped by the direction of their axis (a built tree has few),
@@ -33,17 +35,23 @@ namespace arbolux {
 
 // One step of the pick walk: a node, or a run of consecutive siblings.
 struct PickEntry {
-  static constexpr uint32_t kRun = 0xFFFFFFFFu;        // node of a run of siblings
-  static constexpr uint32_t kCandidate = 0x80000000u;  // node flag: may be picked
+  static constexpr uint32_t kIndexBits = 29;
+  static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+  static constexpr uint32_t kRunIndex = kIndexMask;  // the index of a run of siblings
+  static constexpr uint32_t kCandidate = 1u << 31;   // the node may be picked
 
   float lo[3], hi[3];  // around every cylinder in the range; lo[0] > hi[0]: none
   uint32_t end;        // the entry after the range
-  uint32_t node;       // index into PickIndex::nodes(), with kCandidate; or kRun
+  // The node's index into PickIndex::nodes() (kRunIndex for a run); two bits
+  // for the world axis (x, y, z as 1, 2, 3; 0 for none) along which every
+  // candidate in the range lies; kCandidate.
+  uint32_t bits;
 
   bool isEmpty() const { return lo[0] > hi[0]; }
-  bool isRun() const { return node == kRun; }
-  uint32_t nodeIndex() const { return node & ~kCandidate; }
-  bool isCandidate() const { return !isRun() && (node & kCandidate); }
+  bool isRun() const { return nodeIndex() == kRunIndex; }
+  uint32_t nodeIndex() const { return bits & kIndexMask; }
+  bool isCandidate() const { return !isRun() && (bits & kCandidate); }
+  int alignedAxis() const { return static_cast<int>((bits >> kIndexBits) & 3u) - 1; }  // -1: none
 };
 
 // Beams whose axes lie within spread of axis (or of its opposite). Past
@@ -83,6 +91,7 @@ class PickIndex {
   // Candidates whose cylinder has no finite box: tested one by one.
   std::vector<uint32_t> unbounded_;
   float magnitude_ = 0.0f;  // the largest coordinate of any box
+  bool tooLarge_ = false;   // more nodes than an entry can number: full searches
 };
 
 }  // namespace arbolux

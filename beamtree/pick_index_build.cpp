@@ -13,8 +13,12 @@ namespace {
 // A child list longer than this is cut into runs of this many children, or
 // of its square, its cube ... (at most this many runs), each cut again.
 constexpr size_t kRunLength = 8;
-// Axes closer than this (as vectors of length 1) share a group.
+// Axes closer than this (as vectors of length 1) share a group; an axis as
+// close to a world axis lies along it.
 constexpr float kSameAxis = 1e-3f;
+// The world axis along which every candidate of a range lies, or one of these.
+constexpr int kNoCandidate = -2;
+constexpr int kMixedAxes = -1;
 // Boxes beyond this are left to the one-by-one test, so that no sum of
 // coordinates and margins in the search can overflow.
 constexpr float kLargestCoordinate = 1e18f;
@@ -41,6 +45,20 @@ void emptyBox(PickEntry& entry) {
     entry.lo[k] = INFINITY;
     entry.hi[k] = -INFINITY;
   }
+}
+
+int worldAxisOf(Vector4 axis) {
+  axis.normalize();
+  const float c[3] = {std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)};
+  const int k = c[0] >= c[1] && c[0] >= c[2] ? 0 : c[1] >= c[2] ? 1 : 2;
+  // |axis - e_k|^2 = 2 - 2 c[k] for the nearer of e_k and -e_k; false for NaN.
+  return 2.0f - 2.0f * c[k] <= kSameAxis * kSameAxis ? k : kMixedAxes;
+}
+
+int mergeAxes(int a, int b) {
+  if (a == kNoCandidate) return b;
+  if (b == kNoCandidate) return a;
+  return a == b ? a : kMixedAxes;
 }
 
 void mergeBox(PickEntry& into, const PickEntry& from) {
@@ -72,7 +90,7 @@ class PickIndexBuilder {
           pushRange(task);
           break;
         case Task::kRun:
-          open(PickEntry::kRun);
+          open(PickEntry::kRunIndex);
           break;
         case Task::kClose:
           close();
@@ -113,8 +131,9 @@ class PickIndexBuilder {
 
   void openNode(TreeNode& node) {
     const auto index = static_cast<uint32_t>(index_.nodes_.size());
+    if (index >= PickEntry::kRunIndex) index_.tooLarge_ = true;
     index_.nodes_.push_back(&node);
-    PickEntry& entry = open(index);
+    PickEntry& entry = open(index & PickEntry::kIndexMask);
     const bool bounded = cylinderBox(node, entry.lo, entry.hi);
     if (!bounded) emptyBox(entry);
     if (!passesPickFilters(node)) return;
@@ -122,27 +141,32 @@ class PickIndexBuilder {
       index_.unbounded_.push_back(index);
       return;
     }
-    entry.node |= PickEntry::kCandidate;
+    entry.bits |= PickEntry::kCandidate;
     Vector4 axis;
     node.directionToWorld(&axis, Vector4(0.0f, 0.0f, 1.0f));
     joinAxisGroup(axis);
+    open_.back().axis = worldAxisOf(axis);
   }
 
   PickEntry& open(uint32_t node) {
-    open_.push_back(static_cast<uint32_t>(index_.entries_.size()));
+    open_.push_back({static_cast<uint32_t>(index_.entries_.size()), kNoCandidate});
     PickEntry& entry = index_.entries_.emplace_back();
     emptyBox(entry);
     entry.end = 0;
-    entry.node = node;
+    entry.bits = node;
     return entry;
   }
 
   void close() {
-    const uint32_t closed = open_.back();
+    const OpenEntry closed = open_.back();
     open_.pop_back();
-    auto& entries = index_.entries_;
-    entries[closed].end = static_cast<uint32_t>(entries.size());
-    if (!open_.empty()) mergeBox(entries[open_.back()], entries[closed]);
+    PickEntry& entry = index_.entries_[closed.entry];
+    entry.end = static_cast<uint32_t>(index_.entries_.size());
+    if (closed.axis >= 0)
+      entry.bits |= static_cast<uint32_t>(closed.axis + 1) << PickEntry::kIndexBits;
+    if (open_.empty()) return;
+    mergeBox(index_.entries_[open_.back().entry], entry);
+    open_.back().axis = mergeAxes(open_.back().axis, closed.axis);
   }
 
   void joinAxisGroup(const Vector4& axis) {
@@ -168,9 +192,15 @@ class PickIndexBuilder {
     lastGroup_ = groups.size() - 1;
   }
 
+  // An entry whose range is not closed yet, with the axis of its candidates so far.
+  struct OpenEntry {
+    uint32_t entry;
+    int axis;
+  };
+
   PickIndex& index_;
   std::vector<Task> tasks_;
-  std::vector<uint32_t> open_;  // entries whose range is not closed yet, outermost first
+  std::vector<OpenEntry> open_;  // outermost first
   size_t lastGroup_ = 0;
 };
 
@@ -181,6 +211,7 @@ void PickIndex::clear() {
   groups_ = {};
   unbounded_ = {};
   magnitude_ = 0.0f;
+  tooLarge_ = false;
 }
 
 void PickIndex::build(TreeNode* root) {

@@ -5,10 +5,12 @@
 // The margins: in 32-bit floats the cylinder test accepts a line that grazes
 // the side up to about sqrt(14 eps) (|origin - centre| + radius) outside it,
 // through the rounding of its discriminant: under 2e-3 of the farthest
-// distance from the ray origin to the box (6e-4 seen in random trials). A
-// side-on line may pass an end by 1e-4 of its distance. Boxes are widened by
-// kLineSlack times that farthest distance, plus kRoundingSlack times the
-// largest coordinate for the rounding of the coordinates themselves.
+// distance from the ray origin to the box (6e-4 seen in random trials).
+// Along the axis it errs less: a side-on line may pass an end by 1e-4 of its
+// distance, other lines only by rounding. Boxes are widened across the beams
+// by kAcrossSlack and along them (where all beams of a range share a world
+// axis) by kAlongSlack times that farthest distance, plus kRoundingSlack
+// times the largest coordinate for the rounding of the coordinates.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,7 +21,9 @@
 namespace arbolux {
 namespace {
 
-constexpr float kLineSlack = 4e-3f;
+constexpr float kAcrossSlack = 4e-3f;
+constexpr float kAlongSlack = 2e-4f;
+constexpr float kSameAxis = 1e-3f;  // the largest tilt of a beam said to lie along a world axis
 constexpr float kRoundingSlack = 3e-5f;
 constexpr float kMarginFloor = 1e-6f;
 constexpr float kDistanceSlack = 1e-5f;  // relative, for the comparison with the best distance
@@ -35,14 +39,13 @@ float largestCoordinate(const Vector4& v) {
 
 bool usable(const Vector4& v) { return largestCoordinate(v) <= kLargestInput; }  // false for NaN
 
-// A whole line against boxes widened by a margin (slab test).
+// A whole line against boxes widened by a margin on each axis (slab test).
 struct Line {
   float origin[3] = {}, inverse[3] = {};
   bool parallel[3] = {};
-  float margin = 0.0f;
 
   Line() = default;
-  Line(const Vector4& o, const Vector4& d, float widenBy) : margin(widenBy) {
+  Line(const Vector4& o, const Vector4& d) {
     const float od[3][2] = {{o.x, d.x}, {o.y, d.y}, {o.z, d.z}};
     for (int k = 0; k < 3; ++k) {
       origin[k] = od[k][0];
@@ -51,10 +54,10 @@ struct Line {
     }
   }
 
-  bool meets(const PickEntry& box) const {
+  bool meets(const PickEntry& box, const float* margin) const {
     float near = -INFINITY, far = INFINITY;
     for (int k = 0; k < 3; ++k) {
-      const float lo = box.lo[k] - margin, hi = box.hi[k] + margin;
+      const float lo = box.lo[k] - margin[k], hi = box.hi[k] + margin[k];
       if (parallel[k]) {
         if (origin[k] < lo || origin[k] > hi) return false;
         continue;
@@ -67,6 +70,10 @@ struct Line {
     }
     return true;
   }
+};
+
+struct Margins {
+  float m[3];
 };
 
 // Distance from p to the farthest point of the box.
@@ -96,14 +103,24 @@ class PickSearch {
     scale_ = std::max({index.magnitude_, largestCoordinate(origin), largestCoordinate(eye)});
     const float reach = farthestDistance(all, origin);
     const float rounding = kRoundingSlack * scale_ + kMarginFloor;
-    line_ = Line(origin, direction, kLineSlack * reach + rounding);
+    line_ = Line(origin, direction);
+    // Index 0 for ranges of mixed axes, 1 + k for ranges along world axis k;
+    // a beam tilted off its world axis carries part of either margin onto the other.
+    const float across = kAcrossSlack * reach + rounding, along = kAlongSlack * reach + rounding;
+    for (int k = 0; k < 3; ++k) {
+      margins_[0].m[k] = across;
+      for (int axis = 0; axis < 3; ++axis)
+        margins_[1 + axis].m[k] =
+            axis == k ? along + kSameAxis * across : across + kSameAxis * along;
+    }
     for (const AxisGroup& group : index.groups_) {
       // A beam of the group may be looked into end-on: search along its axis.
       if (std::fabs(group.axis.dot(direction)) + group.spread + kAxisSlack < kEndOnCosine) continue;
       Vector4 axis = group.axis;
       axis.normalize();
-      endOn_[endOnCount_++] =
-          Line(origin, axis, (group.spread + kAxisSlack) * 2.0f * reach + rounding);
+      const float m = (group.spread + kAxisSlack) * 2.0f * reach + rounding;
+      endOn_[endOnCount_] = Line(origin, axis);
+      endOnMargins_[endOnCount_++] = {{m, m, m}};
     }
     updatePruning();
   }
@@ -127,9 +144,9 @@ class PickSearch {
 
  private:
   bool mayMeet(const PickEntry& entry) const {
-    if (line_.meets(entry)) return true;
+    if (line_.meets(entry, margins_[entry.alignedAxis() + 1].m)) return true;
     for (size_t g = 0; g < endOnCount_; ++g)
-      if (endOn_[g].meets(entry)) return true;
+      if (endOn_[g].meets(entry, endOnMargins_[g].m)) return true;
     return false;
   }
 
@@ -159,7 +176,9 @@ class PickSearch {
   float scale_ = 0.0f;
   float pruneBeyond_ = 0.0f;
   Line line_;
+  Margins margins_[4];
   std::array<Line, AxisGroup::kMaxAxisGroups> endOn_;
+  std::array<Margins, AxisGroup::kMaxAxisGroups> endOnMargins_;
   size_t endOnCount_ = 0;
   TreeNode* found_ = nullptr;
   uint32_t foundIndex_ = 0;
@@ -169,7 +188,7 @@ TreeNode* PickIndex::pick(const Vector4& rayOrigin, const Vector4& rayDirection,
                           float& best) const {
   if (entries_.empty()) return nullptr;
   const bool unitDirection = std::fabs(rayDirection.length() - 1.0f) <= 1e-3f;
-  if (!usable(rayOrigin) || !usable(eye) || !unitDirection)
+  if (tooLarge_ || !usable(rayOrigin) || !usable(eye) || !unitDirection)
     return pickNode(root_, rayOrigin, rayDirection, eye, best);  // outside what the margins cover
   return PickSearch(*this, rayOrigin, rayDirection, eye, best).run(best);
 }

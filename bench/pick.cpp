@@ -89,12 +89,20 @@ void settle(RevivavoDcene& scene) {
   }
 }
 
-double median(std::vector<double> v) {
+double percentile(std::vector<double> v, double share) {
+  if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
+  return v[std::min(v.size() - 1, static_cast<size_t>(share * static_cast<double>(v.size())))];
 }
+double median(const std::vector<double>& v) { return percentile(v, 0.5); }
 
-void measure(const char* viewName, RevivavoDcene& scene, const PickIndex& index, int picks) {
+// Pointer positions within the rectangle left, top, width, height.
+struct Area {
+  int left = 0, top = 0, width = 1024, height = 768;
+};
+
+void measure(const char* viewName, RevivavoDcene& scene, const PickIndex& index, int picks,
+             Area area = {}) {
   Viewport viewport;
   viewport.width = 1024;
   viewport.height = 768;
@@ -105,8 +113,8 @@ void measure(const char* viewName, RevivavoDcene& scene, const PickIndex& index,
   int hits = 0, differing = 0;
   const int fullPicks = std::min(picks, 200);
   for (int i = 0; i < picks; ++i) {
-    const int x = std::uniform_int_distribution<int>(0, 1023)(random);
-    const int y = std::uniform_int_distribution<int>(0, 767)(random);
+    const int x = area.left + std::uniform_int_distribution<int>(0, area.width - 1)(random);
+    const int y = area.top + std::uniform_int_distribution<int>(0, area.height - 1)(random);
     const PickRay ray = pickRayThrough(x, y, viewport, scene.getProjection(), view, Matrix4());
     float indexBest = kPickStartDistance;
     auto start = Clock::now();
@@ -125,10 +133,10 @@ void measure(const char* viewName, RevivavoDcene& scene, const PickIndex& index,
   std::printf("%-10s full search: median %9.1f us over %d picks\n", viewName, median(fullTimes),
               fullPicks);
   std::printf(
-      "%-10s pick index:  median %9.1f us, mean %.1f us, max %.1f us over %d picks "
-      "(%d on a beam)\n",
-      viewName, median(indexTimes), indexMean,
-      *std::max_element(indexTimes.begin(), indexTimes.end()), picks, hits);
+      "%-10s pick index:  median %9.1f us, mean %.1f us, p95 %.1f us, max %.1f us over "
+      "%d picks (%d on a beam)\n",
+      viewName, median(indexTimes), indexMean, percentile(indexTimes, 0.95),
+      percentile(indexTimes, 1.0), picks, hits);
   std::printf("%-10s %d of %d picks differ from the full search\n", viewName, differing, fullPicks);
 }
 
@@ -179,6 +187,13 @@ int main(int argc, char** argv) {
   scene.twoDView();
   settle(scene);
   measure("2D view", scene, index, picks);
+  // Along the root's axis: the middle of the picture (within about 14 pixels
+  // of 0.81 degrees) looks into the beams along z end-on.
+  scene.setOrtho(false);
+  scene.targetYaw = 0.0f;
+  scene.targetPitch = 0.0f;
+  settle(scene);
+  measure("end-on", scene, index, picks, Area{498, 370, 28, 28});
   std::fflush(stdout);
   std::_Exit(0);  // the tree's teardown is not part of the measurement
 }
