@@ -13,13 +13,13 @@
 // pickNode's order and skips a range with one step.
 //
 // The line tests keep a margin for the rounding of the cylinder test, whose
-// grazing and side-on cases accept lines a little outside the cylinder: less
+// grazing and side-on cases accept lines a little outside the cylinder; less
 // of it along a beam's axis than across, so ranges whose beams all lie along
-// one world axis are widened less along it. A ray
-// looking into beams end-on meets them wherever their cylinders lie; such
-// beams are found by a second line through the ray origin along their axis.
-// The beams are grouped by the direction of their axis (a built tree has few),
-// so only the groups a ray looks along add that line.
+// one world axis are widened less along it. A ray looking into beams end-on
+// meets them wherever their cylinders lie; such beams are found by a second
+// line through the ray origin along their axis. The beams are grouped by the
+// direction of their axis (a built tree has few), so only the groups a ray
+// looks along add that line.
 //
 // The index reads the world matrices and world boxes as they are when it is
 // built: build it again after any change to the tree, its placement, its
@@ -40,7 +40,9 @@ struct PickEntry {
   static constexpr uint32_t kRunIndex = kIndexMask;  // the index of a run of siblings
   static constexpr uint32_t kCandidate = 1u << 31;   // the node may be picked
 
-  float lo[3], hi[3];  // around every cylinder in the range; lo[0] > hi[0]: none
+  // Around the cylinder of every node in the range whose corners are finite,
+  // pickable or not; lo[0] > hi[0] when there is none.
+  float lo[3], hi[3];
   uint32_t end;        // the entry after the range
   // The node's index into PickIndex::nodes() (kRunIndex for a run); two bits
   // for the world axis (x, y, z as 1, 2, 3; 0 for none) along which every
