@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/orbit_view.h"
+#include "beamtree/pick_index.h"
+#include "beamtree/pick_key.h"
 #include "engine/scene.h"
 #include "tree/tree_node.h"
 
@@ -42,7 +44,13 @@ class RevivavoDcene : public Scene {
   // The same without the failure handling (for exports and tests).
   bool scanAndBuild(const std::string& path);
   void showNodeInfo(TreeNode* node);
+  // Picks through the pick index; a frame whose pointer, viewport, view,
+  // projection, eye and tree are those of the last pick keeps its result
+  // (marked picked again, its texts already shown).
   void pickUnderMouse();
+  // To be called after every change to the tree's nodes, placement or sizes:
+  // the next pick makes the pick index again.
+  void treeChanged() { ++treeVersion_; }
   void updateView(float elapsedSeconds);
   void updateProjection(float elapsedSeconds);
 
@@ -80,6 +88,19 @@ class RevivavoDcene : public Scene {
   void setMousePosition(int x, int y) { mouseX_ = x; mouseY_ = y; }
 
  private:
+  struct KeptPick {
+    PickKey key;
+    TreeNode* result = nullptr;
+    Dialog* panel = nullptr;  // that shows the result's texts
+    bool valid = false;
+  };
+  bool keptPickHolds(const PickKey& key) const;
+
+  uint64_t treeVersion_ = 0;
+  PickIndex pickIndex_;
+  uint64_t indexedVersion_ = 0;
+  KeptPick keptPick_;
+
   // The steps of updateView.
   void turnWithLeftDrag();
   void zoomWithRightDrag(float elapsedSeconds);

@@ -54,10 +54,14 @@ bool scanIntoScene(RevivavoDcene& scene, const std::string& path) {
 }
 
 bool RevivavoDcene::scanAndBuild(const std::string& path) {
-  if (!scanIntoScene(*this, path)) return false;
+  if (!scanIntoScene(*this, path)) {
+    treeChanged();
+    return false;
+  }
   sumSizes(*treeRoot);
   layoutSlots(*treeRoot, LayoutRect{-10.0f, 10.0f, -5.0f, 5.0f}, true);
   buildBeamTree(*treeRoot, true);
+  treeChanged();
   orthoSize = 25.0f;
   return true;
 }
