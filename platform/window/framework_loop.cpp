@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/escape.h"
 #include "platform/gl/png_writer.h"
 #include "platform/window/framework_state.h"
 #include "platform/window/shell.h"
@@ -30,8 +31,10 @@ bool writeSnapshot(FrameworkState& fw) {
     return false;
   }
   const std::string& path = runConfig().snapshotPath;
-  if (!writePng(path, width, height, rgba)) {
-    std::fprintf(stderr, "arbolux: cannot write the snapshot %s\n", path.c_str());
+  std::string error;
+  if (!writePng(path, width, height, rgba, &error)) {
+    std::fprintf(stderr, "arbolux: cannot write the snapshot %s: %s\n",
+                 escapeControls(path).c_str(), error.c_str());
     return false;
   }
   return true;
