@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <vector>
 
 #include "app/beam_tree_scene.h"
+#include "app/export_file.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
@@ -193,19 +192,7 @@ int exportTree(const std::string& file, const std::string& dir) {
     std::fputs(loadFailedText(), stderr);
     return 1;
   }
-  if (file == "-") {
-    writeTreeJson(std::cout, *scene.treeRoot);
-    std::cout.flush();
-    return std::cout ? 0 : 1;
-  }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) writeTreeJson(out, *scene.treeRoot);
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "Cannot write %s\n", file.c_str());
-    return 1;
-  }
-  return 0;
+  return writeExportFile(file, *scene.treeRoot);
 }
 
 }  // namespace arbolux
