@@ -196,6 +196,10 @@ RunConfig runConfigOf(const Options& options) {
   return config;
 }
 
+bool scriptedRun(const Options& options) {
+  return !options.snapshot.empty() || !options.exportFile.empty() || options.frames.has_value();
+}
+
 ParseResult parseCommandLine(int argc, char** argv) {
   Options parsed;
   bool help = false, version = false;

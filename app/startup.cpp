@@ -8,6 +8,7 @@
 #include "app/export_command.h"
 #include "app/scripted_run.h"
 #include "app/settings.h"
+#include "app/signals.h"
 #include "app/texts.h"
 #include "base/log.h"
 #include "platform/imgui/dialog_resource_manager.h"
@@ -106,6 +107,7 @@ int arboluxMain(int argc, char** argv) {
     case ParseResult::Usage: return 2;
     case ParseResult::Run: break;
   }
+  installSignalHandlers(options());
   setRunConfig(runConfigOf(options()));
   if (options().log) {
     setLogSink([](const std::string& message) {
