@@ -47,8 +47,8 @@ class RevivavoDcene : public Scene {
   void updateProjection(float elapsedSeconds);
 
   // The chosen-folder path of the load command: reset, init, loadDirectory.
-  // Also used for a DIR given on the command line.
-  void openDirectory(const std::string& path);
+  // Also used for a DIR given on the command line. Whether the load succeeded.
+  bool openDirectory(const std::string& path);
 
   // Commands of the panel.
   void loadDirectoryCommand();

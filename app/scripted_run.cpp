@@ -8,6 +8,7 @@
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
 #include "engine/scene_host.h"
+#include "platform/window/framework.h"
 #include "ui/dialog.h"
 
 namespace arbolux {
@@ -38,7 +39,12 @@ void pressButton(RevivavoDcene& scene, int id) {
 void runFirstFrameScript(RevivavoDcene& scene, SceneHost& application) {
   (void)application;
   const Options& opts = options();
-  if (!opts.directory.empty()) scene.openDirectory(opts.directory);
+  // A snapshot of a failed load would show nothing asked for: the run ends
+  // with status 1 and the target stays as it was.
+  if (!opts.directory.empty() && !scene.openDirectory(opts.directory) && !opts.snapshot.empty()) {
+    abandonRun(1);
+    return;
+  }
   if (opts.view2d) pressButton(scene, kTwoDViewButton);
   if (opts.ortho) checkBox(scene, kOrthoBox);
   if (opts.fog) checkBox(scene, kFogBox);

@@ -55,7 +55,7 @@ void runFrame(FrameworkState& fw) {
   if (fw.frameMove.fn) fw.frameMove.fn(device, fw.time, elapsed, fw.frameMove.user);
   if (fw.frameRender.fn) fw.frameRender.fn(device, fw.time, elapsed, fw.frameRender.user);
   ++fw.frames;
-  if (runConfig().frames && fw.frames >= *runConfig().frames) finishScriptedRun(fw);
+  if (!fw.quit && runConfig().frames && fw.frames >= *runConfig().frames) finishScriptedRun(fw);
   presentFrame(fw);
   updateFps(fw);
 }
@@ -107,6 +107,12 @@ int mainLoop() {
     runFrame(fw);
   }
   return fw.exitCode;
+}
+
+void abandonRun(int exitCode) {
+  FrameworkState& fw = framework();
+  fw.quit = true;
+  fw.exitCode = exitCode;
 }
 
 bool runModal(const std::function<bool(const Message&)>& onMessage,
