@@ -7,6 +7,8 @@
 
 #include "app/beam_tree_scene.h"
 #include "app/export_file.h"
+#include "app/out_of_memory.h"
+#include "base/escape.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
@@ -187,8 +189,12 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
 }
 
 int exportTree(const std::string& file, const std::string& dir) {
-  RevivavoDcene scene;
-  if (!scene.scanAndBuild(dir)) {
+  // Never destroyed: the process ends with the export, and tearing the tree
+  // down would take time and, after a load that ran out of memory, memory.
+  RevivavoDcene& scene = *new RevivavoDcene;
+  const bool loaded = endOnOutOfMemory([&] { return scene.scanAndBuild(dir) ? 1 : 0; },
+                                       "arbolux: out of memory while loading " + escapeControls(dir));
+  if (!loaded) {
     std::fputs(loadFailedText(), stderr);
     return 1;
   }

@@ -6,6 +6,7 @@
 #include "app/callbacks.h"
 #include "app/command_line.h"
 #include "app/export_command.h"
+#include "app/out_of_memory.h"
 #include "app/scripted_run.h"
 #include "app/settings.h"
 #include "app/signals.h"
@@ -97,11 +98,8 @@ bool openWindow() {
   return true;
 }
 
-}  // namespace
-}  // namespace arbolux
-
-int arboluxMain(int argc, char** argv) {
-  using namespace arbolux;
+// The whole run after the switches.
+int run(int argc, char** argv) {
   switch (parseCommandLine(argc, argv)) {
     case ParseResult::Exit0: return 0;
     case ParseResult::Usage: return 2;
@@ -135,4 +133,13 @@ int arboluxMain(int argc, char** argv) {
   const int exitCode = mainLoop();
   if (snapshotWritten()) printSnapshotTexts(application.getRevivavoDcene());
   return exitCode;
+}
+
+}  // namespace
+}  // namespace arbolux
+
+int arboluxMain(int argc, char** argv) {
+  using namespace arbolux;
+  return endOnOutOfMemory([&] { return run(argc, argv); },
+                             "arbolux: out of memory while running");
 }
