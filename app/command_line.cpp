@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/escape.h"
+
 namespace arbolux {
 namespace {
 
@@ -205,7 +207,8 @@ ParseResult parseCommandLine(int argc, char** argv) {
   bool help = false, version = false;
   Parser parser(argc, argv);
   if (!parser.run(&parsed, &help, &version)) {
-    std::fprintf(stderr, "arbolux: %s\n%s", parser.error().c_str(), usageText().c_str());
+    std::fprintf(stderr, "arbolux: %s\n%s", escapeControls(parser.error()).c_str(),
+                 usageText().c_str());
     return ParseResult::Usage;
   }
   storage() = std::move(parsed);

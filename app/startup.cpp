@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "app/signals.h"
 #include "app/texts.h"
+#include "base/escape.h"
 #include "base/log.h"
 #include "platform/imgui/dialog_resource_manager.h"
 #include "platform/sound/sound.h"
@@ -109,11 +110,8 @@ int run(int argc, char** argv) {
   setRunConfig(runConfigOf(options()));
   if (options().log) {
     setLogSink([](const std::string& message) {
-      std::string line = message;  // one message, one line
-      for (char& c : line) {
-        if (c == '\n' || c == '\r') c = ' ';
-      }
-      std::fprintf(stderr, "%s\n", line.c_str());
+      // One message, one line: names in it may hold line breaks and escape codes.
+      std::fprintf(stderr, "%s\n", escapeControls(message).c_str());
       std::fflush(stderr);
     });
   }
@@ -131,7 +129,10 @@ int run(int argc, char** argv) {
   if (!openWindow()) return 1;
   application.init();
   const int exitCode = mainLoop();
-  if (snapshotWritten()) printSnapshotTexts(application.getRevivavoDcene());
+  if (snapshotWritten() && !printSnapshotTexts(application.getRevivavoDcene())) {
+    std::fprintf(stderr, "arbolux: cannot write the panel texts to standard output\n");
+    return 1;
+  }
   return exitCode;
 }
 
