@@ -1,6 +1,7 @@
 // The entry point: switches, callbacks, sound, config.xml, the control panel,
 // window and device, the application and its scene, then the main loop.
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/application.h"
 #include "app/callbacks.h"
@@ -86,6 +87,12 @@ void buildControlPanel() {
   application.getRevivavoDcene().createControls();
 }
 
+// A scripted run writes what it was asked to and nothing else: it opens no
+// sound device (the sound server's client makes folders in the user's
+// configuration and temporary folders) and keeps the GL driver's shader cache
+// closed (set before the GL context exists; a value the user set stands).
+void keepScriptedRunToItsOutputs() { setenv("MESA_SHADER_CACHE_DISABLE", "true", 0); }
+
 // Window and device; the application gets the size the device really has.
 bool openWindow() {
   if (!frameworkInit(true, false, true, true)) return false;
@@ -121,8 +128,12 @@ int run(int argc, char** argv) {
   if (!options().exportFile.empty()) {
     return exportTree(options().exportFile, options().exportDirectory);
   }
-  soundInit(44100, 32, 0);
-  soundSetDistanceFactor(1.0f);
+  if (scriptedRun(options())) {
+    keepScriptedRunToItsOutputs();
+  } else {
+    soundInit(44100, 32, 0);
+    soundSetDistanceFactor(1.0f);
+  }
   if (!configure()) return 1;
   setCursorSettings(true, true);
   buildControlPanel();
