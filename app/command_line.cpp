@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/switch_conflicts.h"
 #include "base/escape.h"
 
 namespace arbolux {
@@ -160,6 +161,8 @@ bool Parser::run(Options* options, bool* help, bool* version) {
     }
     if (!handleSwitch(name, options, help, version)) return false;
   }
+  if (*help || *version) return true;
+  if (std::optional<std::string> conflict = switchConflict(*options)) return fail(*conflict);
   if (!options->snapshot.empty() && !options->frames) options->frames = 90;
   return true;
 }
