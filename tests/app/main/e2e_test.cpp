@@ -3,6 +3,7 @@
 // cancelled chooser that changes nothing.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +181,15 @@ TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
   EXPECT_EQ(app.log().find("Loading directory"), std::string::npos) << app.log();
 
   app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// A signal asks the window to close, as "Exit..." does (a second one would
+// end the program at once).
+TEST_F(EndToEndTest, SignalClosesTheWindowAsExitDoes) {
+  ProgramWindow& app = start();
+  ASSERT_FALSE(HasFatalFailure());
+  app.signal(SIGTERM);
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }
 

@@ -240,6 +240,10 @@ std::optional<int> ProgramWindow::waitForExit(std::chrono::seconds deadline) {
   return exitCode_;
 }
 
+void ProgramWindow::signal(int number) {
+  if (pid_ > 0 && running()) kill(pid_, number);
+}
+
 std::string ProgramWindow::log() const {
   std::ifstream in(logPath_, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
