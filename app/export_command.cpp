@@ -162,9 +162,12 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
 }
 
 int exportTree(const std::string& file, const std::string& dir) {
-  // Never destroyed: the process ends with the export, and tearing the tree
-  // down would take time and, after a load that ran out of memory, memory.
-  RevivavoDcene& scene = *new RevivavoDcene;
+  // Never destroyed, but kept reachable: the process ends with the export,
+  // and tearing the tree down would take time and, after a load that ran out
+  // of memory, memory. (One export per process.)
+  static RevivavoDcene* kept = nullptr;
+  kept = new RevivavoDcene;
+  RevivavoDcene& scene = *kept;
   const bool loaded = endOnOutOfMemory([&] { return scene.scanAndBuild(dir) ? 1 : 0; },
                                        "arbolux: out of memory while loading " + escapeControls(dir));
   if (!loaded) {
