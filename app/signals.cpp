@@ -36,11 +36,20 @@ void handle(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+bool ignoredAtStart(int signal) {
+  struct sigaction current = {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void installSignalHandlers(const Options& options) {
   const bool scripted = scriptedRun(options);
-  for (int signal : kEndingSignals) handle(signal, scripted ? endAtOnce : closeThenEnd);
+  for (int signal : kEndingSignals) {
+    // Ignored by whoever started the program (nohup, a script's background
+    // job): it stays ignored.
+    if (!ignoredAtStart(signal)) handle(signal, scripted ? endAtOnce : closeThenEnd);
+  }
   if (!options.exportFile.empty() || !options.snapshot.empty()) {
     handle(SIGPIPE, SIG_IGN);
     handle(SIGXFSZ, SIG_IGN);

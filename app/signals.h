@@ -11,6 +11,7 @@ namespace arbolux {
 struct Options;
 
 // Before the window library starts, which then leaves these handlers alone.
+// A signal ignored when the program started stays ignored.
 void installSignalHandlers(const Options& options);
 
 }  // namespace arbolux

@@ -24,11 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs body in a child; its exit status, or -1 when it did not exit.
+// Runs body in a child that starts with the ending signals at their default
+// (the test itself may run with some ignored); its exit status, or -1 when it
+// did not exit.
 int statusOfChild(const std::function<int()>& body) {
   std::fflush(nullptr);
   const pid_t pid = fork();
-  if (pid == 0) _exit(body());
+  if (pid == 0) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+    _exit(body());
+  }
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -78,6 +83,18 @@ TEST(Signals, WindowClosesOnTheFirstAndEndsOnTheSecond) {
     return 2;  // not reached
   });
   EXPECT_EQ(status, 128 + SIGINT);
+}
+
+TEST(Signals, SignalIgnoredAtTheStartStaysIgnored) {
+  const int status = statusOfChild([] {
+    std::signal(SIGHUP, SIG_IGN);  // as nohup leaves it
+    Options exporting;
+    exporting.exportFile = "tree.json";
+    installSignalHandlers(exporting);
+    raise(SIGHUP);
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST(Signals, RunsThatWriteFilesSeeClosedPipesAsFailedWrites) {

@@ -185,10 +185,14 @@ TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
 }
 
 // A signal asks the window to close, as "Exit..." does (a second one would
-// end the program at once).
+// end the program at once). No input: the window need not be found or focused.
 TEST_F(EndToEndTest, SignalClosesTheWindowAsExitDoes) {
-  ProgramWindow& app = start();
-  ASSERT_FALSE(HasFatalFailure());
+  program_ = std::make_unique<ProgramWindow>(ARBOLUX_BINARY, std::vector<std::string>{"--log"},
+                                             assets_, work_.string());
+  ProgramWindow& app = *program_;
+  ASSERT_TRUE(waitUntil([&] { return app.log().find("Fading IN ready!") != std::string::npos; },
+                        kPatience))
+      << app.log();
   app.signal(SIGTERM);
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }

@@ -59,6 +59,8 @@ Started::Started(const fs::path& cwd, const std::string& args, const fs::path& s
   const std::string command = commandLine(cwd, args, scratch, prefix);
   pid_ = fork();
   if (pid_ == 0) {
+    // A signal ignored here (a background job of a script) would stay ignored.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
