@@ -57,6 +57,7 @@ class RevivavoDcene : public Scene {
   void setFog(bool checked);
 
   TreeNode* treeRoot = nullptr;      // the loaded tree (null: none), an object of the scene
+  size_t beamsNotMade = 0;           // of the last scanAndBuild: cylinders that could not be made
   TreeNode* selectedNode = nullptr;  // the node under the mouse in the last frame
   Dialog* controlPanel = nullptr;    // not owned
 

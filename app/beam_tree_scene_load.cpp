@@ -57,7 +57,7 @@ bool RevivavoDcene::scanAndBuild(const std::string& path) {
   if (!scanIntoScene(*this, path)) return false;
   sumSizes(*treeRoot);
   layoutSlots(*treeRoot, LayoutRect{-10.0f, 10.0f, -5.0f, 5.0f}, true);
-  buildBeamTree(*treeRoot, true);
+  beamsNotMade = buildBeamTree(*treeRoot, true);
   orthoSize = 25.0f;
   return true;
 }

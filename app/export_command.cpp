@@ -168,10 +168,15 @@ int exportTree(const std::string& file, const std::string& dir) {
   static RevivavoDcene* kept = nullptr;
   kept = new RevivavoDcene;
   RevivavoDcene& scene = *kept;
-  const bool loaded = endOnOutOfMemory([&] { return scene.scanAndBuild(dir) ? 1 : 0; },
-                                       "arbolux: out of memory while loading " + escapeControls(dir));
+  const std::string outOfMemory = "arbolux: out of memory while loading " + escapeControls(dir);
+  const bool loaded =
+      endOnOutOfMemory([&] { return scene.scanAndBuild(dir) ? 1 : 0; }, outOfMemory);
   if (!loaded) {
     std::fputs(loadFailedText(), stderr);
+    return 1;
+  }
+  if (scene.beamsNotMade > 0) {  // the tree would be exported as if they were empty folders
+    std::fprintf(stderr, "%s\n", outOfMemory.c_str());
     return 1;
   }
   return writeExportFile(file, *scene.treeRoot);

@@ -161,7 +161,9 @@ TEST_F(FaultTest, ThreadsThatCannotStartChangeNothing) {
 }
 
 // Under a memory limit the export either succeeds whole or ends with status 1
-// and a message, the previous file untouched; never with a terminate.
+// and a message, the previous file untouched; never with a terminate, and
+// never with beams that could not be made passed off as empty folders. (A
+// listing broken off for want of memory is kept and marked unreadable.)
 TEST_F(FaultTest, OutOfMemoryEndsWithAMessageAndStatusOne) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address space limit";
@@ -174,7 +176,9 @@ TEST_F(FaultTest, OutOfMemoryEndsWithAMessageAndStatusOne) {
     const fs::path json = target("tree.json");
     const Outcome r = run(assetsDir(), "--export " + quoted(json) + " " + quoted(tree()), limit);
     if (r.exitCode == 0) {
-      EXPECT_TRUE(readAll(json) == complete) << megabytes << " MB";
+      const std::string written = readAll(json);
+      EXPECT_TRUE(written == complete || written.find("\"unreadable\":true") != std::string::npos)
+          << megabytes << " MB";
     } else {
       EXPECT_EQ(r.exitCode, 1) << megabytes << " MB: " << r.err;
       EXPECT_TRUE(readAll(json) == kPrevious) << megabytes << " MB";
