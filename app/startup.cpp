@@ -152,6 +152,5 @@ int run(int argc, char** argv) {
 
 int arboluxMain(int argc, char** argv) {
   using namespace arbolux;
-  return endOnOutOfMemory([&] { return run(argc, argv); },
-                             "arbolux: out of memory while running");
+  return endOnOutOfMemory([&] { return run(argc, argv); }, "arbolux: out of memory while running");
 }

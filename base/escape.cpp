@@ -36,7 +36,8 @@ std::string escapeControls(std::string_view text, LineBreaks lineBreaks) {
       out.append(text, i, length);
       i += length;
     } else {
-      for (size_t end = i + length; i < end; ++i) appendEscape(out, static_cast<unsigned char>(text[i]));
+      for (const size_t end = i + length; i < end; ++i)
+        appendEscape(out, static_cast<unsigned char>(text[i]));
     }
   }
   return out;

@@ -234,7 +234,8 @@ TEST(BeamGeometry, BuildCountsTheCylindersItCouldNotMake) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   arbolux::layoutSlots(*bad, {nan, nan, nan, nan}, true);
   EXPECT_EQ(arbolux::buildBeamTree(*bad, true), 4u);
-  for (const char* name : {"root", "a", "s", "b"}) EXPECT_FALSE(findNode(*bad, name)->meshReady) << name;
+  for (const char* name : {"root", "a", "s", "b"})
+    EXPECT_FALSE(findNode(*bad, name)->meshReady) << name;
 }
 
 }  // namespace

@@ -142,7 +142,8 @@ TEST_F(FaultTest, SignalDuringTheFramesOfASnapshotEndsItAtOnce) {
   programs::Started snapshot(
       assetsDir(), "--log --frames 1000000 --snapshot " + quoted(shot) + " " + quoted(tree()),
       scratch_, kOffscreen);
-  ASSERT_TRUE(snapshot.waitForErr("Loading directory", std::chrono::seconds(300))) << snapshot.err();
+  ASSERT_TRUE(snapshot.waitForErr("Loading directory", std::chrono::seconds(300)))
+      << snapshot.err();
   snapshot.signal(SIGINT);
   const Outcome r = snapshot.wait();
   EXPECT_EQ(r.exitCode, 128 + SIGINT) << r.err;
