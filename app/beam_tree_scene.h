@@ -55,8 +55,8 @@ class RevivavoDcene : public Scene {
   void updateProjection(float elapsedSeconds);
 
   // The chosen-folder path of the load command: reset, init, loadDirectory.
-  // Also used for a DIR given on the command line.
-  void openDirectory(const std::string& path);
+  // Also used for a DIR given on the command line. Whether the load succeeded.
+  bool openDirectory(const std::string& path);
 
   // Commands of the panel.
   void loadDirectoryCommand();
@@ -65,6 +65,7 @@ class RevivavoDcene : public Scene {
   void setFog(bool checked);
 
   TreeNode* treeRoot = nullptr;      // the loaded tree (null: none), an object of the scene
+  size_t beamsNotMade = 0;           // of the last scanAndBuild: cylinders that could not be made
   TreeNode* selectedNode = nullptr;  // the node under the mouse in the last frame
   Dialog* controlPanel = nullptr;    // not owned
 

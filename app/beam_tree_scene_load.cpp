@@ -60,7 +60,7 @@ bool RevivavoDcene::scanAndBuild(const std::string& path) {
   }
   sumSizes(*treeRoot);
   layoutSlots(*treeRoot, LayoutRect{-10.0f, 10.0f, -5.0f, 5.0f}, true);
-  buildBeamTree(*treeRoot, true);
+  beamsNotMade = buildBeamTree(*treeRoot, true);
   treeChanged();
   orthoSize = 25.0f;
   return true;

@@ -3,45 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <vector>
 
 #include "app/beam_tree_scene.h"
+#include "app/export_file.h"
+#include "app/out_of_memory.h"
+#include "base/escape.h"
+#include "base/utf8.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
 
 namespace {
-
-// Length of the valid UTF-8 sequence at s[i] (1 to 4), or 0 when the bytes
-// there are not one: overlong forms, surrogates and values past U+10FFFF
-// count as invalid.
-size_t utf8SequenceLength(const std::string& s, size_t i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b = byte(i);
-  size_t length;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
-}
 
 void appendHexEscape(std::string& out, unsigned char b) {
   static const char digits[] = "0123456789abcdef";
@@ -84,7 +57,8 @@ class JsonWriter {
     buffer_ += '"';
     for (size_t i = 0; i < s.size();) {
       unsigned char b = static_cast<unsigned char>(s[i]);
-      size_t length = utf8SequenceLength(s, i);
+      char32_t codePoint = 0;
+      size_t length = decodeUtf8At(s, i, &codePoint);
       if (b == '"' || b == '\\') {
         buffer_ += '\\';
         buffer_ += static_cast<char>(b);
@@ -188,24 +162,24 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
 }
 
 int exportTree(const std::string& file, const std::string& dir) {
-  RevivavoDcene scene;
-  if (!scene.scanAndBuild(dir)) {
+  // Never destroyed, but kept reachable: the process ends with the export,
+  // and tearing the tree down would take time and, after a load that ran out
+  // of memory, memory. (One export per process.)
+  static RevivavoDcene* kept = nullptr;
+  kept = new RevivavoDcene;
+  RevivavoDcene& scene = *kept;
+  const std::string outOfMemory = "arbolux: out of memory while loading " + escapeControls(dir);
+  const bool loaded =
+      endOnOutOfMemory([&] { return scene.scanAndBuild(dir) ? 1 : 0; }, outOfMemory);
+  if (!loaded) {
     std::fputs(loadFailedText(), stderr);
     return 1;
   }
-  if (file == "-") {
-    writeTreeJson(std::cout, *scene.treeRoot);
-    std::cout.flush();
-    return std::cout ? 0 : 1;
-  }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) writeTreeJson(out, *scene.treeRoot);
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "Cannot write %s\n", file.c_str());
+  if (scene.beamsNotMade > 0) {  // the tree would be exported as if they were empty folders
+    std::fprintf(stderr, "%s\n", outOfMemory.c_str());
     return 1;
   }
-  return 0;
+  return writeExportFile(file, *scene.treeRoot);
 }
 
 }  // namespace arbolux

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "beamtree/beam_material.h"
 #include "beamtree/beam_random.h"
 #include "beamtree/layout.h"
@@ -217,6 +219,23 @@ TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
       pairs.push_back({arbolux::childNode(*a, i), arbolux::childNode(*b, i)});
   }
   EXPECT_GT(compared, 20000u);
+}
+
+// The build says how many cylinders it could not make; their nodes are not
+// ready. Sizes no cylinder can have (a layout area of NaN) stand in for the
+// want of memory that fails them in practice.
+TEST(BeamGeometry, BuildCountsTheCylindersItCouldNotMake) {
+  const fixtures::Entry shape = folder("root", {file("a", 1), folder("s", {file("b", 2)})});
+  auto good = fixtures::buildTree(shape);
+  arbolux::layoutSlots(*good, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
+  EXPECT_EQ(arbolux::buildBeamTree(*good, true), 0u);
+
+  auto bad = fixtures::buildTree(shape);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  arbolux::layoutSlots(*bad, {nan, nan, nan, nan}, true);
+  EXPECT_EQ(arbolux::buildBeamTree(*bad, true), 4u);
+  for (const char* name : {"root", "a", "s", "b"})
+    EXPECT_FALSE(findNode(*bad, name)->meshReady) << name;
 }
 
 }  // namespace

@@ -1,36 +1,21 @@
 // The start-up of the real program: exit codes and messages, and snapshots.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/app/main/program_run.h"
 
 namespace arbolux {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string assetsDir() {
-  const char* env = std::getenv("ARBOLUX_ASSETS");
-  return env && *env ? env : ARBOLUX_SOURCE_DIR "/assets";
-}
+using programs::assetsDir;
+using programs::Outcome;
+using programs::readAll;
 
 // Width and height from a PNG's header; 0 x 0 when the file is none.
 std::pair<int, int> pngSize(const fs::path& path) {
@@ -53,18 +38,10 @@ class BinaryTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the program in cwd with the arguments (shell words); envPrefix goes before it.
-  Outcome run(const fs::path& cwd, const std::string& args, const std::string& envPrefix = "") {
-    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string command = "cd '" + cwd.string() + "' && " + envPrefix + " '" +
-                                ARBOLUX_BINARY + "' " + args + " >'" + out.string() + "' 2>'" +
-                                err.string() + "' </dev/null";
-    const int status = std::system(command.c_str());
-    Outcome result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readAll(out);
-    result.err = readAll(err);
-    return result;
+  // Runs the program in cwd with the arguments (shell words) after the shell
+  // statements of prefix.
+  Outcome run(const fs::path& cwd, const std::string& args, const std::string& prefix = "") {
+    return programs::run(cwd, args, dir_, prefix);
   }
   void copyAssets(const std::initializer_list<const char*>& names) {
     for (const char* name : names) fs::copy_file(fs::path(assetsDir()) / name, dir_ / name);
@@ -111,7 +88,7 @@ TEST_F(BinaryTest, BadSwitchPrintsTheFaultAndTheUsage) {
 
 TEST_F(BinaryTest, WithoutDisplayItSaysSoInOneLine) {
   copyAssets({"config.xml"});
-  Outcome r = run(dir_, "", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  Outcome r = run(dir_, "", "unset DISPLAY WAYLAND_DISPLAY;");
   EXPECT_EQ(r.exitCode, 1);
   ASSERT_FALSE(r.err.empty());
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
@@ -122,7 +99,7 @@ TEST_F(BinaryTest, BrokenFaderEffectShowsTheCompilerTextAndExitsWith255) {
   copyAssets({"config.xml"});
   writeFile("sceneFader.fx", "technique fade\npass\nvertex\nthis is not GLSL\n"
                              "fragment\nneither is this\nend\n");
-  Outcome r = run(dir_, "--snapshot shot.png", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  Outcome r = run(dir_, "--snapshot shot.png", "unset DISPLAY WAYLAND_DISPLAY;");
   EXPECT_EQ(r.exitCode, 255);
   const size_t caption = r.err.find(".fx Compilation Error");
   ASSERT_NE(caption, std::string::npos) << r.err;
@@ -134,7 +111,7 @@ TEST_F(BinaryTest, BrokenFaderEffectShowsTheCompilerTextAndExitsWith255) {
 TEST_F(BinaryTest, SnapshotFromTheAssetsHasTheWindowsSize) {
   const fs::path shot = dir_ / "shot.png";
   Outcome r = run(assetsDir(), "--frames 60 --snapshot '" + shot.string() + "'",
-              "env -u DISPLAY -u WAYLAND_DISPLAY");
+              "unset DISPLAY WAYLAND_DISPLAY;");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(pngSize(shot), (std::pair<int, int>{1024, 768}));
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << "the two panel texts: " << r.out;

@@ -3,6 +3,7 @@
 // cancelled chooser that changes nothing.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +181,19 @@ TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
   EXPECT_EQ(app.log().find("Loading directory"), std::string::npos) << app.log();
 
   app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// A signal asks the window to close, as "Exit..." does (a second one would
+// end the program at once). No input: the window need not be found or focused.
+TEST_F(EndToEndTest, SignalClosesTheWindowAsExitDoes) {
+  program_ = std::make_unique<ProgramWindow>(ARBOLUX_BINARY, std::vector<std::string>{"--log"},
+                                             assets_, work_.string());
+  ProgramWindow& app = *program_;
+  ASSERT_TRUE(waitUntil([&] { return app.log().find("Fading IN ready!") != std::string::npos; },
+                        kPatience))
+      << app.log();
+  app.signal(SIGTERM);
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }
 

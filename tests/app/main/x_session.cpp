@@ -180,6 +180,7 @@ ProgramWindow::ProgramWindow(const std::string& binary, const std::vector<std::s
   pid_ = fork();
   if (pid_ != 0) return;
   if (chdir(workingFolder.c_str()) != 0) _exit(126);
+  ::signal(SIGTERM, SIG_DFL);  // the tests send it; an ignored one would stay ignored
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(out, STDOUT_FILENO);
@@ -238,6 +239,10 @@ std::optional<int> ProgramWindow::waitForExit(std::chrono::seconds deadline) {
   if (!waitUntil([&] { return !running(); }, deadline)) return std::nullopt;
   if (exitCode_ < 0) return std::nullopt;
   return exitCode_;
+}
+
+void ProgramWindow::signal(int number) {
+  if (pid_ > 0 && running()) kill(pid_, number);
 }
 
 std::string ProgramWindow::log() const {

@@ -71,6 +71,7 @@ class ProgramWindow {
   // Waits for the exit; the exit code, or nothing (timeout or killed by a signal).
   std::optional<int> waitForExit(std::chrono::seconds deadline);
   std::string log() const;  // what the program wrote to stderr
+  void signal(int number);
 
   // Input through the X test extension, positions in window pixels.
   void moveMouse(int x, int y);
