@@ -14,7 +14,8 @@ constexpr float kHugeBox = 1000.0f;
 float square(float v) { return v * v; }
 
 bool isCandidate(const TreeNode& node, const Vector4& origin, const Vector4& direction) {
-  if (node.beamRadius == 0.0f || node.beamLength == 0.0f) return false;
+  // A beam whose cylinder was never made is not drawn, so it cannot be pointed at.
+  if (!node.meshReady || node.beamRadius == 0.0f || node.beamLength == 0.0f) return false;
   // Written so that a NaN diagonal fails too.
   if (!((node.worldBoxMax - node.worldBoxMin).length() < kHugeBox)) return false;
   return rayHitsBeam(node, origin, direction);
