@@ -62,9 +62,9 @@ class EndToEndTest : public ::testing::Test {
     if (!work_.empty()) fs::remove_all(work_, ignored);
   }
 
-  ProgramWindow& start() {
-    program_ = std::make_unique<ProgramWindow>(ARBOLUX_BINARY, std::vector<std::string>{"--log"},
-                                               assets_, work_.string());
+  ProgramWindow& start(std::vector<std::string> args = {}) {
+    args.insert(args.begin(), "--log");
+    program_ = std::make_unique<ProgramWindow>(ARBOLUX_BINARY, args, assets_, work_.string());
     EXPECT_TRUE(program_->findWindow(kTitle, kPatience)) << program_->log();
     // The scene fades in over its first second; the log says when it is done.
     EXPECT_TRUE(waitUntil([&] { return program_->log().find("Fading IN ready!") != std::string::npos; },
@@ -178,6 +178,33 @@ TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
       << "the screen changed: " << differingPixels(shot, before) << " pixels";
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.log().find("Loading directory"), std::string::npos) << app.log();
+
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// On a French keyboard the key in the digit row's second place types "é"
+// unshifted; it still presses "2D View", as it does on a US keyboard.
+TEST_F(EndToEndTest, TheDigitRowTwoKeyTurnsToThePlanOnAFrenchKeyboard) {
+  if (!server_->isPrivate()) GTEST_SKIP() << "the layout is changed on a private X server only";
+  if (!toolAvailable("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
+  ProgramWindow& app = start({fixture_.string()});
+  ASSERT_FALSE(HasFatalFailure());
+  // While the program is connected: the server goes back to its own layout
+  // whenever its last client leaves.
+  int status = 0;
+  shell("setxkbmap fr >/dev/null 2>&1", &status);
+  if (status != 0) GTEST_SKIP() << "the French layout cannot be set on this X server";
+  app.moveMouse(app.width() - 30, app.height() / 5);
+  Screenshot before, shot;
+  ASSERT_TRUE(centreIs(isFileColour, &before)) << "the tree did not appear\n" << app.log();
+  ASSERT_TRUE(waitForSteadyScreen(&before));
+
+  app.key("eacute");
+  EXPECT_TRUE(waitForChange(before, &shot)) << "the view did not turn";
+  // Seen from above, the one file beam still lies under the centre.
+  EXPECT_TRUE(waitForSteadyScreen(&shot));
+  EXPECT_TRUE(isFileColour(shot.at(shot.width() / 2, shot.height() / 2)));
 
   app.key("x");
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();

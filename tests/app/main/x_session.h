@@ -30,6 +30,8 @@ class XServer {
   ~XServer();
   bool ready() const { return ready_; }
   const std::string& why() const { return why_; }
+  // A server of our own (not the one in DISPLAY), whose settings the test may change.
+  bool isPrivate() const { return xvfb_ > 0; }
 
  private:
   pid_t xvfb_ = -1;
