@@ -1,5 +1,6 @@
 // The start-up of the real program: exit codes and messages, and snapshots.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,37 @@ TEST_F(BinaryTest, BrokenFaderEffectShowsTheCompilerTextAndExitsWith255) {
   EXPECT_GT(r.err.size(), caption + std::string(".fx Compilation Error: ").size() + 10)
       << "the compiler's text follows: " << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "shot.png"));
+}
+
+// A FIFO without a writer or a link to a device in place of an asset is
+// refused at once with the reason (a time limit turns a wait into a failure).
+TEST_F(BinaryTest, AssetsThatAreNoRegularFilesAreRefusedAtOnce) {
+  struct Case {
+    const char* asset;
+    bool fifo;  // else a link to /dev/zero
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"config.xml", true, 1, "Loading Configuration failed!"},
+      {"config.xml", false, 1, "Loading Configuration failed!"},
+      {"sceneFader.fx", true, 255, ".fx Compilation Error"},
+      {"sceneFader.fx", false, 255, ".fx Compilation Error"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.asset) + (c.fifo ? " as a FIFO" : " linked to /dev/zero");
+    for (const char* name : {"config.xml", "sceneFader.fx"}) fs::remove(dir_ / name);
+    copyAssets({std::string(c.asset) == "config.xml" ? "sceneFader.fx" : "config.xml"});
+    if (c.fifo)
+      ASSERT_EQ(mkfifo((dir_ / c.asset).c_str(), 0644), 0);
+    else
+      fs::create_symlink("/dev/zero", dir_ / c.asset);
+    Outcome r = run(dir_, "--snapshot shot.png", "timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(r.exitCode, c.exitCode) << what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << what << ": " << r.err;
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << what << ": " << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "shot.png")) << what;
+  }
 }
 
 TEST_F(BinaryTest, SnapshotFromTheAssetsHasTheWindowsSize) {
