@@ -10,6 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
 
 namespace arbolux {
 namespace {
@@ -44,6 +52,31 @@ std::pair<int, int> pngSize(const fs::path& path) {
   };
   return {be32(16), be32(20)};
 }
+
+// A snapshot's pixels, rows from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  bool read(const fs::path& path) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (!data) return false;
+    rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
+    stbi_image_free(data);
+    return true;
+  }
+  const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+  // Pixels of the outermost rows and columns that are not the scene's background.
+  int bordersNotBackground() const {
+    auto background = [](const uint8_t* p) {
+      return std::abs(p[0] - 198) < 12 && std::abs(p[1] - 226) < 12 && std::abs(p[2] - 255) < 12;
+    };
+    int n = 0;
+    for (int x = 0; x < width; ++x) n += !background(at(x, 0)) + !background(at(x, height - 1));
+    for (int y = 0; y < height; ++y) n += !background(at(0, y)) + !background(at(width - 1, y));
+    return n;
+  }
+};
 
 class BinaryTest : public testing::Test {
  protected:
@@ -187,6 +220,56 @@ TEST_F(BinaryTest, WindowSizeComesFromSwitchesOverConfig) {
   Outcome defaulted = run(dir_, "--frames 2 --snapshot c.png");
   ASSERT_EQ(defaulted.exitCode, 0) << defaulted.err;
   EXPECT_EQ(pngSize(dir_ / "c.png"), (std::pair<int, int>{1024, 768}));
+}
+
+// Offscreen the back buffer has the size asked for: the background reaches
+// every edge, with no band of the default size's surface left black.
+TEST_F(BinaryTest, ALargeSnapshotIsDrawnToEveryEdge) {
+  const fs::path shot = dir_ / "shot.png";
+  Outcome r = run(assetsDir(), "--width 1600 --height 1000 --snapshot '" +
+                                   shot.string() + "'",
+                  "env -u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture picture;
+  ASSERT_TRUE(picture.read(shot));
+  EXPECT_EQ(picture.width, 1600);
+  EXPECT_EQ(picture.height, 1000);
+  EXPECT_EQ(picture.bordersNotBackground(), 0);
+}
+
+// Sizes from config.xml beyond what the device can make, or negative, are
+// brought within bounds, said once on stderr, and the run goes on.
+TEST_F(BinaryTest, ConfiguredSizesOutOfBoundsAreFittedAndSaidOnce) {
+  copyAssets({"sceneFader.fx"});
+  struct Case {
+    const char* width;
+    const char* height;
+    const char* said;  // in the line on stderr
+  };
+  const Case cases[] = {
+      {"99999999999", "200", "the window size 2147483647 x 200 is more than the graphics device"},
+      {"-5", "-7", "the window size -5 x -7 has a negative side; using 1024 x 768"},
+  };
+  for (const Case& c : cases) {
+    writeFile("config.xml", std::string("<c><width>") + c.width + "</width><height>" + c.height +
+                                "</height></c>");
+    fs::remove(dir_ / "shot.png");
+    Outcome r = run(dir_, "--frames 2 --snapshot shot.png", "timeout 300");
+    ASSERT_EQ(r.exitCode, 0) << c.width << ": " << r.err;
+    const size_t said = r.err.find(c.said);
+    ASSERT_NE(said, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("arbolux: the window size", said + 1), std::string::npos) << r.err;
+    // The snapshot has the size the line says it uses.
+    const size_t using_ = r.err.find("; using ", said);
+    ASSERT_NE(using_, std::string::npos) << r.err;
+    std::istringstream used(r.err.substr(using_ + 8));
+    int width = 0, height = 0;
+    char by = 0;
+    used >> width >> by >> height;
+    EXPECT_EQ(pngSize(dir_ / "shot.png"), (std::pair<int, int>{width, height})) << r.err;
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, 16384);
+  }
 }
 
 }  // namespace

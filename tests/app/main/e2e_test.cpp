@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "tests/app/main/x_session.h"
 
@@ -179,6 +180,25 @@ TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.log().find("Loading directory"), std::string::npos) << app.log();
 
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// A window larger than the screen is made the screen's size, said once.
+TEST_F(EndToEndTest, AWindowLargerThanTheScreenIsMadeToFit) {
+  std::istringstream screen(shell("xdotool getdisplaygeometry 2>/dev/null"));
+  int screenWidth = 0, screenHeight = 0;
+  ASSERT_TRUE(screen >> screenWidth >> screenHeight);
+  ProgramWindow& app = start({"--windowed", "--width", "16384", "--height", "16384"});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_LE(app.width(), screenWidth);
+  EXPECT_LE(app.height(), screenHeight);
+  const std::string log = app.log();
+  const size_t said = log.find("the window size 16384 x 16384 is more than the screen can show");
+  EXPECT_NE(said, std::string::npos) << log;
+  EXPECT_EQ(log.find("the window size", said + 1), std::string::npos) << log;
+  Screenshot shot;
+  EXPECT_TRUE(centreIs(isBackground, &shot)) << log;
   app.key("x");
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }
