@@ -9,6 +9,7 @@
 #include "base/clock.h"
 #include "platform/gl/gl_limits.h"
 #include "platform/gl/gl_window.h"
+#include "platform/window/display_loss.h"
 #include "platform/window/framework_state.h"
 #include "platform/window/shell.h"
 #include "platform/window/window_size.h"
@@ -109,6 +110,7 @@ bool createWindow(const std::string& title) {
   fw.title = title;
   for (bool& button : fw.buttons) button = false;  // a new window starts with no press
   fw.window = makeWindow(title, kDefaultWindowWidth, kDefaultWindowHeight);
+  if (fw.window) endProcessWhenDisplayIsLost();
   return fw.window != nullptr;
 }
 

@@ -184,6 +184,26 @@ TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }
 
+// The display going away under a running window ends the program with a
+// message and status 1 (before, the teardown that Xlib's exit ran could
+// wait on the dead connection for ever). The race is tried a few times.
+TEST_F(EndToEndTest, ALostDisplayEndsTheProgramWithStatusOne) {
+  if (!server_->isPrivate()) GTEST_SKIP() << "only a private X server may be killed";
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) {
+      server_.reset();  // gives DISPLAY back before the next server takes it
+      server_ = std::make_unique<XServer>();
+      ASSERT_TRUE(server_->ready()) << server_->why();
+    }
+    ProgramWindow& app = start();
+    ASSERT_FALSE(HasFatalFailure());
+    server_->kill();
+    EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(1)) << "attempt " << attempt;
+    EXPECT_NE(app.log().find("arbolux: the connection to the X display"), std::string::npos)
+        << app.log();
+  }
+}
+
 // A window larger than the screen is made the screen's size, said once.
 TEST_F(EndToEndTest, AWindowLargerThanTheScreenIsMadeToFit) {
   std::istringstream screen(shell("xdotool getdisplaygeometry 2>/dev/null"));
