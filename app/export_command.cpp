@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/beam_tree_scene.h"
+#include "app/load_failure_box.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
@@ -189,8 +190,9 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
 
 int exportTree(const std::string& file, const std::string& dir) {
   RevivavoDcene scene;
-  if (!scene.scanAndBuild(dir)) {
-    std::fputs(loadFailedText(), stderr);
+  LoadFailure failure;
+  if (!scene.scanAndBuild(dir, &failure)) {
+    std::fputs(loadFailureMessage(failure).c_str(), stderr);
     return 1;
   }
   if (file == "-") {

@@ -48,8 +48,9 @@ void printSnapshotTexts(RevivavoDcene& scene) {
   Dialog* panel = scene.getControlPanel();
   Control* header = panel ? panel->getControl(kHeaderText, ControlKind::Static) : nullptr;
   Control* body = panel ? panel->getControl(kBodyText, ControlKind::Static) : nullptr;
-  const std::string text = (header ? header->textUtf8() : std::string()) + "\n" +
-                           (body ? body->textUtf8() : std::string()) + "\n";
+  std::string text = (header ? header->textUtf8() : std::string()) + "\n" +
+                     (body ? body->textUtf8() : std::string()) + "\n";
+  if (scene.failureBox().visible()) text += scene.failureBox().texts();
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

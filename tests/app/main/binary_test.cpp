@@ -222,6 +222,29 @@ TEST_F(BinaryTest, WindowSizeComesFromSwitchesOverConfig) {
   EXPECT_EQ(pngSize(dir_ / "c.png"), (std::pair<int, int>{1024, 768}));
 }
 
+// A failed load ends nothing: the snapshot shows the failure box over the
+// empty scene, and the printed texts are the panel's and the box's. (The
+// status of a scripted run whose load failed is the scripted run's own.)
+TEST_F(BinaryTest, AFailedLoadIsShownInTheSnapshotAndItsTexts) {
+  const fs::path shot = dir_ / "shot.png";
+  const fs::path missing = dir_ / "no-such-dir";
+  Outcome r = run(assetsDir(), "--snapshot '" + shot.string() + "' '" + missing.string() + "'",
+                  "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.out, "Load a directory to display\n\nVavivedi\nError while reading directory!\n" +
+                       missing.string() +
+                       "\nNo such file or directory\n"
+                       "The folder does not exist. Please choose one that does.\n")
+      << r.err;
+  Picture picture;
+  ASSERT_TRUE(picture.read(shot)) << r.err;
+  // The box's dark plate in the middle; the dimmed background at the edges.
+  const uint8_t* middle = picture.at(picture.width / 2, picture.height / 2 - 40);
+  EXPECT_LT(middle[0] + middle[1] + middle[2], 3 * 70);
+  const uint8_t* edge = picture.at(picture.width / 2, 5);
+  EXPECT_GT(edge[2], edge[0] + 20);  // bluish: the background under the dimming
+  EXPECT_EQ(r.err.find("Please choose a smaller directory"), std::string::npos) << r.err;
+}
+
 // Offscreen the back buffer has the size asked for: the background reaches
 // every edge, with no band of the default size's surface left black.
 TEST_F(BinaryTest, ALargeSnapshotIsDrawnToEveryEdge) {

@@ -184,6 +184,28 @@ TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }
 
+// A folder that cannot be loaded is shown in the window, which stays; OK
+// (Return) closes the box over the empty scene, and the chooser opens again.
+TEST_F(EndToEndTest, AFailedLoadIsShownAndTheChooserOpensAgain) {
+  const std::string missing = (work_ / "no-such-dir").string();
+  ProgramWindow& app = start({missing});
+  ASSERT_FALSE(HasFatalFailure());
+  app.moveMouse(app.width() - 30, app.height() / 5);
+  Screenshot shot;
+  ASSERT_TRUE(centreIs(isDark, &shot)) << "no failure box\n" << app.log();
+  EXPECT_NE(app.log().find("LOADING FAILED"), std::string::npos) << app.log();
+  EXPECT_TRUE(app.running());
+
+  app.key("Return");
+  ASSERT_TRUE(centreIs(isBackground, &shot)) << "the box did not close\n" << app.log();
+  app.key("l");
+  ASSERT_TRUE(centreIs(isDark, &shot)) << "L did not open the folder chooser\n" << app.log();
+  app.key("Escape");
+  ASSERT_TRUE(centreIs(isBackground, &shot)) << app.log();
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
 // The display going away under a running window ends the program with a
 // message and status 1 (before, the teardown that Xlib's exit ran could
 // wait on the dead connection for ever). The race is tried a few times.
