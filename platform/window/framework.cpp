@@ -131,11 +131,13 @@ DeviceSettings proposedSettings(const FrameworkState& fw, bool windowed, int wid
   return settings;
 }
 
-// Offscreen, the window's surface keeps the size the window was made with,
-// so a window of another size is made in its place.
+// Offscreen, the window's surface keeps the size the window was made with;
+// drawing and the snapshot use its corner of the size asked for. A surface
+// too small for that is replaced by a window made at that size; one large
+// enough stays, so the snapshots that fit in it come out as they always did.
 bool sizeOffscreenSurface(FrameworkState& fw, const DeviceSettings& settings) {
   if (!offscreenRun() ||
-      (fw.window->madeWidth() == settings.width && fw.window->madeHeight() == settings.height))
+      (fw.window->madeWidth() >= settings.width && fw.window->madeHeight() >= settings.height))
     return true;
   std::unique_ptr<GlWindow> window = makeWindow(fw.title, settings.width, settings.height);
   if (!window) return false;
