@@ -50,6 +50,8 @@ class RevivavoDcene : public Scene {
   // The failed load shown in the failure box until OK is pressed; none
   // after a load that succeeded, after OK, and after a reset.
   const std::optional<LoadFailure>& loadFailure() const { return loadFailure_; }
+  // Logs the failure, drops what the scan made and shows the box.
+  void failLoad(const LoadFailure& failure);
   void showLoadFailure(const LoadFailure& failure);
   void dismissLoadFailure();
   LoadFailureBox& failureBox() { return failureBox_; }

@@ -3,9 +3,21 @@
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
 #include "app/texts.h"
+#include "base/log.h"
 #include "ui/dialog.h"
 
 namespace arbolux {
+
+// What the scan made of the chosen folder before it failed (its node, the
+// entries read) is dropped: the box stands over the empty scene.
+void RevivavoDcene::failLoad(const LoadFailure& failure) {
+  log(texts::kLogLoadFailed);
+  if (treeRoot) {
+    reset();
+    if (application_) init(application_);
+  }
+  showLoadFailure(failure);
+}
 
 void RevivavoDcene::showLoadFailure(const LoadFailure& failure) {
   loadFailure_ = failure;

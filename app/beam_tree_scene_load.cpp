@@ -66,8 +66,7 @@ bool RevivavoDcene::scanAndBuild(const std::string& path, LoadFailure* failure) 
 bool RevivavoDcene::loadDirectory(const std::string& path) {
   LoadFailure failure;
   if (scanAndBuild(path, &failure)) return true;
-  log(texts::kLogLoadFailed);
-  showLoadFailure(failure);
+  failLoad(failure);
   return false;
 }
 

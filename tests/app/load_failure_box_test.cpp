@@ -92,6 +92,22 @@ TEST_F(LoadFailureBoxTest, AFailedLoadShowsTheBoxOverTheEmptySceneWithItsPrompt)
   EXPECT_FALSE(closeRequested());
 }
 
+// A chosen folder that fails after the scan made its node (a file, a
+// folder that cannot be listed): what was made goes, the prompt stays.
+TEST_F(LoadFailureBoxTest, WhatTheScanMadeBeforeItFailedGoes) {
+  fixtures::makeFile(tmp / "plain", 10);
+  chooseThroughThePanel(tmp / "plain");
+  ASSERT_TRUE(s.loadFailure().has_value());
+  EXPECT_EQ(s.loadFailure()->error, ENOTDIR);
+  EXPECT_EQ(s.treeRoot, nullptr);
+  for (const auto& object : s.getAllObjects())
+    EXPECT_EQ(dynamic_cast<TreeNode*>(object.get()), nullptr) << "a tree node is left";
+  ASSERT_NE(s.getCamera(), nullptr);
+  s.pickUnderMouse();
+  EXPECT_EQ(text(kHeaderText), "Load a directory to display");
+  EXPECT_TRUE(s.failureBox().visible());
+}
+
 TEST_F(LoadFailureBoxTest, WhileShownTheBoxTakesEveryMessage) {
   chooseThroughThePanel(tmp / "missing");
   ASSERT_TRUE(s.failureBox().visible());
