@@ -48,6 +48,7 @@ void RevivavoDcene::reset() {
   // The objects are gone; the next init would empty it too, but nothing may
   // follow the pointer meanwhile.
   selectedNode = nullptr;
+  dismissLoadFailure();
 }
 
 void RevivavoDcene::render(float elapsedSeconds) {
@@ -74,6 +75,7 @@ void RevivavoDcene::render(float elapsedSeconds) {
   if (!targetMissing()) {  // without the scene texture the panel would land on the back buffer
     if (device_) device_->beginScene();
     if (controlPanel) controlPanel->onRender(elapsedSeconds);
+    failureBox_.render(elapsedSeconds);
     if (device_) device_->endScene();
   }
   purgeRemoved();

@@ -3,13 +3,16 @@
 // view with a perspective and an orthographic projection, picks the beam
 // under the mouse every frame and draws the control panel over it.
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/load_failure_box.h"
 #include "app/orbit_view.h"
 #include "beamtree/pick_index.h"
 #include "beamtree/pick_key.h"
 #include "engine/scene.h"
 #include "tree/tree_node.h"
+#include "ui/load_failure.h"
 
 namespace arbolux {
 
@@ -38,11 +41,25 @@ class RevivavoDcene : public Scene {
   bool layoutSizeChanged() const;
 
   TreeNode* createNode(SceneObject* parent, bool isFile);
-  // Scans, sums, lays out and builds; on failure logs, shows the message box and
-  // asks the window to close. Returns whether the load succeeded.
+  // Scans, sums, lays out and builds; on failure logs and shows the failure
+  // box (the program goes on, with the empty scene). Returns whether the
+  // load succeeded.
   bool loadDirectory(const std::string& path);
-  // The same without the failure handling (for exports and tests).
-  bool scanAndBuild(const std::string& path);
+  // The same without the failure handling (for exports and tests); on
+  // failure *failure, when given, says why.
+  bool scanAndBuild(const std::string& path, LoadFailure* failure = nullptr);
+
+  // The failed load shown in the failure box until OK is pressed; none
+  // after a load that succeeded, after OK, and after a reset.
+  const std::optional<LoadFailure>& loadFailure() const { return loadFailure_; }
+  // Logs the failure, drops what the scan made and shows the box.
+  void failLoad(const LoadFailure& failure);
+  void showLoadFailure(const LoadFailure& failure);
+  void dismissLoadFailure();
+  LoadFailureBox& failureBox() { return failureBox_; }
+  // Window messages for the scene's own dialogs (the failure box, while
+  // shown, takes them all); true when one was used.
+  bool msgProc(const Message& message);
   void showNodeInfo(TreeNode* node);
   // Picks through the pick index; a frame whose pointer, viewport, view,
   // projection, eye and tree are those of the last pick keeps its result
@@ -101,6 +118,9 @@ class RevivavoDcene : public Scene {
   PickIndex pickIndex_;
   uint64_t indexedVersion_ = 0;
   KeptPick keptPick_;
+
+  std::optional<LoadFailure> loadFailure_;
+  LoadFailureBox failureBox_;
 
   // The steps of updateView.
   void turnWithLeftDrag();

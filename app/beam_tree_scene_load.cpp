@@ -1,6 +1,5 @@
 // Loading a directory into the beam-tree scene: one node per folder and file,
-// then folder sizes, layout and beams; a failed load tells the user and asks
-// the window to close.
+// then folder sizes, layout and beams; a failed load is shown in the window.
 #include <memory>
 
 #include "app/beam_tree_scene_load.h"
@@ -11,7 +10,6 @@
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
 #include "engine/renderer.h"
-#include "platform/window/shell.h"
 #include "tree/scanner.h"
 #include "tree/tree_sink.h"
 #include "tree/tree_sizes.h"
@@ -46,15 +44,18 @@ TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
   return attachNode(*this, parent, isFile, false);
 }
 
-bool scanIntoScene(RevivavoDcene& scene, const std::string& path) {
+bool scanIntoScene(RevivavoDcene& scene, const std::string& path, LoadFailure* failure) {
   TreeNodeSink sink(
       [&scene](SceneObject* parent, bool isFile) { return attachNode(scene, parent, isFile, true); },
       &scene.getRootObject(), &scene.treeRoot);
-  return scanDirectory(path, sink);
+  ScanFailure why;
+  if (scanDirectory(path, sink, ScanMode::pipelined, &why)) return true;
+  if (failure) *failure = LoadFailure{path, why.error, why.listingBroken};
+  return false;
 }
 
-bool RevivavoDcene::scanAndBuild(const std::string& path) {
-  if (!scanIntoScene(*this, path)) {
+bool RevivavoDcene::scanAndBuild(const std::string& path, LoadFailure* failure) {
+  if (!scanIntoScene(*this, path, failure)) {
     treeChanged();
     return false;
   }
@@ -67,13 +68,10 @@ bool RevivavoDcene::scanAndBuild(const std::string& path) {
 }
 
 bool RevivavoDcene::loadDirectory(const std::string& path) {
-  if (scanAndBuild(path)) return true;
-  log(texts::kLogLoadFailed);
-  messageBox(texts::kLoadFailedText, texts::kLoadFailedCaption, MB_OK);
-  requestClose();
+  LoadFailure failure;
+  if (scanAndBuild(path, &failure)) return true;
+  failLoad(failure);
   return false;
 }
-
-const char* loadFailedText() { return texts::kLoadFailedText; }
 
 }  // namespace arbolux

@@ -10,6 +10,7 @@
 #include "app/out_of_memory.h"
 #include "base/escape.h"
 #include "base/utf8.h"
+#include "app/load_failure_box.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
@@ -169,10 +170,11 @@ int exportTree(const std::string& file, const std::string& dir) {
   kept = new RevivavoDcene;
   RevivavoDcene& scene = *kept;
   const std::string outOfMemory = "arbolux: out of memory while loading " + escapeControls(dir);
+  LoadFailure failure;
   const bool loaded =
-      endOnOutOfMemory([&] { return scene.scanAndBuild(dir) ? 1 : 0; }, outOfMemory);
+      endOnOutOfMemory([&] { return scene.scanAndBuild(dir, &failure) ? 1 : 0; }, outOfMemory);
   if (!loaded) {
-    std::fputs(loadFailedText(), stderr);
+    std::fputs(escapeControls(loadFailureMessage(failure), LineBreaks::Keep).c_str(), stderr);
     return 1;
   }
   if (scene.beamsNotMade > 0) {  // the tree would be exported as if they were empty folders

@@ -46,8 +46,11 @@ void runFirstFrameScript(RevivavoDcene& scene, SceneHost& application) {
   (void)application;
   const Options& opts = options();
   // A snapshot of a failed load would show nothing asked for: the run ends
-  // with status 1 and the target stays as it was.
+  // with status 1, the failure box's texts on stderr, and the target stays
+  // as it was.
   if (!opts.directory.empty() && !scene.openDirectory(opts.directory) && !opts.snapshot.empty()) {
+    const std::string why = escapeControls(scene.failureBox().texts(), LineBreaks::Keep);
+    std::fwrite(why.data(), 1, why.size(), stderr);
     abandonRun(1);
     return;
   }
@@ -71,7 +74,9 @@ bool printSnapshotTexts(RevivavoDcene& scene) {
     if (shownHeader) header = escapeControls(shownHeader->textUtf8(), LineBreaks::Keep);
     if (shownBody) body = escapeControls(shownBody->textUtf8(), LineBreaks::Keep);
   }
-  const std::string text = header + "\n" + body + "\n";
+  std::string text = header + "\n" + body + "\n";
+  if (scene.failureBox().visible())
+    text += escapeControls(scene.failureBox().texts(), LineBreaks::Keep);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }

@@ -31,8 +31,9 @@ bool passesPickFilters(const TreeNode& node);
 // Searches node and everything below it (children in list order, each node
 // before its children). Returns the last node in that order whose centre
 // distance to eye is strictly below best, lowering best each time; none when
-// nothing in the subtree lowered it. Nodes whose world-box diagonal is not below
-// 1000 (or not a number) are skipped, but their children are still searched.
+// nothing in the subtree lowered it. Nodes without a built mesh (meshReady
+// false: not drawn) and nodes whose world-box diagonal is not below 1000 (or
+// not a number) are skipped, but their children are still searched.
 // Runs on an explicit stack: trees may be 10,000 levels deep.
 TreeNode* pickNode(TreeNode* node, const Vector4& rayOrigin, const Vector4& rayDirection,
                    const Vector4& eye, float& best);

@@ -39,11 +39,14 @@ class BatchWriter final : public ScanRecorder {
   std::unique_ptr<ScanRecord> batch_;
 };
 
-void walkInto(ScanQueue& queue, DescriptorBudget& budget, int fd, std::string_view name) {
+void walkInto(ScanQueue& queue, DescriptorBudget& budget, int fd, std::string_view name,
+              ScanFailure* walkFailure) {
   std::exception_ptr error;
   try {
     BatchWriter writer(queue);
-    ScanWalker(writer, budget).walk(std::exchange(fd, -1), name);
+    ScanWalker walker(writer, budget);
+    walker.walk(std::exchange(fd, -1), name);
+    *walkFailure = walker.topFailure();
     writer.flush();
   } catch (const ScanCancelled&) {
   } catch (...) {
@@ -55,13 +58,16 @@ void walkInto(ScanQueue& queue, DescriptorBudget& budget, int fd, std::string_vi
 
 }  // namespace
 
-void scanPipelined(SinkGuard& guard, DescriptorBudget& budget, int fd, std::string_view name) {
+void scanPipelined(SinkGuard& guard, DescriptorBudget& budget, int fd, std::string_view name,
+                   ScanFailure* walkFailure) {
   ScanQueue queue;
   std::thread walking;
   try {
-    walking = std::thread(walkInto, std::ref(queue), std::ref(budget), fd, name);
+    walking = std::thread(walkInto, std::ref(queue), std::ref(budget), fd, name, walkFailure);
   } catch (const std::system_error&) {
-    ScanWalker(guard, budget).walk(fd, name);
+    ScanWalker walker(guard, budget);
+    walker.walk(fd, name);
+    *walkFailure = walker.topFailure();
     return;
   }
   ScanPlayer player(guard);

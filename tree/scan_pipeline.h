@@ -7,12 +7,15 @@
 #include <string_view>
 
 #include "tree/descriptor_budget.h"
+#include "tree/scanner.h"
 #include "tree/sink_guard.h"
 
 namespace arbolux {
 
-// Walks the folder open as fd (taken), named name, into guard. Falls back to
-// the walk in step when no thread can be started.
-void scanPipelined(SinkGuard& guard, DescriptorBudget& budget, int fd, std::string_view name);
+// Walks the folder open as fd (taken), named name, into guard; the walk's
+// topFailure() in *walkFailure. Falls back to the walk in step when no
+// thread can be started.
+void scanPipelined(SinkGuard& guard, DescriptorBudget& budget, int fd, std::string_view name,
+                   ScanFailure* walkFailure);
 
 }  // namespace arbolux

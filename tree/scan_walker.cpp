@@ -41,6 +41,7 @@ void ScanWalker::closeAnchor() {
 
 void ScanWalker::walk(int fd, std::string_view name) {
   if (!enter(fd, name)) {
+    topFailure_.error = enterError_;
     sink_.folderNotEntered(nullptr, name);
     return;
   }
@@ -64,7 +65,9 @@ void ScanWalker::walk(int fd, std::string_view name) {
 // is its own ancestor (a bind-mount loop) or memory runs out.
 bool ScanWalker::enter(int fd, std::string_view topName) {
   struct stat st;
-  if (fstat(fd, &st) != 0 || ancestors_.count(FileId{st.st_dev, st.st_ino}) != 0) {
+  const bool statusRead = fstat(fd, &st) == 0;
+  if (!statusRead || ancestors_.count(FileId{st.st_dev, st.st_ino}) != 0) {
+    enterError_ = statusRead ? ELOOP : errno;
     close(fd);
     return false;
   }
@@ -79,6 +82,7 @@ bool ScanWalker::enter(int fd, std::string_view topName) {
       throw;
     }
   } catch (const std::bad_alloc&) {
+    enterError_ = ENOMEM;
     close(fd);
     return false;
   }
@@ -131,6 +135,7 @@ void ScanWalker::visitFolder(const char* name) {
 
 // The innermost frame's listing cannot be read on: it ends here.
 void ScanWalker::breakOff() {
+  if (stack_.size() == 1) topFailure_ = {stack_.back().listing.errorCode(), true};
   sink_.error(stack_.back().folder, ScanError::listing, {});
   leave();
 }

@@ -12,6 +12,7 @@
 #include "tree/descriptor_budget.h"
 #include "tree/dir_listing.h"
 #include "tree/scan_sink.h"
+#include "tree/scanner.h"
 
 namespace arbolux {
 
@@ -25,6 +26,9 @@ class ScanWalker {
   // Walks the folder open as fd (taken), reported as the top folder, name.
   // Exceptions of the sink leave the walk.
   void walk(int fd, std::string_view name);
+  // How the top folder failed on the walk's side: not entered, or its
+  // listing broken off (error 0 and not broken: it did not fail).
+  const ScanFailure& topFailure() const { return topFailure_; }
 
  private:
   struct FileId {
@@ -61,6 +65,8 @@ class ScanWalker {
 
   ScanSink& sink_;
   DescriptorBudget& budget_;
+  ScanFailure topFailure_;
+  int enterError_ = 0;  // why the last enter failed
   std::vector<Frame> stack_;
   std::unordered_set<FileId, FileIdHash> ancestors_;
   // Descriptors held under the budget: those of the keptCount_ frames right

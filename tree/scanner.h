@@ -39,11 +39,22 @@ enum class ScanMode {
   inStep,
 };
 
+// Why the top folder failed.
+struct ScanFailure {
+  // The errno of the step that failed: the path's status or its opening
+  // (ENOENT missing, ENOTDIR not a folder, EACCES no permission ...), the
+  // read of its listing, ENOMEM when memory ran out; 0 when not known.
+  int error = 0;
+  // The folder was opened, but its listing broke off.
+  bool listingBroken = false;
+};
+
 // Scans the folder at path (the path itself may be or pass through links).
 // True when the top folder was entered and its own listing read to its end
-// (entries below it may still have been unreadable).
+// (entries below it may still have been unreadable); else *failure, when
+// given, says why.
 bool scanDirectory(const std::string& path, ScanSink& sink,
-                   ScanMode mode = ScanMode::pipelined);
+                   ScanMode mode = ScanMode::pipelined, ScanFailure* failure = nullptr);
 
 // The last component of a path, trailing slashes ignored; "/" for the root.
 std::string leafName(const std::string& path);

@@ -1,6 +1,8 @@
 #include "tree/sink_guard.h"
 
+#include <cerrno>
 #include <exception>
+#include <new>
 
 #include "base/log.h"
 #include "tree/scanner.h"
@@ -15,9 +17,9 @@ ScanSink::Folder SinkGuard::folderEntered(Folder parent, std::string_view name) 
   Folder folder = nullptr;
   try {
     folder = sink_.folderEntered(parent, name);
-  } catch (const std::exception&) {
-    if (depth_ == 0) throw ScanStopped{};  // the top folder itself: nothing to end
-    refused(parent);
+  } catch (const std::exception& e) {
+    if (depth_ == 0) stopAtTheTop(e, false);  // the top folder itself: nothing to end
+    refused(parent, e);
   }
   if (depth_ == 0) entered_ = true;
   ++depth_;
@@ -28,8 +30,8 @@ void SinkGuard::file(Folder parent, std::string_view name, int64_t bytes) {
   if (cutting()) return;
   try {
     sink_.file(parent, name, bytes);
-  } catch (const std::exception&) {
-    refused(parent);
+  } catch (const std::exception& e) {
+    refused(parent, e);
   }
 }
 
@@ -53,8 +55,8 @@ void SinkGuard::error(Folder folder, ScanError what, std::string_view name) {
   }
   try {
     sink_.error(folder, what, name);
-  } catch (const std::exception&) {
-    refused(folder);
+  } catch (const std::exception& e) {
+    refused(folder, e);
   }
 }
 
@@ -70,22 +72,28 @@ void SinkGuard::folderNotEntered(Folder parent, std::string_view name) {
   log(kReadErrorMessage);
   try {
     sink_.folderNotEntered(parent, name);
-  } catch (const std::exception&) {
-    refused(parent);
+  } catch (const std::exception& e) {
+    refused(parent, e);
   }
 }
 
 // The sink refused an entry of folder, the innermost one: its listing ends
 // now, as a read error of it would end it.
-void SinkGuard::refused(Folder folder) {
+void SinkGuard::refused(Folder folder, const std::exception& why) {
   log(kReadErrorMessage);
   sink_.error(folder, ScanError::listing, {});
   sink_.folderLeft(folder);
   if (depth_ == 1) {
     topBroken_ = true;
-    throw ScanStopped{};
+    stopAtTheTop(why, true);
   }
   cutDepth_ = depth_;
+}
+
+void SinkGuard::stopAtTheTop(const std::exception& why, bool listingBroken) {
+  topRefused_ = true;
+  refusal_ = {dynamic_cast<const std::bad_alloc*>(&why) ? ENOMEM : 0, listingBroken};
+  throw ScanStopped{};
 }
 
 }  // namespace arbolux

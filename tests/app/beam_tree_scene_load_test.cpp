@@ -21,6 +21,7 @@
 #include "tree/scanner.h"
 #include "tree/tree_sink.h"
 #include "tree/tree_sizes.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -29,12 +30,9 @@ using arbolux::TreeNode;
 using fixtures::makeFile;
 using fixtures::TempDir;
 
-const char* const kFailedText =
-    "Error while reading directory!\n\nPlease choose a smaller directory / a directory without "
-    "locked files!\n";
-
-// Runs a load in a child without a display (so the message box goes to
-// stderr) and reports: the result, the close request, the log, stderr.
+// Runs a load (as an unprivileged user) in a child without a display and
+// reports: the result, a close request, the log, stderr, and the failure
+// box's texts when it is shown.
 std::string loadInChild(const std::string& path, bool withFailureHandling) {
   return fixtures::runUnprivileged([&] {
     unsetenv("DISPLAY");
@@ -45,14 +43,20 @@ std::string loadInChild(const std::string& path, bool withFailureHandling) {
     arbolux::setLogSink([&](const std::string& m) { log += "[" + m + "]"; });
     arbolux::clearCloseRequest();
     bool ok;
+    std::string box;
     {
+      arbolux::Dialog panel;
       RevivavoDcene scene;
+      scene.setControlPanel(&panel);
+      scene.createControls();
       ok = withFailureHandling ? scene.loadDirectory(path) : scene.scanAndBuild(path);
+      if (scene.failureBox().visible()) box = " box=" + scene.failureBox().texts();
+      if (scene.failureBox().visible() != scene.loadFailure().has_value()) box += " (not in step)";
     }
     std::string text(4096, '\0');
     text.resize(std::max<ssize_t>(0, pread(err, text.data(), text.size(), 0)));
     return std::string(ok ? "ok" : "failed") + (arbolux::closeRequested() ? " closing" : "") +
-           " log=" + log + " stderr=" + text;
+           " log=" + log + " stderr=" + text + box;
   });
 }
 
@@ -83,7 +87,10 @@ TEST(Load, SuccessCompletesTheTree) {
   EXPECT_EQ(scene.treeRoot, nullptr);
 }
 
-TEST(Load, FailuresShowTheMessageAndAskToClose) {
+// A failed load is shown in the failure box with the path, the system's
+// reason and fitting advice; nothing asks the window to close, and nothing
+// goes to stderr. Unreadable folders below the chosen one fail nothing.
+TEST(Load, FailuresAreShownInTheBoxAndTheProgramGoesOn) {
   TempDir tmp;
   std::string top = tmp / "top";
   fixtures::makeDir(top);
@@ -97,18 +104,24 @@ TEST(Load, FailuresShowTheMessageAndAskToClose) {
   chmod((tmp / "outer/sub/bad").c_str(), 0);
   chmod((tmp / "locked").c_str(), 0);
   makeFile(tmp / "plain", 1);
-  const std::string failedQuietly =
-      std::string("failed closing log=[LOADING FAILED] stderr=Vavivedi: ") + kFailedText + "\n";
+  auto failed = [](const std::string& path, const char* reason, const char* advice) {
+    return "failed log=[LOADING FAILED] stderr= box=Vavivedi\nError while reading directory!\n" +
+           path + "\n" + reason + "\n" + advice + "\n";
+  };
   const std::string readWithError = "ok log=[An Error occured while reading this directory!] stderr=";
   struct Case {
     std::string path;
     std::string expected;
   } cases[] = {
-      {top, readWithError},                           // unreadable folder in the chosen one
-      {tmp / "outer", readWithError},                 // and deeper down
-      {tmp / "missing", failedQuietly},               // nothing to read
-      {tmp / "plain", failedQuietly},                 // not a folder
-      {tmp / "locked", failedQuietly},                // its own listing cannot be opened
+      {top, readWithError},            // unreadable folder in the chosen one
+      {tmp / "outer", readWithError},  // and deeper down
+      {tmp / "missing", failed(tmp / "missing", "No such file or directory",
+                               "The folder does not exist. Please choose one that does.")},
+      {tmp / "plain", failed(tmp / "plain", "Not a directory",
+                             "This is not a folder. Please choose a folder.")},
+      {tmp / "locked", failed(tmp / "locked", "Permission denied",
+                              "You may not read this folder. Please choose one you have "
+                              "permission to read.")},
   };
   for (const Case& c : cases) EXPECT_EQ(loadInChild(c.path, true), c.expected) << c.path;
   // Without the failure handling: the result only.

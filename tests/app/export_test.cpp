@@ -243,7 +243,9 @@ TEST(Export, ProgramExportsTheSameTreeEveryRun) {
   EXPECT_EQ(content, first.out);
   Output failed = run(std::string(ARBOLUX_BINARY) + " --export - '" + tmp.path() + "/missing' 2>&1");
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.out, arbolux::loadFailedText());
+  EXPECT_EQ(failed.out, "Error while reading directory!\n\n" + tmp.path() +
+                            "/missing\nNo such file or directory\n\n"
+                            "The folder does not exist. Please choose one that does.\n");
 }
 
 }  // namespace

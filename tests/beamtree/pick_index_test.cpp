@@ -71,6 +71,7 @@ struct SmallTree {
     node->setRotation(rotation);
     node->beamRadius = radius;
     node->beamLength = length;
+    node->meshReady = true;
     const float h = std::isnan(length) ? 1.0f : length * 0.5f;
     node->localBoxMin = Vector4(-radius, -radius, -h);
     node->localBoxMax = Vector4(radius, radius, h);

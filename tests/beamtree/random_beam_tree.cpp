@@ -43,6 +43,7 @@ std::shared_ptr<TreeNode> handMade(SceneObject& parent, Vector4 position, Vector
   node->setRotation(rotation);
   node->beamRadius = radius;
   node->beamLength = length;
+  node->meshReady = true;
   const float r = std::fabs(radius), h = std::fabs(length) * 0.5f;
   node->localBoxMin = Vector4(-r, -r, -h);
   node->localBoxMax = Vector4(r, r, h);

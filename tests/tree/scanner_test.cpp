@@ -72,9 +72,10 @@ struct Scan {
   std::vector<std::string> logs;
   RecordingSink sink;
   arbolux::ScanMode mode = arbolux::ScanMode::pipelined;
+  arbolux::ScanFailure failure{-1, false};  // untouched unless the scan failed
   void run(const std::string& path) {
     LogRecorder recorder;
-    ok = scanDirectory(path, sink, mode);
+    ok = scanDirectory(path, sink, mode, &failure);
     logs = recorder.messages;
   }
 };
@@ -212,6 +213,63 @@ TEST(Scanner, MissingOrNonFolderTopFailsTheScan) {
     EXPECT_EQ(scan.sink.nodes.size(), c.nodes) << c.path;
     EXPECT_TRUE(scan.logs.empty()) << c.path;
   }
+}
+
+// A failed scan says why the chosen folder failed: the system's error of
+// the step that failed, and whether its listing had been opened and broke off.
+TEST(Scanner, AFailedScanSaysWhyTheChosenFolderFailed) {
+  TempDir tmp;
+  makeFile(tmp / "plain", 10);
+  fixtures::makeDir(tmp / "full");
+  makeFile(tmp / "full/a", 1);
+  std::filesystem::create_symlink("loop", tmp / "loop");
+  std::filesystem::create_directory(tmp / "locked");
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* refuse;  // the entry the sink refuses, as memory running out would
+    int error;
+    bool listingBroken;
+  } cases[] = {
+      {"missing", tmp / "missing", "", ENOENT, false},
+      {"below a missing one", tmp / "missing/below", "", ENOENT, false},
+      {"empty path", "", "", ENOENT, false},
+      {"a file", tmp / "plain", "", ENOTDIR, false},
+      {"below a file", tmp / "plain/below", "", ENOTDIR, false},
+      {"a link to itself", tmp / "loop", "", ELOOP, false},
+      {"memory runs out for the folder itself", tmp / "full", "full", ENOMEM, false},
+      {"memory runs out in its listing", tmp / "full", "a", ENOMEM, true},
+  };
+  for (const Case& c : cases) {
+    for (arbolux::ScanMode mode : {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined}) {
+      Scan scan;
+      scan.mode = mode;
+      auto refuse = [&](Recorded& node) {
+        if (node.name == c.refuse) throw std::bad_alloc();
+      };
+      scan.sink.onFile = refuse;
+      scan.sink.onFolder = refuse;
+      scan.run(c.path);
+      EXPECT_FALSE(scan.ok) << c.what;
+      EXPECT_EQ(scan.failure.error, c.error) << c.what << ": " << std::strerror(scan.failure.error);
+      EXPECT_EQ(scan.failure.listingBroken, c.listingBroken) << c.what;
+    }
+  }
+  Scan readable;
+  readable.run(tmp / "full");
+  EXPECT_TRUE(readable.ok);
+  EXPECT_EQ(readable.failure.error, -1) << "a scan that succeeds leaves the failure alone";
+
+  chmod((tmp / "locked").c_str(), 0);
+  const std::string locked = tmp / "locked";
+  const std::string why = fixtures::runUnprivileged([&] {
+    Scan scan;
+    scan.run(locked);
+    return std::string(scan.ok ? "ok" : std::strerror(scan.failure.error)) +
+           (scan.failure.listingBroken ? ", broken off" : "");
+  });
+  chmod(locked.c_str(), 0755);
+  EXPECT_EQ(why, "Permission denied");
 }
 
 TEST(Scanner, TenThousandNestedFoldersWithFewDescriptors) {

@@ -114,6 +114,7 @@ XServer::XServer() {
   }
   if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
   setenv("DISPLAY", (":" + number).c_str(), 1);
+  ownDisplay_ = true;
   int status = 0;
   ready_ = waitUntil(
       [&] {
@@ -125,10 +126,18 @@ XServer::XServer() {
 }
 
 XServer::~XServer() {
-  if (xvfb_ <= 0) return;
-  stopChild(xvfb_);
+  if (xvfb_ > 0) stopChild(xvfb_);
+  if (!ownDisplay_) return;
   if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1);
   else unsetenv("DISPLAY");
+}
+
+void XServer::kill() {
+  if (xvfb_ <= 0) return;
+  ::kill(xvfb_, SIGKILL);
+  int status = 0;
+  waitpid(xvfb_, &status, 0);
+  xvfb_ = -1;
 }
 
 bool Screenshot::take(int windowX, int windowY, int width, int height) {
