@@ -47,6 +47,8 @@ class Application : public SceneHost {
   void onMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x,
                int y);
   void onGuiEvent(uint32_t event, int id, Control* control, void* user);
+  // A window message for the scene's dialogs over the panel; true when used.
+  bool msgProc(const Message& message) { return revivavoDcene.msgProc(message); }
   void renderFrame(float elapsedSeconds);
 
   RevivavoDcene& getRevivavoDcene() { return revivavoDcene; }

@@ -42,9 +42,13 @@ void RevivavoDcene::init(SceneHost* application) {
 void RevivavoDcene::reset() {
   Scene::reset();
   treeRoot = nullptr;
+  treeChanged();
+  pickIndex_.clear();
+  keptPick_ = {};
   // The objects are gone; the next init would empty it too, but nothing may
   // follow the pointer meanwhile.
   selectedNode = nullptr;
+  dismissLoadFailure();
 }
 
 void RevivavoDcene::render(float elapsedSeconds) {
@@ -70,6 +74,7 @@ void RevivavoDcene::render(float elapsedSeconds) {
   if (!targetMissing()) {  // without the scene texture the panel would land on the back buffer
     if (device_) device_->beginScene();
     if (controlPanel) controlPanel->onRender(elapsedSeconds);
+    failureBox_.render(elapsedSeconds);
     if (device_) device_->endScene();
   }
   purgeRemoved();
@@ -77,22 +82,42 @@ void RevivavoDcene::render(float elapsedSeconds) {
 }
 
 void RevivavoDcene::pickUnderMouse() {
-  Viewport viewport;
-  if (device_) {
-    viewport = device_->getViewport();
-  } else if (application_) {
-    viewport.width = application_->getWidth();
-    viewport.height = application_->getHeight();
-  }
-  const Matrix4 viewMatrix = camera_ ? camera_->getViewMatrix() : Matrix4::identity();
-  const PickRay ray =
-      pickRayThrough(mouseX_, mouseY_, viewport, getProjection(), viewMatrix, currentWorld_);
   if (!treeRoot) return;
+  PickKey key;
+  key.mouseX = mouseX_;
+  key.mouseY = mouseY_;
+  if (device_) {
+    key.viewport = device_->getViewport();
+  } else if (application_) {
+    key.viewport.width = application_->getWidth();
+    key.viewport.height = application_->getHeight();
+  }
+  key.projection = getProjection();
+  key.view = camera_ ? camera_->getViewMatrix() : Matrix4::identity();
+  key.world = currentWorld_;
+  key.eye = camera_ ? camera_->getWorldPosition() : view.eye;
+  key.tree = treeRoot;
+  key.treeVersion = treeVersion_;
+  if (keptPickHolds(key)) {
+    if (selectedNode) selectedNode->picked = true;  // cleared by this frame's update
+    return;
+  }
+  const PickRay ray =
+      pickRayThrough(key.mouseX, key.mouseY, key.viewport, key.projection, key.view, key.world);
+  if (pickIndex_.root() != treeRoot || indexedVersion_ != treeVersion_) {
+    pickIndex_.build(treeRoot);
+    indexedVersion_ = treeVersion_;
+  }
   float best = kPickStartDistance;
-  const Vector4 eyePosition = camera_ ? camera_->getWorldPosition() : view.eye;
-  selectedNode = pickNode(treeRoot, ray.origin, ray.direction, eyePosition, best);
+  selectedNode = pickIndex_.pick(ray.origin, ray.direction, key.eye, best);
   if (selectedNode) selectedNode->picked = true;
   showNodeInfo(selectedNode);
+  keptPick_ = {key, selectedNode, controlPanel, true};
+}
+
+bool RevivavoDcene::keptPickHolds(const PickKey& key) const {
+  return keptPick_.valid && keptPick_.key == key && keptPick_.result == selectedNode &&
+         keptPick_.panel == controlPanel;
 }
 
 void RevivavoDcene::showNodeInfo(TreeNode* node) {

@@ -3,12 +3,17 @@
 // view with a perspective and an orthographic projection, picks the beam
 // under the mouse every frame and draws the control panel over it.
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/load_failure_box.h"
 #include "app/orbit_view.h"
+#include "beamtree/pick_index.h"
+#include "beamtree/pick_key.h"
 #include "engine/scene.h"
 #include "load/load_job.h"
 #include "tree/tree_node.h"
+#include "ui/load_failure.h"
 
 namespace arbolux {
 
@@ -39,22 +44,40 @@ class RevivavoDcene : public Scene {
   // A node of the scene under parent, with its renderer: files in front,
   // folders at the back of the parent's children.
   TreeNode* createNode(SceneObject* parent, bool isFile);
-  // Loads path with the load job and takes its tree; a failed load keeps
-  // the part read, logs, shows the message box and asks the window to close.
-  // Returns whether the load succeeded.
+  // Loads path with the load job and takes its tree; a failed load logs,
+  // drops what the scan made and shows the failure box (the program goes on,
+  // with the empty scene). Returns whether the load succeeded.
   bool loadDirectory(const std::string& path);
   // Takes the finished tree of a load: its nodes join the scene in their
   // order, each with its renderer, its root becomes treeRoot, and the view
   // gets the settings of a fresh tree.
   void takeTree(LoadedTree tree);
+
+  // The failed load shown in the failure box until OK is pressed; none
+  // after a load that succeeded, after OK, and after a reset.
+  const std::optional<LoadFailure>& loadFailure() const { return loadFailure_; }
+  // Logs the failure, drops what the scan made and shows the box.
+  void failLoad(const LoadFailure& failure);
+  void showLoadFailure(const LoadFailure& failure);
+  void dismissLoadFailure();
+  LoadFailureBox& failureBox() { return failureBox_; }
+  // Window messages for the scene's own dialogs (the failure box, while
+  // shown, takes them all); true when one was used.
+  bool msgProc(const Message& message);
   void showNodeInfo(TreeNode* node);
+  // Picks through the pick index; a frame whose pointer, viewport, view,
+  // projection, eye and tree are those of the last pick keeps its result
+  // (marked picked again, its texts already shown).
   void pickUnderMouse();
+  // To be called after every change to the tree's nodes, placement or sizes:
+  // the next pick makes the pick index again.
+  void treeChanged() { ++treeVersion_; }
   void updateView(float elapsedSeconds);
   void updateProjection(float elapsedSeconds);
 
   // The chosen-folder path of the load command: reset, init, loadDirectory.
-  // Also used for a DIR given on the command line.
-  void openDirectory(const std::string& path);
+  // Also used for a DIR given on the command line. Whether the load succeeded.
+  bool openDirectory(const std::string& path);
 
   // Commands of the panel.
   void loadDirectoryCommand();
@@ -63,6 +86,7 @@ class RevivavoDcene : public Scene {
   void setFog(bool checked);
 
   TreeNode* treeRoot = nullptr;      // the loaded tree (null: none), an object of the scene
+  size_t beamsNotMade = 0;           // of the last load: cylinders that could not be made
   TreeNode* selectedNode = nullptr;  // the node under the mouse in the last frame
   Dialog* controlPanel = nullptr;    // not owned
 
@@ -88,10 +112,26 @@ class RevivavoDcene : public Scene {
  private:
   // The load has ended: its tree joins the scene, and a failed one takes the
   // failure path. Returns whether it succeeded.
-  bool finishLoad();
+  bool finishLoad(const std::string& path);
   void adoptTree(LoadedTree tree);
 
   LoadJob loadJob_;
+
+  struct KeptPick {
+    PickKey key;
+    TreeNode* result = nullptr;
+    Dialog* panel = nullptr;  // that shows the result's texts
+    bool valid = false;
+  };
+  bool keptPickHolds(const PickKey& key) const;
+
+  uint64_t treeVersion_ = 0;
+  PickIndex pickIndex_;
+  uint64_t indexedVersion_ = 0;
+  KeptPick keptPick_;
+
+  std::optional<LoadFailure> loadFailure_;
+  LoadFailureBox failureBox_;
 
   // The steps of updateView.
   void turnWithLeftDrag();

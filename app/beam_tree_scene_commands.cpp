@@ -42,11 +42,11 @@ void RevivavoDcene::loadDirectoryCommand() {
   openDirectory(*chosen);
 }
 
-void RevivavoDcene::openDirectory(const std::string& path) {
+bool RevivavoDcene::openDirectory(const std::string& path) {
   log(texts::kLogLoadingDirectory + path);
   reset();
   init(application_);
-  loadDirectory(path);
+  return loadDirectory(path);
 }
 
 void RevivavoDcene::twoDView() {

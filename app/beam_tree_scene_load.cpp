@@ -1,12 +1,10 @@
 // Loading a directory into the beam-tree scene: the load job reads and builds
-// the tree, the scene takes it; a failed load tells the user and asks the
-// window to close.
+// the tree, the scene takes it; a failed load is shown in the window.
 #include <memory>
 
 #include "app/beam_tree_scene.h"
 #include "app/texts.h"
 #include "base/log.h"
-#include "platform/window/shell.h"
 
 namespace arbolux {
 
@@ -23,21 +21,22 @@ TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
 
 bool RevivavoDcene::loadDirectory(const std::string& path) {
   loadJob_.start(path);  // runs to its end
-  return finishLoad();
+  return finishLoad(path);
 }
 
-bool RevivavoDcene::finishLoad() {
+bool RevivavoDcene::finishLoad(const std::string& path) {
   const LoadResult result = loadJob_.poll().result;
   LoadedTree tree = loadJob_.takeTree();
   if (result == LoadResult::succeeded) {
+    beamsNotMade = loadJob_.beamsNotMade();
     takeTree(std::move(tree));
     return true;
   }
   if (result == LoadResult::cancelled) return false;
-  adoptTree(std::move(tree));
-  log(texts::kLogLoadFailed);
-  messageBox(texts::kLoadFailedText, texts::kLoadFailedCaption, MB_OK);
-  requestClose();
+  // What the scan made of the chosen folder goes with the tree here, so the
+  // box stands over the empty scene.
+  const ScanFailure& why = loadJob_.scanFailure();
+  failLoad(LoadFailure{path, why.error, why.listingBroken});
   return false;
 }
 
@@ -50,6 +49,7 @@ void RevivavoDcene::adoptTree(LoadedTree tree) {
   if (!tree.root) return;
   treeRoot = tree.root;
   adoptObjects(std::move(tree.nodes), true);
+  treeChanged();
 }
 
 }  // namespace arbolux

@@ -46,6 +46,7 @@ void RevivavoDcene::createControls() {
   // The letter-C key already belongs to "Ortho", added first; Fog takes F.
   panel.addCheckBox(kFogBox, texts::kFogBox, 170, 450, 60, 24, false, KEY_F);
   panel.setVisible(true);
+  failureBox_.create(panel.painter(), [this] { dismissLoadFailure(); });
 }
 
 SurfaceDesc RevivavoDcene::layoutSize() const {
@@ -67,6 +68,7 @@ void RevivavoDcene::layoutControls() {
   const SurfaceDesc size = layoutSize();
   laidOutWidth = size.width;
   laidOutHeight = size.height;
+  failureBox_.layout(size.width, size.height);
   if (!controlPanel) return;
   const float u = static_cast<float>(size.width) * 0.01f;
   const float v = static_cast<float>(size.height) * 0.01f;

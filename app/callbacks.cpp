@@ -78,6 +78,8 @@ void OnFrameRender(Device*, double, float elapsedSeconds, void*) {
 
 int MsgProc(const Message& message, bool* noFurtherProcessing, void*) {
   bool taken = targets().resourceManager && targets().resourceManager->msgProc(message);
+  // A dialog of the application's over the panel (the failure box) comes first.
+  if (!taken && targets().application) taken = targets().application->msgProc(message);
   if (!taken && targets().controlPanel) taken = targets().controlPanel->msgProc(message);
   if (noFurtherProcessing) *noFurtherProcessing = taken;
   return 0;

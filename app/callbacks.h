@@ -2,7 +2,8 @@
 // The framework callbacks: two that decide which device is acceptable and how
 // it is created, and thin ones that pass every event on to the application
 // and, for device events and window messages, to the dialog resource manager
-// and the control panel.
+// and the control panel (window messages: the manager, the application's own
+// dialogs, then the panel).
 #include <cstdint>
 
 #include "platform/window/framework.h"

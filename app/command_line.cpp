@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/switch_conflicts.h"
+#include "base/escape.h"
+
 namespace arbolux {
 namespace {
 
@@ -158,6 +161,8 @@ bool Parser::run(Options* options, bool* help, bool* version) {
     }
     if (!handleSwitch(name, options, help, version)) return false;
   }
+  if (*help || *version) return true;
+  if (std::optional<std::string> conflict = switchConflict(*options)) return fail(*conflict);
   if (!options->snapshot.empty() && !options->frames) options->frames = 90;
   return true;
 }
@@ -196,12 +201,17 @@ RunConfig runConfigOf(const Options& options) {
   return config;
 }
 
+bool scriptedRun(const Options& options) {
+  return !options.snapshot.empty() || !options.exportFile.empty() || options.frames.has_value();
+}
+
 ParseResult parseCommandLine(int argc, char** argv) {
   Options parsed;
   bool help = false, version = false;
   Parser parser(argc, argv);
   if (!parser.run(&parsed, &help, &version)) {
-    std::fprintf(stderr, "arbolux: %s\n%s", parser.error().c_str(), usageText().c_str());
+    std::fprintf(stderr, "arbolux: %s\n%s", escapeControls(parser.error()).c_str(),
+                 usageText().c_str());
     return ParseResult::Usage;
   }
   storage() = std::move(parsed);

@@ -30,5 +30,7 @@ std::string usageText();
 
 // What the main loop needs of the switches: a snapshot run is offscreen.
 RunConfig runConfigOf(const Options& options);
+// A run that ends by itself: --snapshot, --export or --frames.
+bool scriptedRun(const Options& options);
 
 }  // namespace arbolux

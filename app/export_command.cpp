@@ -3,46 +3,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <vector>
 
-#include "app/texts.h"
+#include "app/export_file.h"
+#include "app/out_of_memory.h"
+#include "base/escape.h"
+#include "base/utf8.h"
 #include "load/load_job.h"
+#include "app/load_failure_box.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
 
 namespace {
-
-// Length of the valid UTF-8 sequence at s[i] (1 to 4), or 0 when the bytes
-// there are not one: overlong forms, surrogates and values past U+10FFFF
-// count as invalid.
-size_t utf8SequenceLength(const std::string& s, size_t i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b = byte(i);
-  size_t length;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
-}
 
 void appendHexEscape(std::string& out, unsigned char b) {
   static const char digits[] = "0123456789abcdef";
@@ -85,7 +58,8 @@ class JsonWriter {
     buffer_ += '"';
     for (size_t i = 0; i < s.size();) {
       unsigned char b = static_cast<unsigned char>(s[i]);
-      size_t length = utf8SequenceLength(s, i);
+      char32_t codePoint = 0;
+      size_t length = decodeUtf8At(s, i, &codePoint);
       if (b == '"' || b == '\\') {
         buffer_ += '\\';
         buffer_ += static_cast<char>(b);
@@ -176,7 +150,7 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
     if (next == node->children.size()) {
-      w.raw("]}");
+      w.raw(node->unreadable ? "],\"unreadable\":true}" : "]}");
       stack.pop_back();
       continue;
     }
@@ -188,29 +162,33 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   w.raw("}\n");
 }
 
-const char* loadFailedText() { return texts::kLoadFailedText; }
-
 int exportTree(const std::string& file, const std::string& dir) {
-  LoadJob job;
-  job.start(dir);
-  const LoadedTree tree = job.takeTree();
-  if (job.poll().result != LoadResult::succeeded) {
-    std::fputs(loadFailedText(), stderr);
+  // Never destroyed, but kept reachable: the process ends with the export,
+  // and tearing the tree down would take time and, after a load that ran out
+  // of memory, memory. (One export per process.)
+  static LoadJob* kept = nullptr;
+  kept = new LoadJob;
+  LoadJob& job = *kept;
+  static LoadedTree tree;
+  const std::string outOfMemory = "arbolux: out of memory while loading " + escapeControls(dir);
+  const bool loaded = endOnOutOfMemory(
+      [&] {
+        job.start(dir);
+        tree = job.takeTree();
+        return job.poll().result == LoadResult::succeeded ? 1 : 0;
+      },
+      outOfMemory);
+  if (!loaded) {
+    const ScanFailure& why = job.scanFailure();
+    const LoadFailure failure{dir, why.error, why.listingBroken};
+    std::fputs(escapeControls(loadFailureMessage(failure), LineBreaks::Keep).c_str(), stderr);
     return 1;
   }
-  if (file == "-") {
-    writeTreeJson(std::cout, *tree.root);
-    std::cout.flush();
-    return std::cout ? 0 : 1;
-  }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) writeTreeJson(out, *tree.root);
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "Cannot write %s\n", file.c_str());
+  if (job.beamsNotMade() > 0) {  // the tree would be exported as if they were empty folders
+    std::fprintf(stderr, "%s\n", outOfMemory.c_str());
     return 1;
   }
-  return 0;
+  return writeExportFile(file, *tree.root);
 }
 
 }  // namespace arbolux

@@ -17,7 +17,4 @@ int exportTree(const std::string& file, const std::string& dir);
 // Writes {"format":"arbolux-tree","version":1,"root":...} for the tree below root.
 void writeTreeJson(std::ostream& out, const TreeNode& root);
 
-// The text of the failed-load message box.
-const char* loadFailedText();
-
 }  // namespace arbolux

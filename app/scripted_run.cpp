@@ -7,7 +7,11 @@
 #include "app/command_line.h"
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
+#include "base/escape.h"
+#include "base/utf8.h"
 #include "engine/scene_host.h"
+#include "platform/window/framework.h"
+#include "tree/node_info.h"
 #include "ui/dialog.h"
 
 namespace arbolux {
@@ -27,6 +31,9 @@ void checkBox(RevivavoDcene& scene, int id) {
   }
 }
 
+// A name as the panel shows it (any bytes as UTF-8), its controls escaped.
+std::string terminalName(std::string_view name) { return escapeControls(displayUtf8(name)); }
+
 void pressButton(RevivavoDcene& scene, int id) {
   Dialog* panel = scene.getControlPanel();
   Control* button = panel ? panel->getControl(id, ControlKind::Button) : nullptr;
@@ -38,20 +45,40 @@ void pressButton(RevivavoDcene& scene, int id) {
 void runFirstFrameScript(RevivavoDcene& scene, SceneHost& application) {
   (void)application;
   const Options& opts = options();
-  if (!opts.directory.empty()) scene.openDirectory(opts.directory);
+  // A snapshot of a failed load would show nothing asked for: the run ends
+  // with status 1, the failure box's texts on stderr, and the target stays
+  // as it was.
+  if (!opts.directory.empty() && !scene.openDirectory(opts.directory) && !opts.snapshot.empty()) {
+    const std::string why = escapeControls(scene.failureBox().texts(), LineBreaks::Keep);
+    std::fwrite(why.data(), 1, why.size(), stderr);
+    abandonRun(1);
+    return;
+  }
   if (opts.view2d) pressButton(scene, kTwoDViewButton);
   if (opts.ortho) checkBox(scene, kOrthoBox);
   if (opts.fog) checkBox(scene, kFogBox);
 }
 
-void printSnapshotTexts(RevivavoDcene& scene) {
-  Dialog* panel = scene.getControlPanel();
-  Control* header = panel ? panel->getControl(kHeaderText, ControlKind::Static) : nullptr;
-  Control* body = panel ? panel->getControl(kBodyText, ControlKind::Static) : nullptr;
-  const std::string text = (header ? header->textUtf8() : std::string()) + "\n" +
-                           (body ? body->textUtf8() : std::string()) + "\n";
+bool printSnapshotTexts(RevivavoDcene& scene) {
+  std::string header, body;
+  if (scene.treeRoot) {
+    // What the panel shows of the picked node, made again with the names
+    // safe for a terminal (the texts' own line breaks stay).
+    const NodeInfoTexts texts = nodeInfoTexts(scene.selectedNode, scene.treeRoot, terminalName);
+    header = texts.header;
+    body = texts.body;
+  } else {
+    Dialog* panel = scene.getControlPanel();
+    Control* shownHeader = panel ? panel->getControl(kHeaderText, ControlKind::Static) : nullptr;
+    Control* shownBody = panel ? panel->getControl(kBodyText, ControlKind::Static) : nullptr;
+    if (shownHeader) header = escapeControls(shownHeader->textUtf8(), LineBreaks::Keep);
+    if (shownBody) body = escapeControls(shownBody->textUtf8(), LineBreaks::Keep);
+  }
+  std::string text = header + "\n" + body + "\n";
+  if (scene.failureBox().visible())
+    text += escapeControls(scene.failureBox().texts(), LineBreaks::Keep);
   std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
 }  // namespace arbolux

@@ -8,7 +8,9 @@ class SceneHost;
 
 // Called by the application at the start of its first frame, before the scenes render.
 void runFirstFrameScript(RevivavoDcene& scene, SceneHost& application);
-// Called once after the snapshot PNG was written: prints the two panel texts to stdout.
-void printSnapshotTexts(RevivavoDcene& scene);
+// Called once after the snapshot PNG was written: prints the two panel texts
+// to stdout, and the failure box's texts when it is shown, control characters
+// in names escaped. False when stdout failed.
+bool printSnapshotTexts(RevivavoDcene& scene);
 
 }  // namespace arbolux

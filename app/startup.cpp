@@ -1,14 +1,18 @@
 // The entry point: switches, callbacks, sound, config.xml, the control panel,
 // window and device, the application and its scene, then the main loop.
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/application.h"
 #include "app/callbacks.h"
 #include "app/command_line.h"
 #include "app/export_command.h"
+#include "app/out_of_memory.h"
 #include "app/scripted_run.h"
 #include "app/settings.h"
+#include "app/signals.h"
 #include "app/texts.h"
+#include "base/escape.h"
 #include "base/log.h"
 #include "platform/imgui/dialog_resource_manager.h"
 #include "platform/sound/sound.h"
@@ -83,6 +87,12 @@ void buildControlPanel() {
   application.getRevivavoDcene().createControls();
 }
 
+// A scripted run writes what it was asked to and nothing else: it opens no
+// sound device (the sound server's client makes folders in the user's
+// configuration and temporary folders) and keeps the GL driver's shader cache
+// closed (set before the GL context exists; a value the user set stands).
+void keepScriptedRunToItsOutputs() { setenv("MESA_SHADER_CACHE_DISABLE", "true", 0); }
+
 // Window and device; the application gets the size the device really has.
 bool openWindow() {
   if (!frameworkInit(true, false, true, true)) return false;
@@ -96,24 +106,19 @@ bool openWindow() {
   return true;
 }
 
-}  // namespace
-}  // namespace arbolux
-
-int arboluxMain(int argc, char** argv) {
-  using namespace arbolux;
+// The whole run after the switches.
+int run(int argc, char** argv) {
   switch (parseCommandLine(argc, argv)) {
     case ParseResult::Exit0: return 0;
     case ParseResult::Usage: return 2;
     case ParseResult::Run: break;
   }
+  installSignalHandlers(options());
   setRunConfig(runConfigOf(options()));
   if (options().log) {
     setLogSink([](const std::string& message) {
-      std::string line = message;  // one message, one line
-      for (char& c : line) {
-        if (c == '\n' || c == '\r') c = ' ';
-      }
-      std::fprintf(stderr, "%s\n", line.c_str());
+      // One message, one line: names in it may hold line breaks and escape codes.
+      std::fprintf(stderr, "%s\n", escapeControls(message).c_str());
       std::fflush(stderr);
     });
   }
@@ -123,14 +128,29 @@ int arboluxMain(int argc, char** argv) {
   if (!options().exportFile.empty()) {
     return exportTree(options().exportFile, options().exportDirectory);
   }
-  soundInit(44100, 32, 0);
-  soundSetDistanceFactor(1.0f);
+  if (scriptedRun(options())) {
+    keepScriptedRunToItsOutputs();
+  } else {
+    soundInit(44100, 32, 0);
+    soundSetDistanceFactor(1.0f);
+  }
   if (!configure()) return 1;
   setCursorSettings(true, true);
   buildControlPanel();
   if (!openWindow()) return 1;
   application.init();
   const int exitCode = mainLoop();
-  if (snapshotWritten()) printSnapshotTexts(application.getRevivavoDcene());
+  if (snapshotWritten() && !printSnapshotTexts(application.getRevivavoDcene())) {
+    std::fprintf(stderr, "arbolux: cannot write the panel texts to standard output\n");
+    return 1;
+  }
   return exitCode;
+}
+
+}  // namespace
+}  // namespace arbolux
+
+int arboluxMain(int argc, char** argv) {
+  using namespace arbolux;
+  return endOnOutOfMemory([&] { return run(argc, argv); }, "arbolux: out of memory while running");
 }

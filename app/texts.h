@@ -16,9 +16,7 @@ inline constexpr const char* kNoTreeHeader = "Load a directory to display";
 // The folder chooser and the message boxes.
 inline constexpr const char* kChooserTitle = "Select a Directory";
 inline constexpr const char* kLoadFailedCaption = "Vavivedi";
-inline constexpr const char* kLoadFailedText =
-    "Error while reading directory!\n\nPlease choose a smaller directory / a directory without "
-    "locked files!\n";
+inline constexpr const char* kLoadFailedHeading = "Error while reading directory!";
 inline constexpr const char* kEffectErrorCaption = ".fx Compilation Error";
 inline constexpr const char* kNoXmlInstance = "Unable to create XML instance!";
 inline constexpr const char* kConfigurationFailed = "Loading Configuration failed!";

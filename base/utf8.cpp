@@ -41,6 +41,10 @@ size_t decodeOne(std::string_view bytes, size_t i, char32_t* out) {
 
 }  // namespace
 
+size_t decodeUtf8At(std::string_view bytes, size_t i, char32_t* codePoint) {
+  return i < bytes.size() ? decodeOne(bytes, i, codePoint) : 0;
+}
+
 std::u32string decodeUtf8(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());

@@ -9,6 +9,10 @@ namespace arbolux {
 // sequence of a valid code point stands for the code point of its own value
 // (the lone byte 0xE4 becomes U+00E4), so byte names always show.
 std::u32string decodeUtf8(std::string_view bytes);
+// The length (1 to 4) of the valid, shortest-form UTF-8 sequence at bytes[i],
+// its code point in *codePoint; 0 when none begins there (overlong forms,
+// surrogates and values past U+10FFFF are not valid).
+size_t decodeUtf8At(std::string_view bytes, size_t i, char32_t* codePoint);
 
 // Encodes code points as UTF-8; surrogates and values above U+10FFFF become U+FFFD.
 std::string encodeUtf8(std::u32string_view text);

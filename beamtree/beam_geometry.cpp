@@ -59,7 +59,8 @@ void updateBoundsAbove(TreeNode& folder) {
   for (TreeNode* child : hidden) child->visible = true;
 }
 
-void buildFile(TreeNode& file, bool alongX, MeshSource& source) {
+// Whether the file's cylinder could be made.
+bool buildFile(TreeNode& file, bool alongX, MeshSource& source) {
   placeFileDimensions(file, alongX);
   PreparedMesh prepared = source.take(file);
   bool hasMesh = installMesh(file, prepared);
@@ -67,10 +68,12 @@ void buildFile(TreeNode& file, bool alongX, MeshSource& source) {
   placeFile(file, alongX, static_cast<const TreeNode&>(*file.getParent()));
   setMaterial(file, nextFileBeamMaterial());
   file.setMeshReady(hasMesh);
+  return hasMesh;
 }
 
-void buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTreePass) {
-  if (folder.size <= 0) return;
+// How many of the cylinders of the folder and its files could not be made.
+size_t buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTreePass) {
+  if (folder.size <= 0) return 0;
   placeFolderDimensions(folder, alongX);
   PreparedMesh prepared = source.take(folder);
   bool hasMesh = installMesh(folder, prepared);
@@ -82,12 +85,14 @@ void buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTreeP
   placeFolder(folder, alongX, dynamic_cast<const TreeNode*>(folder.getParent()));
   setMaterial(folder, folderBeamMaterial());
   folder.setMeshReady(hasMesh);
+  size_t notMade = hasMesh ? 0 : 1;
   for (size_t i = 0; i < folder.children.size(); ++i) {
     TreeNode& file = *childNode(folder, i);
     if (!file.isFile) break;
-    buildFile(file, alongX, source);
+    if (!buildFile(file, alongX, source)) ++notMade;
   }
   if (folder.leafSize == folder.size) folder.visible = false;
+  return notMade;
 }
 
 // The folders the tree pass builds, in pre-order with their directions.
@@ -128,14 +133,16 @@ std::vector<BeamSize> beamSizes(const std::vector<std::pair<TreeNode*, bool>>& f
 
 }  // namespace
 
-void buildBeamTree(TreeNode& folder, bool alongX) {
+size_t buildBeamTree(TreeNode& folder, bool alongX) {
   // Pre-order: a folder, then its sub-folders in list order, each with the
   // opposite direction. The meshes are made ahead (they depend on the layout
   // only); the steps run in their order, one node after another.
   const std::vector<std::pair<TreeNode*, bool>> folders = builtFolders(folder, alongX);
   MeshPipeline pipeline(beamSizes(folders));
   MeshSource source{&pipeline};
-  for (auto [node, along] : folders) buildFolder(*node, along, source, true);
+  size_t notMade = 0;
+  for (auto [node, along] : folders) notMade += buildFolder(*node, along, source, true);
+  return notMade;
 }
 
 void buildFolderBeam(TreeNode& folder, bool alongX) {

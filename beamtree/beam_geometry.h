@@ -2,12 +2,16 @@
 // The build pass that turns the laid-out tree into drawable beams: for every
 // folder (in pre-order) and each of its files a cylinder mesh with its local
 // box, the placement, the material, and the ready flag. Needs no device.
+#include <cstddef>
+
 #include "tree/tree_node.h"
 
 namespace arbolux {
 
 // Builds folder and every folder below it, directions alternating with depth.
-void buildBeamTree(TreeNode& folder, bool alongX);
+// Returns how many cylinders could not be made (for want of memory): their
+// nodes are built but not ready.
+size_t buildBeamTree(TreeNode& folder, bool alongX);
 // One folder, then its files. A folder without kilobytes is skipped with its
 // files; one whose kilobytes all lie in its files is made invisible (its own
 // flag only; its cylinder has no length).

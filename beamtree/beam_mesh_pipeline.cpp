@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <system_error>
 
 namespace arbolux {
 
@@ -44,7 +45,14 @@ MeshPipeline::MeshPipeline(std::vector<BeamSize> sizes) : sizes_(std::move(sizes
   if (workers == 0) return;
   prepared_.resize(sizes_.size());
   ready_ = std::vector<std::atomic<uint8_t>>((sizes_.size() + kChunk - 1) / kChunk);
-  for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+  workers_.reserve(workers);
+  for (size_t i = 0; i < workers; ++i) {
+    try {
+      workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      break;  // the workers that started make every chunk; with none, take() makes each mesh
+    }
+  }
 }
 
 MeshPipeline::~MeshPipeline() {

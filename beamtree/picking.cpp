@@ -6,7 +6,6 @@
 namespace arbolux {
 namespace {
 
-constexpr float kAlongAxis = 0.9999f;   // |cos| of a ray looking into the beam end-on
 constexpr float kAcrossAxis = 0.0001f;  // |local z| of a ray at right angles to the beam
 constexpr float kTouching = 0.0001f;    // discriminant of a line that grazes the side
 constexpr float kHugeBox = 1000.0f;
@@ -14,10 +13,7 @@ constexpr float kHugeBox = 1000.0f;
 float square(float v) { return v * v; }
 
 bool isCandidate(const TreeNode& node, const Vector4& origin, const Vector4& direction) {
-  if (node.beamRadius == 0.0f || node.beamLength == 0.0f) return false;
-  // Written so that a NaN diagonal fails too.
-  if (!((node.worldBoxMax - node.worldBoxMin).length() < kHugeBox)) return false;
-  return rayHitsBeam(node, origin, direction);
+  return passesPickFilters(node) && rayHitsBeam(node, origin, direction);
 }
 
 bool between(float t, float t1, float t2) {
@@ -25,6 +21,13 @@ bool between(float t, float t1, float t2) {
 }
 
 }  // namespace
+
+bool passesPickFilters(const TreeNode& node) {
+  // A beam whose cylinder was never made is not drawn, so it cannot be pointed at.
+  if (!node.meshReady || node.beamRadius == 0.0f || node.beamLength == 0.0f) return false;
+  // Written so that a NaN diagonal fails too.
+  return (node.worldBoxMax - node.worldBoxMin).length() < kHugeBox;
+}
 
 PickRay pickRayThrough(int mouseX, int mouseY, const Viewport& viewport, const Matrix4& projection,
                        const Matrix4& view, const Matrix4& world) {
@@ -75,7 +78,7 @@ bool rayHitsBeam(const TreeNode& node, const Vector4& o, const Vector4& dir) {
   const float r2 = node.beamRadius * node.beamRadius;
   const float h = 0.5f * node.beamLength;
 
-  if (std::fabs(az.dot(dir)) >= kAlongAxis) return square(p.x) + square(p.y) <= r2;
+  if (std::fabs(az.dot(dir)) >= kEndOnCosine) return square(p.x) + square(p.y) <= r2;
 
   const Vector4 v(dir.dot(ax), dir.dot(ay), dir.dot(az));
   const float b = v.x * p.x + v.y * p.y;

@@ -18,12 +18,16 @@ size_t stepIndex(LoadStep step) {
 }  // namespace
 
 LoadJob::LoadJob()
-    : LoadJob([](const std::string& path, ScanSink& sink) { return scanDirectory(path, sink); }) {}
+    : LoadJob([](const std::string& path, ScanSink& sink, ScanFailure* failure) {
+        return scanDirectory(path, sink, ScanMode::pipelined, failure);
+      }) {}
 
 LoadJob::LoadJob(ScanFunction scan) : scan_(std::move(scan)) {}
 
 void LoadJob::start(const std::string& path) {
   tree_ = {};
+  scanFailure_ = {};
+  beamsNotMade_ = 0;
   cancelled_.store(false);
   counters_.entries.store(0);
   counters_.folders.store(0);
@@ -53,14 +57,14 @@ LoadResult LoadJob::run(const std::string& path) {
   if (!enter(LoadStep::layout)) return LoadResult::cancelled;
   layoutSlots(root, kRootSlot, kRootAlongX);
   if (!enter(LoadStep::build)) return LoadResult::cancelled;
-  buildBeamTree(root, kRootAlongX);
+  beamsNotMade_ = buildBeamTree(root, kRootAlongX);
   return LoadResult::succeeded;
 }
 
 bool LoadJob::scan(const std::string& path) {
   NodeFactory factory;
   LoadSink sink(factory, counters_, cancelled_);
-  const bool read = scan_(path, sink);
+  const bool read = scan_(path, sink, &scanFailure_);
   tree_.nodes = factory.takeNodes();
   tree_.root = sink.root();
   return read && tree_.root;

@@ -46,7 +46,9 @@ struct LoadedTree {
 class LoadJob {
  public:
   // How the job reads a folder into its sink; scanDirectory unless given.
-  using ScanFunction = std::function<bool(const std::string& path, ScanSink& sink)>;
+  // On failure it fills *failure with why the chosen folder failed.
+  using ScanFunction =
+      std::function<bool(const std::string& path, ScanSink& sink, ScanFailure* failure)>;
 
   LoadJob();
   explicit LoadJob(ScanFunction scan);
@@ -62,6 +64,11 @@ class LoadJob {
   void cancel() { cancelled_.store(true); }
   // The tree of the ended load, once (empty after a cancel or before the end).
   LoadedTree takeTree();
+  // After a failed load: why the chosen folder failed.
+  const ScanFailure& scanFailure() const { return scanFailure_; }
+  // After a load that succeeded: the cylinders that could not be made (out
+  // of memory); such beams are neither drawn nor picked.
+  size_t beamsNotMade() const { return beamsNotMade_; }
 
  private:
   LoadResult run(const std::string& path);
@@ -82,6 +89,8 @@ class LoadJob {
   std::chrono::steady_clock::time_point stepStart_;
   bool timing_ = false;  // a step is under way
   LoadedTree tree_;
+  ScanFailure scanFailure_;
+  size_t beamsNotMade_ = 0;
 };
 
 }  // namespace arbolux

@@ -19,19 +19,32 @@ void LoadSink::stopIfCancelled() const {
   if (cancelled_.load(std::memory_order_relaxed)) throw LoadCancelled{};
 }
 
-ScanSink::Folder LoadSink::createFolder(Folder parent, std::string_view name) {
+ScanSink::Folder LoadSink::folderEntered(Folder parent, std::string_view name) {
   stopIfCancelled();
-  Folder folder = nodes_.createFolder(parent, name);
+  Folder folder = nodes_.folderEntered(parent, name);
   add(counters_.entries, 1);
   add(counters_.folders, 1);
   return folder;
 }
 
-void LoadSink::createFile(Folder parent, std::string_view name, int64_t bytes) {
+void LoadSink::file(Folder parent, std::string_view name, int64_t bytes) {
   stopIfCancelled();
-  nodes_.createFile(parent, name, bytes);
+  nodes_.file(parent, name, bytes);
   add(counters_.entries, 1);
   add(counters_.kilobytes, bytes / 1024);
+}
+
+void LoadSink::error(Folder folder, ScanError what, std::string_view name) {
+  stopIfCancelled();
+  nodes_.error(folder, what, name);
+  if (what == ScanError::entry) add(counters_.entries, 1);
+}
+
+void LoadSink::folderNotEntered(Folder parent, std::string_view name) {
+  stopIfCancelled();
+  nodes_.folderNotEntered(parent, name);
+  add(counters_.entries, 1);
+  add(counters_.folders, 1);
 }
 
 }  // namespace arbolux

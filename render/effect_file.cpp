@@ -1,7 +1,8 @@
 #include "render/effect_file.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "base/asset_file.h"
 
 namespace arbolux {
 
@@ -123,14 +124,12 @@ std::optional<EffectFileSource> parseEffectText(const std::string& text, const s
 }
 
 std::optional<EffectFileSource> loadEffectFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open effect file '" + path + "'";
+  std::string text, reason;
+  if (!readAssetFile(path, &text, &reason)) {
+    if (error) *error = "cannot open effect file '" + path + "': " + reason;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseEffectText(text.str(), path, error);
+  return parseEffectText(text, path, error);
 }
 
 }  // namespace arbolux

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace arbolux {
@@ -19,6 +20,7 @@ void DirListing::clear() {
   offsets_.clear();
   types_.clear();
   errorAt_ = kNoError;
+  errorCode_ = 0;
 }
 
 std::string_view DirListing::nameView(size_t i) const {
@@ -34,6 +36,7 @@ void DirListing::read(int fd) {
     if (got == 0) return;
     if (got < 0) {
       errorAt_ = offsets_.size();
+      errorCode_ = errno;
       return;
     }
     for (ssize_t at = 0; at < got;) {

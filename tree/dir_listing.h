@@ -25,6 +25,8 @@ class DirListing {
   unsigned char type(size_t i) const { return types_[i]; }  // a DT_* value
   // Entries delivered before the listing failed (kNoError: it did not).
   size_t errorAt() const { return errorAt_; }
+  // The errno of the failed read (0: it did not fail).
+  int errorCode() const { return errorCode_; }
   void clear();
 
  private:
@@ -32,6 +34,7 @@ class DirListing {
   std::vector<size_t> offsets_;
   std::vector<unsigned char> types_;
   size_t errorAt_ = kNoError;
+  int errorCode_ = 0;
 };
 
 }  // namespace arbolux

@@ -4,7 +4,13 @@
 
 namespace arbolux {
 
-std::string nodePathText(const TreeNode& node, const TreeNode* treeRoot) {
+namespace {
+
+std::string inForm(const std::string& name, NameForm form) { return form ? form(name) : name; }
+
+}  // namespace
+
+std::string nodePathText(const TreeNode& node, const TreeNode* treeRoot, NameForm form) {
   std::string path = "/";
   if (&node == treeRoot) return path;
   std::vector<const std::string*> names;  // from the parent upward
@@ -14,21 +20,21 @@ std::string nodePathText(const TreeNode& node, const TreeNode* treeRoot) {
     if (up == treeRoot) break;
   }
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    path += **it;
+    path += inForm(**it, form);
     path += '/';
   }
   return path;
 }
 
-NodeInfoTexts nodeInfoTexts(const TreeNode* node, const TreeNode* treeRoot) {
+NodeInfoTexts nodeInfoTexts(const TreeNode* node, const TreeNode* treeRoot, NameForm form) {
   NodeInfoTexts texts;
   if (!node) return texts;
-  const std::string path = nodePathText(*node, treeRoot);
+  const std::string path = nodePathText(*node, treeRoot, form);
+  texts.header = (node->isFile ? "File " : "Folder ") + inForm(node->name, form);
+  if (node->unreadable) texts.header += " (unreadable)";
   if (node->isFile) {
-    texts.header = "File " + node->name;
     texts.body = "Size: " + std::to_string(node->size) + " kB\nin folder " + path;
   } else {
-    texts.header = "Folder " + node->name;
     texts.body = "Size: " + std::to_string(node->size - node->leafSize) +
                  " kB\n(Size incl. Leaves " + std::to_string(node->size) + " kB)\nin folder " +
                  path;

@@ -4,54 +4,77 @@
 
 #include <system_error>
 #include <thread>
+#include <utility>
 
-#include "tree/scan_batch_writer.h"
 #include "tree/scan_queue.h"
-#include "tree/scan_replay.h"
+#include "tree/scan_record.h"
 #include "tree/scan_walker.h"
 
 namespace arbolux {
 
 namespace {
 
-void walkInto(ScanQueue& queue, int fd) {
-  bool outcome = false;
-  std::exception_ptr error;
-  std::unique_ptr<BatchWriter> writer;
-  try {
-    writer = std::make_unique<BatchWriter>(queue);
-  } catch (const std::exception&) {  // fails as a top folder that cannot be listed
-    close(fd);
-    queue.close(false, nullptr);
-    return;
+// The walking side's sink: records into batches and publishes the full ones.
+class BatchWriter final : public ScanRecorder {
+ public:
+  explicit BatchWriter(ScanQueue& queue) : ScanRecorder(nullptr), queue_(queue) {
+    batch_ = queue.emptyBatch();
+    record_ = batch_.get();
   }
+  // Publishes what is left.
+  void flush() {
+    if (batch_->events.empty()) return;
+    std::unique_ptr<ScanRecord> next = queue_.emptyBatch();
+    queue_.publish(std::move(batch_));
+    batch_ = std::move(next);
+    record_ = batch_.get();
+  }
+
+ private:
+  void added() override {
+    if (batch_->batchFull()) flush();
+  }
+
+  ScanQueue& queue_;
+  std::unique_ptr<ScanRecord> batch_;
+};
+
+void walkInto(ScanQueue& queue, DescriptorBudget& budget, int fd, std::string_view name,
+              ScanFailure* walkFailure) {
+  std::exception_ptr error;
   try {
-    ScanWalker walker(*writer, *writer);
-    outcome = walker.walk(writer.get(), fd);
-    writer->flush();
+    BatchWriter writer(queue);
+    ScanWalker walker(writer, budget);
+    walker.walk(std::exchange(fd, -1), name);
+    *walkFailure = walker.topFailure();
+    writer.flush();
   } catch (const ScanCancelled&) {
   } catch (...) {
     error = std::current_exception();
   }
-  queue.close(outcome, error);
+  if (fd >= 0) close(fd);  // the writer could not be made
+  queue.close(error);
 }
 
 }  // namespace
 
-bool scanPipelined(ScanSink& sink, ScanSink::Folder top, int fd) {
+void scanPipelined(SinkGuard& guard, DescriptorBudget& budget, int fd, std::string_view name,
+                   ScanFailure* walkFailure) {
   ScanQueue queue;
   std::thread walking;
   try {
-    walking = std::thread(walkInto, std::ref(queue), fd);
+    walking = std::thread(walkInto, std::ref(queue), std::ref(budget), fd, name, walkFailure);
   } catch (const std::system_error&) {
-    LoggingHooks hooks;
-    return ScanWalker(sink, hooks).walk(top, fd);
+    ScanWalker walker(guard, budget);
+    walker.walk(fd, name);
+    *walkFailure = walker.topFailure();
+    return;
   }
-  ScanReplay replay(sink, top);
+  ScanPlayer player(guard);
   try {
-    while (std::unique_ptr<ScanBatch> batch = queue.take()) {
-      replay.play(*batch);
-      queue.played(std::move(batch), replay.inCutListing());
+    while (std::unique_ptr<ScanRecord> batch = queue.take()) {
+      player.play(*batch);
+      queue.played(std::move(batch));
     }
   } catch (...) {
     queue.cancel();
@@ -60,7 +83,6 @@ bool scanPipelined(ScanSink& sink, ScanSink::Folder top, int fd) {
   }
   walking.join();
   if (queue.error()) std::rethrow_exception(queue.error());
-  return queue.outcome() && !replay.topCut();
 }
 
 }  // namespace arbolux

@@ -6,22 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <exception>
-
-#include "base/log.h"
+#include <new>
 
 namespace arbolux {
 
 namespace {
 
-// Descriptors kept open: the top folder's and those of the nearest ancestors;
-// the others are closed and reopened when their listing goes on.
-constexpr size_t kOpenAncestors = 200;
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 }  // namespace
-
-void LoggingHooks::readError() { log(kReadErrorMessage); }
 
 size_t ScanWalker::FileIdHash::operator()(const FileId& id) const {
   return std::hash<uint64_t>()(static_cast<uint64_t>(id.ino) * 0x9E3779B97F4A7C15ull ^
@@ -37,6 +30,7 @@ ScanWalker::~ScanWalker() {
   closeAnchor();
   for (Frame& frame : stack_)
     if (frame.fd >= 0) close(frame.fd);
+  for (; keptCount_ > 0; --keptCount_) budget_.give();
 }
 
 void ScanWalker::closeAnchor() {
@@ -45,146 +39,114 @@ void ScanWalker::closeAnchor() {
   anchorLevels_ = 0;
 }
 
-bool ScanWalker::walk(ScanSink::Folder top, int fd) {
-  try {
-    if (!push(top, fd)) return false;
-  } catch (const std::exception&) {
-    return false;
+void ScanWalker::walk(int fd, std::string_view name) {
+  if (!enter(fd, name)) {
+    topFailure_.error = enterError_;
+    sink_.folderNotEntered(nullptr, name);
+    return;
   }
   while (!stack_.empty()) {
     Frame& frame = stack_.back();
-    bool more = frame.next < frame.listing.size();
-    if (frame.next == frame.listing.errorAt() || (more && !ensureOpen(frame)))
-      raise();
-    else if (!more)
-      finish();
+    if (frame.next == frame.listing.errorAt())
+      breakOff();
+    else if (frame.next == frame.listing.size())
+      leave();
+    else if (!ensureOpen(frame))
+      breakOff();
     else
       visitEntry();
   }
-  return outcome_;
 }
 
-// Takes fd; false (fd closed) when the folder cannot be listed: its identity
-// is unreadable, it is its own ancestor (a bind-mount loop) or the listing
-// cannot be opened.
-bool ScanWalker::push(ScanSink::Folder folder, int fd) {
+// Makes the folder open as fd (taken) the innermost frame, with its listing
+// read, and reports it entered: under the innermost frame, named as that
+// frame's next entry, or as the top folder, topName. False (fd closed,
+// nothing reported) when it cannot be listed: its identity is unreadable, it
+// is its own ancestor (a bind-mount loop) or memory runs out.
+bool ScanWalker::enter(int fd, std::string_view topName) {
   struct stat st;
-  if (fstat(fd, &st) != 0 || ancestors_.count(FileId{st.st_dev, st.st_ino}) != 0) {
+  const bool statusRead = fstat(fd, &st) == 0;
+  if (!statusRead || ancestors_.count(FileId{st.st_dev, st.st_ino}) != 0) {
+    enterError_ = statusRead ? ELOOP : errno;
     close(fd);
     return false;
   }
   const FileId id{st.st_dev, st.st_ino};
   try {
-    Frame frame{folder, fd, id, {}, 0, true};
-    frame.listing.read(fd);
-    ancestors_.insert(id);
+    stack_.emplace_back();
     try {
-      stack_.push_back(std::move(frame));
-    } catch (...) {
-      ancestors_.erase(id);
+      stack_.back().listing.read(fd);
+      ancestors_.insert(id);
+    } catch (const std::bad_alloc&) {
+      stack_.pop_back();
       throw;
     }
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    enterError_ = ENOMEM;
     close(fd);
-    throw;
+    return false;
   }
-  if (stack_.size() > kOpenAncestors + 1) {  // the top folder stays open
-    Frame& old = stack_[stack_.size() - 1 - kOpenAncestors];
-    if (old.fd >= 0) close(old.fd);
-    old.fd = -1;
+  stack_.back().fd = fd;
+  stack_.back().id = id;
+  ScanSink::Folder parent = nullptr;
+  std::string_view name = topName;
+  if (stack_.size() >= 2) {
+    keepAncestor();
+    const Frame& above = stack_[stack_.size() - 2];
+    parent = above.folder;
+    name = above.listing.nameView(above.next);
   }
+  stack_.back().folder = sink_.folderEntered(parent, name);
   return true;
 }
 
 void ScanWalker::visitEntry() {
-  if (!tryEntry()) entryError();
-}
-
-// The guarded part of visiting the top frame's next entry; false when it
-// caught an error. On success the frame has advanced or a child was pushed.
-bool ScanWalker::tryEntry() {
   Frame& frame = stack_.back();
   const size_t index = frame.next;
   const char* name = frame.listing.name(index);
-  bool isDir = frame.listing.type(index) == DT_DIR;
-  int64_t bytes = 0;
-  if (!isDir) {
+  if (frame.listing.type(index) != DT_DIR) {
     struct stat st;
-    if (fstatat(frame.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    isDir = S_ISDIR(st.st_mode);
-    bytes = st.st_size;
-  }
-  try {
-    if (!isDir) {
-      sink_.createFile(frame.folder, frame.listing.nameView(index), bytes);
+    if (fstatat(frame.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
       ++frame.next;
-      return true;
+      sink_.error(frame.folder, ScanError::entry, frame.listing.nameView(index));
+      return;
     }
-    int fd = openat(frame.fd, name, kDirFlags);
-    if (fd < 0 && errno == ENOENT) {  // gone since it was listed: skipped quietly
+    if (!S_ISDIR(st.st_mode)) {
       ++frame.next;
-      return true;
+      sink_.file(frame.folder, frame.listing.nameView(index), st.st_size);
+      return;
     }
-    ScanSink::Folder child;
-    try {
-      child = sink_.createFolder(frame.folder, frame.listing.nameView(index));
-    } catch (...) {
-      if (fd >= 0) close(fd);
-      throw;
-    }
-    bool entered = false;
-    try {
-      entered = fd >= 0 && push(child, fd);
-    } catch (...) {
-      hooks_.folderNotEntered();
-      throw;
-    }
-    if (!entered) hooks_.folderNotEntered();
-    return entered;
-  } catch (const std::exception&) {
-    return false;
   }
+  visitFolder(name);
 }
 
-// The guard of the top frame caught an error: its listing stops there.
-void ScanWalker::entryError() {
-  hooks_.readError();
-  stack_.back().result = false;
-  finish();
-}
-
-// The top frame's call returns its result; its parent advances.
-void ScanWalker::finish() {
-  bool result = stack_.back().result;
-  popFrame();
-  if (stack_.empty())
-    outcome_ = result;
-  else
+// The innermost frame's next entry, name, is a folder: entered, skipped when
+// it has gone since it was listed, or else reported as not entered.
+void ScanWalker::visitFolder(const char* name) {
+  int fd = openFolder(stack_.back().fd, name);
+  if (fd < 0 && errno == ENOENT) {
     ++stack_.back().next;
-}
-
-// The top frame's listing failed: the error leaves its call and is caught by
-// the parent's guard; out of the top folder it fails the scan. A listing the
-// sink had cut already ended at that failure instead.
-void ScanWalker::raise() {
-  if (hooks_.listingCutBySink()) {
-    stack_.back().result = false;
-    finish();
     return;
   }
-  popFrame();
-  if (stack_.empty())
-    outcome_ = false;
-  else
-    entryError();
+  if (fd >= 0 && enter(fd, {})) return;
+  Frame& frame = stack_.back();
+  sink_.folderNotEntered(frame.folder, frame.listing.nameView(frame.next++));
 }
 
-void ScanWalker::popFrame() {
+// The innermost frame's listing cannot be read on: it ends here.
+void ScanWalker::breakOff() {
+  if (stack_.size() == 1) topFailure_ = {stack_.back().listing.errorCode(), true};
+  sink_.error(stack_.back().folder, ScanError::listing, {});
+  leave();
+}
+
+// The innermost frame's listing has ended; its parent goes on.
+void ScanWalker::leave() {
   Frame& frame = stack_.back();
-  sink_.folderDone(frame.folder);
+  sink_.folderLeft(frame.folder);
   ancestors_.erase(frame.id);
-  bool parentClosed = stack_.size() >= 2 && stack_[stack_.size() - 2].fd < 0;
-  if (frame.fd >= 0 && parentClosed) {
+  const bool parentClosed = stack_.size() >= 2 && stack_[stack_.size() - 2].fd < 0;
+  if (frame.fd >= 0 && parentClosed) {  // to climb back to the parent from
     closeAnchor();
     anchorFd_ = frame.fd;
     anchorLevels_ = 1;
@@ -194,13 +156,61 @@ void ScanWalker::popFrame() {
     ++anchorLevels_;
   }
   stack_.pop_back();
-  if (stack_.empty()) closeAnchor();
+  if (stack_.empty()) {
+    closeAnchor();
+    return;
+  }
+  if (keptCount_ > 0) {  // the parent's descriptor is in use again, no longer kept
+    --keptCount_;
+    budget_.give();
+  }
+  ++stack_.back().next;
 }
 
-// Gives the top frame a descriptor again: climbing from the anchor through
-// "..", or, when that does not lead back to the same folder (something on the
-// way was moved), walking down by name from the nearest open ancestor. A
-// folder found neither way counts as unreadable.
+// The frame below the innermost one has just stopped being the innermost:
+// its descriptor is kept while the budget allows; else the oldest kept one
+// gives up its place, or, with none kept, this one is closed.
+void ScanWalker::keepAncestor() {
+  const size_t index = stack_.size() - 2;
+  Frame& frame = stack_[index];
+  if (index == 0 || frame.fd < 0) return;  // the top folder's stays open, unbudgeted
+  if (budget_.take()) {
+    ++keptCount_;
+    return;
+  }
+  Frame& closing = keptCount_ > 0 ? stack_[index - keptCount_] : frame;
+  close(closing.fd);
+  closing.fd = -1;
+}
+
+// Descriptors ran out: the budget is lowered and the kept ones are closed;
+// their folders are reopened when their listings go on.
+void ScanWalker::closeKept() {
+  budget_.lower();
+  for (size_t i = stack_.size() - 1 - keptCount_; i + 1 < stack_.size(); ++i) {
+    close(stack_[i].fd);
+    stack_[i].fd = -1;
+    budget_.give();
+  }
+  keptCount_ = 0;
+}
+
+// A folder relative to at; when descriptors have run out, tried once more
+// after closing the kept ones.
+int ScanWalker::openFolder(int at, const char* name) {
+  int fd = openat(at, name, kDirFlags);
+  if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+    const bool closedAny = keptCount_ > 0;
+    closeKept();
+    if (closedAny) fd = openat(at, name, kDirFlags);
+  }
+  return fd;
+}
+
+// Gives the innermost frame a descriptor again: climbing from the anchor
+// through "..", or, when that does not lead back to the same folder
+// (something on the way was moved), walking down by name from the nearest
+// open ancestor. A folder found neither way cannot be read on.
 bool ScanWalker::ensureOpen(Frame& frame) {
   if (frame.fd >= 0) {
     closeAnchor();
@@ -218,7 +228,7 @@ bool ScanWalker::ensureOpen(Frame& frame) {
 int ScanWalker::climb(int from, size_t levels, const FileId& expected) {
   int fd = from;
   for (size_t level = 0; level < levels && fd >= 0; ++level) {
-    int up = openat(fd, "..", kDirFlags);
+    int up = openFolder(fd, "..");
     if (fd != from) close(fd);
     fd = up;
   }
@@ -236,11 +246,12 @@ int ScanWalker::descend(size_t index) {
   size_t open = index;
   while (open > 0 && stack_[open - 1].fd < 0) --open;
   if (open == 0) return -1;  // the top frame never closes
-  int fd = stack_[open - 1].fd;
+  const int start = stack_[open - 1].fd;
+  int fd = start;
   for (size_t level = open; level <= index; ++level) {
     const Frame& parent = stack_[level - 1];
-    int down = openat(fd, parent.listing.name(parent.next), kDirFlags);
-    if (fd != stack_[open - 1].fd) close(fd);
+    int down = openFolder(fd, parent.listing.name(parent.next));
+    if (fd != start) close(fd);
     fd = down;
     if (fd < 0) return -1;
     if (!hasId(fd, stack_[level].id)) {

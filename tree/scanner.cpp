@@ -4,30 +4,52 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <exception>
 
+#include "tree/descriptor_budget.h"
 #include "tree/scan_pipeline.h"
 #include "tree/scan_walker.h"
+#include "tree/sink_guard.h"
 
 namespace arbolux {
 
 const char* const kReadErrorMessage = "An Error occured while reading this directory!";
 
-bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode) {
+namespace {
+
+bool failed(ScanFailure* failure, const ScanFailure& why) {
+  if (failure) *failure = why;
+  return false;
+}
+
+}  // namespace
+
+bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode, ScanFailure* failure) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return false;
-  ScanSink::Folder top;
-  try {
-    top = sink.createFolder(nullptr, leafName(path));
-  } catch (const std::exception&) {
-    return false;
-  }
+  if (stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    return failed(failure, {errno, false});
+  const std::string name = leafName(path);
+  SinkGuard guard(sink);
   // The chosen path itself may be a link; everything below it is not followed.
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  if (mode == ScanMode::pipelined) return scanPipelined(sink, top, fd);
-  LoggingHooks hooks;
-  return ScanWalker(sink, hooks).walk(top, fd);
+  if (fd < 0) {
+    const int error = errno;
+    guard.folderNotEntered(nullptr, name);
+    return failed(failure, {error, false});
+  }
+  DescriptorBudget budget(DescriptorBudget::slotsFromLimit());
+  ScanFailure walkFailure;
+  try {
+    if (mode == ScanMode::pipelined) {
+      scanPipelined(guard, budget, fd, name, &walkFailure);
+    } else {
+      ScanWalker walker(guard, budget);
+      walker.walk(fd, name);
+      walkFailure = walker.topFailure();
+    }
+  } catch (const ScanStopped&) {
+  }
+  if (guard.succeeded()) return true;
+  return failed(failure, guard.topRefused() ? guard.refusal() : walkFailure);
 }
 
 std::string leafName(const std::string& path) {

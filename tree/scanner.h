@@ -1,39 +1,32 @@
 #pragma once
 // The directory scanner: walks a folder and everything below it and reports
-// each folder and file to a ScanSink, in listing order, folders before their
+// it to a ScanSink (tree/scan_sink.h), in listing order, folders before their
 // contents.
 //
-// Error semantics (per folder): an entry that cannot be examined, or a
-// sub-folder whose listing cannot be opened or read to its end, logs
-// "An Error occured while reading this directory!" and stops the listing of
-// the folder that holds it; that folder's own result is then false, which
-// its parent ignores. A failure to open or read the listing of the top
-// folder itself, or the top folder missing, fails the whole scan.
+// Nothing readable is dropped. A sub-folder that cannot be opened is reported
+// as not entered; a listing that breaks off part-way (or cannot be taken up
+// again after its descriptor was closed) ends with a listing error; an entry
+// whose status cannot be read is reported as an entry error. In each case the
+// scan goes on with the next entry of the folder above, and
+// "An Error occured while reading this directory!" is logged, on the calling
+// thread, just before the event reaches the sink. So is a refused entry,
+// which ends its listing (see ScanSink). The top folder failing is different:
+// missing (nothing is reported), impossible to open (reported as not entered,
+// nothing logged) or with its own listing broken off, the whole scan fails.
+// A sub-folder that vanishes between its listing and its opening is skipped
+// quietly.
 //
 // Symbolic links are never followed: a link (to anything) is reported as a
 // file of the link's own length. Folders are opened relative to their
 // parent's descriptor, so depth is bounded neither by the stack nor by
-// PATH_MAX, and only a bounded number of descriptors stays open.
-#include <cstdint>
+// PATH_MAX; the descriptors kept open are bounded by a share of the process's
+// limit, and a folder whose descriptor cannot be had for want of descriptors
+// is reached again from above rather than given up.
 #include <string>
-#include <string_view>
+
+#include "tree/scan_sink.h"
 
 namespace arbolux {
-
-class ScanSink {
- public:
-  // A folder as the sink knows it; nullptr stands for the top folder's parent.
-  using Folder = void*;
-
-  virtual ~ScanSink() = default;
-  // Called before the folder's contents are visited. May throw a standard
-  // exception (memory), which counts as an error of the parent's listing.
-  virtual Folder createFolder(Folder parent, std::string_view name) = 0;
-  // bytes: the entry's length (for a link, the link's own length).
-  virtual void createFile(Folder parent, std::string_view name, int64_t bytes) = 0;
-  // The folder's listing has ended, completely or cut short by an error.
-  virtual void folderDone(Folder) {}
-};
 
 // How the walk and the sink's calls are interleaved. Over a file system that
 // does not change during the scan both give the sink the same calls in the
@@ -46,11 +39,22 @@ enum class ScanMode {
   inStep,
 };
 
+// Why the top folder failed.
+struct ScanFailure {
+  // The errno of the step that failed: the path's status or its opening
+  // (ENOENT missing, ENOTDIR not a folder, EACCES no permission ...), the
+  // read of its listing, ENOMEM when memory ran out; 0 when not known.
+  int error = 0;
+  // The folder was opened, but its listing broke off.
+  bool listingBroken = false;
+};
+
 // Scans the folder at path (the path itself may be or pass through links).
-// Returns true when the top folder and every entry its listing delivered
-// were read without error.
+// True when the top folder was entered and its own listing read to its end
+// (entries below it may still have been unreadable); else *failure, when
+// given, says why.
 bool scanDirectory(const std::string& path, ScanSink& sink,
-                   ScanMode mode = ScanMode::pipelined);
+                   ScanMode mode = ScanMode::pipelined, ScanFailure* failure = nullptr);
 
 // The last component of a path, trailing slashes ignored; "/" for the root.
 std::string leafName(const std::string& path);

@@ -19,6 +19,9 @@ struct LayoutRect {
 class TreeNode : public MeshObject {
  public:
   bool isFile = false;
+  // Folder: its listing could not be opened or broke off (what could be read
+  // is below it). File: its status could not be read (size 0).
+  bool unreadable = false;
   std::string name;       // last path component, the system's bytes
   int64_t size = 0;       // kilobytes (1024 bytes), truncated; folders: all files below
   int64_t leafSize = 0;   // kilobytes of the files directly inside (files: size)

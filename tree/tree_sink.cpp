@@ -4,7 +4,7 @@
 
 namespace arbolux {
 
-ScanSink::Folder TreeNodeSink::createFolder(Folder parent, std::string_view name) {
+TreeNode* TreeNodeSink::addFolder(Folder parent, std::string_view name) {
   SceneObject* under = parent ? static_cast<TreeNode*>(parent) : topParent_;
   TreeNode* node = factory_(under, false);
   node->name.assign(name);
@@ -12,16 +12,36 @@ ScanSink::Folder TreeNodeSink::createFolder(Folder parent, std::string_view name
   return node;
 }
 
-void TreeNodeSink::createFile(Folder parent, std::string_view name, int64_t bytes) {
+TreeNode* TreeNodeSink::addFile(Folder parent, std::string_view name, int64_t bytes) {
   auto* folder = static_cast<TreeNode*>(parent);
   TreeNode* node = factory_(folder, true);
   node->size = bytes / 1024;
   node->leafSize = node->size;
   node->name.assign(name);
   ++folder->fileCount;
+  return node;
 }
 
-void TreeNodeSink::folderDone(Folder folder) { orderFilesFirst(*static_cast<TreeNode*>(folder)); }
+ScanSink::Folder TreeNodeSink::folderEntered(Folder parent, std::string_view name) {
+  return addFolder(parent, name);
+}
+
+void TreeNodeSink::file(Folder parent, std::string_view name, int64_t bytes) {
+  addFile(parent, name, bytes);
+}
+
+void TreeNodeSink::folderLeft(Folder folder) { orderFilesFirst(*static_cast<TreeNode*>(folder)); }
+
+void TreeNodeSink::error(Folder folder, ScanError what, std::string_view name) {
+  if (what == ScanError::entry)
+    addFile(folder, name, 0)->unreadable = true;
+  else
+    static_cast<TreeNode*>(folder)->unreadable = true;
+}
+
+void TreeNodeSink::folderNotEntered(Folder parent, std::string_view name) {
+  addFolder(parent, name)->unreadable = true;
+}
 
 void orderFilesFirst(TreeNode& folder) {
   auto& children = folder.children;

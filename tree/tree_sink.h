@@ -1,14 +1,15 @@
 #pragma once
-// Builds TreeNodes from what the scanner reports. Nodes are made by a
-// factory that appends every node, files too, to its parent's child list;
-// when a folder's listing ends its files are moved to the front in reverse
-// order, which gives the tree's order (files reversed, then folders) in
-// linear time, where inserting each file at the front would take quadratic
-// time in a folder of many files. The top folder goes under topParent and is
-// stored in *root as soon as it exists.
+// Builds TreeNodes from what a scan reports. Nodes are made by a factory
+// that appends every node, files too, to its parent's child list; when a
+// folder's listing ends its files are moved to the front in reverse order,
+// which gives the tree's order (files reversed, then folders) in linear
+// time, where inserting each file at the front would take quadratic time in
+// a folder of many files. The top folder goes under topParent and is stored
+// in *root as soon as it exists. Unreadable entries and folders become nodes
+// marked unreadable.
 #include <functional>
 
-#include "tree/scanner.h"
+#include "tree/scan_sink.h"
 #include "tree/tree_node.h"
 
 namespace arbolux {
@@ -19,12 +20,17 @@ class TreeNodeSink final : public ScanSink {
   TreeNodeSink(Factory factory, SceneObject* topParent, TreeNode** root)
       : factory_(std::move(factory)), topParent_(topParent), root_(root) {}
 
-  Folder createFolder(Folder parent, std::string_view name) override;
+  Folder folderEntered(Folder parent, std::string_view name) override;
   // Kilobytes: the length divided by 1024, truncated.
-  void createFile(Folder parent, std::string_view name, int64_t bytes) override;
-  void folderDone(Folder folder) override;
+  void file(Folder parent, std::string_view name, int64_t bytes) override;
+  void folderLeft(Folder folder) override;
+  void error(Folder folder, ScanError what, std::string_view name) override;
+  void folderNotEntered(Folder parent, std::string_view name) override;
 
  private:
+  TreeNode* addFolder(Folder parent, std::string_view name);
+  TreeNode* addFile(Folder parent, std::string_view name, int64_t bytes);
+
   Factory factory_;
   SceneObject* topParent_;
   TreeNode** root_;

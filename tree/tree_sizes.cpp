@@ -31,13 +31,13 @@ int64_t sumSizes(TreeNode& folder) {
       int64_t total = frame.total;
       stack.pop_back();
       if (stack.empty()) return total;
-      stack.back().total += total;
+      stack.back().total = addSaturated(stack.back().total, total);
       continue;
     }
     TreeNode* child = childNode(*frame.folder, frame.next++);
     if (child->isFile) {
-      frame.total += child->size;
-      frame.leaves += child->leafSize;
+      frame.total = addSaturated(frame.total, child->size);
+      frame.leaves = addSaturated(frame.leaves, child->leafSize);
     } else {
       stack.push_back({child});
     }
@@ -54,9 +54,9 @@ std::string findSizeViolation(const TreeNode& root) {
     bool filesFirst = true, seenFolder = false;
     for (size_t i = 0; i < node.children.size(); ++i) {
       const TreeNode* child = childNode(node, i);
-      total += child->size;
+      total = addSaturated(total, child->size);
       if (child->isFile) {
-        leaves += child->size;
+        leaves = addSaturated(leaves, child->size);
         ++files;
         filesFirst = filesFirst && !seenFolder;
       } else {

@@ -1,6 +1,7 @@
 #pragma once
 // Folder sizes of a scanned tree, summed once after the scan.
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "tree/tree_node.h"
@@ -9,12 +10,20 @@ namespace arbolux {
 
 // Sets size (all files below) and leafSize (the files directly inside) of the
 // folder and of every folder below it; returns the folder's new size.
-// File nodes keep the sizes the scanner gave them.
+// File nodes keep the sizes the scanner gave them. Sums past the largest
+// int64 stay at it.
 int64_t sumSizes(TreeNode& folder);
 
 // The first node (as a path of names from root) whose sizes or file count
 // break the tree's invariants, or an empty string when all hold.
 std::string findSizeViolation(const TreeNode& root);
+
+// a + b, held at the end of the range instead of overflowing.
+inline int64_t addSaturated(int64_t a, int64_t b) {
+  int64_t sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
 
 // The child as a tree node (every child of a tree node is one).
 inline TreeNode* childNode(const TreeNode& node, size_t index) {

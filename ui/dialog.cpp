@@ -104,8 +104,31 @@ Control* Dialog::controlAt(int x, int y) const {
   return nullptr;
 }
 
+void Dialog::setModal(int plateWidth, int plateHeight) {
+  modal_ = true;
+  plateWidth_ = plateWidth;
+  plateHeight_ = plateHeight;
+}
+
 bool Dialog::msgProc(const Message& message) {
   if (!visible_) return false;
+  const bool used = handleMessage(message);
+  if (!modal_) return used;
+  switch (message.type) {
+    case Message::Type::MouseMove:
+    case Message::Type::MouseDown:
+    case Message::Type::MouseUp:
+    case Message::Type::MouseWheel:
+    case Message::Type::KeyDown:
+    case Message::Type::KeyUp:
+    case Message::Type::Text:
+      return true;
+    default:
+      return used;
+  }
+}
+
+bool Dialog::handleMessage(const Message& message) {
   const int px = message.x - x_, py = message.y - y_;
   switch (message.type) {
     case Message::Type::MouseMove:

@@ -100,6 +100,7 @@ class Dialog {
   using Callback = std::function<void(uint32_t event, int id, Control* control, void* user)>;
 
   void init(DialogPainter* painter);
+  DialogPainter* painter() const { return painter_; }
   void setCallback(Callback callback, void* userContext);
   void setFont(uint32_t index, const std::string& face, int height, int weight);
   const std::vector<FontSpec>& fonts() const { return fonts_; }
@@ -117,6 +118,13 @@ class Dialog {
   void setLocation(int x, int y) { x_ = x; y_ = y; }
   int x() const { return x_; }
   int y() const { return y_; }
+  // A modal dialog is drawn over the dimmed view on a plate of this size at
+  // its location, and while visible it takes every mouse and key message,
+  // so that nothing behind it reacts.
+  void setModal(int plateWidth, int plateHeight);
+  bool modal() const { return modal_; }
+  int plateWidth() const { return plateWidth_; }
+  int plateHeight() const { return plateHeight_; }
 
   // The first control, in the order added, that takes the mouse at this
   // panel-relative point (static texts never do); null when there is none.
@@ -133,6 +141,7 @@ class Dialog {
   void onRender(float elapsedSeconds);
 
  private:
+  bool handleMessage(const Message& message);
   void fire(uint32_t event, Control* control);
   void requestFocus(Control* control);
   Control* add(ControlKind kind, int id, const std::string& text, int x, int y, int w, int h);
@@ -149,6 +158,8 @@ class Dialog {
   Control* pressedControl_ = nullptr;
   bool visible_ = true;
   int x_ = 0, y_ = 0;
+  bool modal_ = false;
+  int plateWidth_ = 0, plateHeight_ = 0;
   int mouseX_ = -1, mouseY_ = -1;
 };
 

@@ -43,6 +43,8 @@ std::unique_ptr<GlWindow> GlWindow::create(const GlWindowOptions& options, std::
                                      SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                      windowFlags(options));
   if (!window->window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
+  window->madeWidth_ = options.width;
+  window->madeHeight_ = options.height;
   window->context_ = SDL_GL_CreateContext(window->window_);
   if (!window->context_)
     return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());

@@ -27,6 +27,10 @@ class GlWindow {
   void swap();
   int drawableWidth() const;
   int drawableHeight() const;
+  // The size the window was made with. SDL's offscreen driver keeps the
+  // surface of that size whatever the window is resized to later.
+  int madeWidth() const { return madeWidth_; }
+  int madeHeight() const { return madeHeight_; }
   void setFullscreen(bool fullscreen);
   bool fullscreen() const;
 
@@ -34,6 +38,7 @@ class GlWindow {
   GlWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  int madeWidth_ = 0, madeHeight_ = 0;
 };
 
 // True when a display can be reached (an X or Wayland display is set).

@@ -109,9 +109,22 @@ void paintStatic(ImDrawList& list, const Control& c, const Box& box, const FontF
            TextStyle{fontFor(e.fontIndex), e.textFormat, fromArgb(c.textColor()), false, true});
 }
 
+// A modal dialog's ground: the view dimmed, and a dark plate with the
+// buttons' outline, opaque enough that its texts read over any view.
+void paintPlate(ImDrawList& list, const Dialog& dialog) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  list.AddRectFilled(ImVec2(0, 0), display, IM_COL32(0, 0, 0, 110));
+  const ImVec2 a(static_cast<float>(dialog.x()), static_cast<float>(dialog.y()));
+  const ImVec2 b(a.x + static_cast<float>(dialog.plateWidth()),
+                 a.y + static_cast<float>(dialog.plateHeight()));
+  list.AddRectFilled(a, b, IM_COL32(40, 40, 44, 240), 10.0f);
+  list.AddRect(a, b, IM_COL32(255, 255, 255, 90), 10.0f, ImDrawFlags_None, 2.0f);
+}
+
 }  // namespace
 
 void paintDialog(ImDrawList& list, const Dialog& dialog, const FontForIndex& fontFor) {
+  if (dialog.modal()) paintPlate(list, dialog);
   const Control* hot = dialog.controlAt(dialog.mouseX(), dialog.mouseY());
   const float ox = static_cast<float>(dialog.x()), oy = static_cast<float>(dialog.y());
   for (const auto& entry : dialog.controls()) {

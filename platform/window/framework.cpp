@@ -7,15 +7,15 @@
 #include <cstdlib>
 
 #include "base/clock.h"
+#include "platform/gl/gl_limits.h"
 #include "platform/gl/gl_window.h"
+#include "platform/window/display_loss.h"
 #include "platform/window/framework_state.h"
 #include "platform/window/shell.h"
+#include "platform/window/window_size.h"
 
 namespace arbolux {
 namespace {
-
-constexpr int kDefaultWidth = 1024;
-constexpr int kDefaultHeight = 768;
 
 bool offscreenRun() { return runConfig().offscreen; }
 
@@ -85,35 +85,63 @@ bool frameworkInit(bool parseCommandLine, bool handleDefaultHotkeys, bool showMs
   return true;
 }
 
+namespace {
+
+// A hidden window of the size (shown once the device exists), or null after reporting why not.
+std::unique_ptr<GlWindow> makeWindow(const std::string& title, int width, int height) {
+  GlWindowOptions windowOptions;
+  windowOptions.title = title;
+  windowOptions.width = width;
+  windowOptions.height = height;
+  windowOptions.hidden = true;
+  windowOptions.offscreen = offscreenRun();
+  std::string error;
+  std::unique_ptr<GlWindow> window = GlWindow::create(windowOptions, &error);
+  if (!window) reportError("The window could not be created: " + error);
+  return window;
+}
+
+}  // namespace
+
 bool createWindow(const std::string& title) {
   FrameworkState& fw = framework();
   if (fw.window) return true;
   fw.title = title;
   for (bool& button : fw.buttons) button = false;  // a new window starts with no press
-  GlWindowOptions windowOptions;
-  windowOptions.title = title;
-  windowOptions.width = kDefaultWidth;
-  windowOptions.height = kDefaultHeight;
-  windowOptions.hidden = true;  // shown once the device exists
-  windowOptions.offscreen = offscreenRun();
-  std::string error;
-  fw.window = GlWindow::create(windowOptions, &error);
-  if (!fw.window) {
-    reportError("The window could not be created: " + error);
-    return false;
-  }
-  return true;
+  fw.window = makeWindow(title, kDefaultWindowWidth, kDefaultWindowHeight);
+  if (fw.window) endProcessWhenDisplayIsLost();
+  return fw.window != nullptr;
 }
 
 namespace {
 
-DeviceSettings proposedSettings(bool windowed, int width, int height) {
+// The suggested size (0: the default) within what the device can make and,
+// for a window, what the screen shows; a size that had to change is said once.
+DeviceSettings proposedSettings(const FrameworkState& fw, bool windowed, int width, int height) {
   DeviceSettings settings;
   settings.windowed = windowed || offscreenRun();
-  const bool suggested = width > 0 && height > 0;
-  settings.width = suggested ? width : kDefaultWidth;
-  settings.height = suggested ? height : kDefaultHeight;
+  SizeLimit device;
+  glSurfaceLimit(&device.width, &device.height);
+  const SizeLimit screen = offscreenRun() ? SizeLimit{} : screenLimit(fw.window->sdl());
+  const FittedSize fitted = fitWindowSize(width, height, device, screen);
+  if (!fitted.note.empty()) std::fprintf(stderr, "arbolux: %s\n", fitted.note.c_str());
+  settings.width = fitted.width;
+  settings.height = fitted.height;
   return settings;
+}
+
+// Offscreen, the window's surface keeps the size the window was made with;
+// drawing and the snapshot use its corner of the size asked for. A surface
+// too small for that is replaced by a window made at that size; one large
+// enough stays, so the snapshots that fit in it come out as they always did.
+bool sizeOffscreenSurface(FrameworkState& fw, const DeviceSettings& settings) {
+  if (!offscreenRun() ||
+      (fw.window->madeWidth() >= settings.width && fw.window->madeHeight() >= settings.height))
+    return true;
+  std::unique_ptr<GlWindow> window = makeWindow(fw.title, settings.width, settings.height);
+  if (!window) return false;
+  fw.window = std::move(window);
+  return true;
 }
 
 // Asks the two deciding callbacks about the device just made; false after
@@ -150,7 +178,8 @@ int createDevice(bool windowed, int suggestedWidth, int suggestedHeight,
                  DeviceAcceptableFn acceptable, ModifySettingsFn modify, void* user) {
   FrameworkState& fw = framework();
   if (!fw.window && !createWindow(fw.title)) return -1;
-  DeviceSettings settings = proposedSettings(windowed, suggestedWidth, suggestedHeight);
+  DeviceSettings settings = proposedSettings(fw, windowed, suggestedWidth, suggestedHeight);
+  if (!sizeOffscreenSurface(fw, settings)) return -1;
   applyWindowSettings(fw, settings);
   const SurfaceDesc created = drawableSize(fw);
   fw.device = createGlDevice(created.width, created.height);

@@ -57,6 +57,9 @@ int createDevice(bool windowed, int suggestedWidth, int suggestedHeight,
                  DeviceAcceptableFn acceptable, ModifySettingsFn modify, void* user = nullptr);
 // Runs until the window closes; the exit code is then getExitCode().
 int mainLoop();
+// Ends the main loop after the current frame with exitCode; a scripted run
+// then writes no snapshot.
+void abandonRun(int exitCode);
 int getExitCode();
 // The framework's own teardown: device lost and destroyed callbacks, then
 // the device and the window go. Does nothing when there is no device.

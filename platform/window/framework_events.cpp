@@ -31,7 +31,7 @@ int buttonIndex(uint8_t sdlButton) {
 }
 
 bool translateKey(const SDL_KeyboardEvent& key, Message* m) {
-  m->virtualKey = virtualKeyFromSdl(key.keysym.sym);
+  m->virtualKey = virtualKeyFromSdl(key.keysym.sym, key.keysym.scancode);
   if (m->virtualKey == 0) return false;
   m->type = key.type == SDL_KEYDOWN ? Message::Type::KeyDown : Message::Type::KeyUp;
   m->alt = (key.keysym.mod & KMOD_ALT) != 0;

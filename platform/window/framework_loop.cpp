@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/escape.h"
 #include "platform/gl/png_writer.h"
 #include "platform/window/framework_state.h"
 #include "platform/window/shell.h"
@@ -30,8 +31,10 @@ bool writeSnapshot(FrameworkState& fw) {
     return false;
   }
   const std::string& path = runConfig().snapshotPath;
-  if (!writePng(path, width, height, rgba)) {
-    std::fprintf(stderr, "arbolux: cannot write the snapshot %s\n", path.c_str());
+  std::string error;
+  if (!writePng(path, width, height, rgba, &error)) {
+    std::fprintf(stderr, "arbolux: cannot write the snapshot %s: %s\n",
+                 escapeControls(path).c_str(), error.c_str());
     return false;
   }
   return true;
@@ -52,7 +55,7 @@ void runFrame(FrameworkState& fw) {
   if (fw.frameMove.fn) fw.frameMove.fn(device, fw.time, elapsed, fw.frameMove.user);
   if (fw.frameRender.fn) fw.frameRender.fn(device, fw.time, elapsed, fw.frameRender.user);
   ++fw.frames;
-  if (runConfig().frames && fw.frames >= *runConfig().frames) finishScriptedRun(fw);
+  if (!fw.quit && runConfig().frames && fw.frames >= *runConfig().frames) finishScriptedRun(fw);
   presentFrame(fw);
   updateFps(fw);
 }
@@ -104,6 +107,12 @@ int mainLoop() {
     runFrame(fw);
   }
   return fw.exitCode;
+}
+
+void abandonRun(int exitCode) {
+  FrameworkState& fw = framework();
+  fw.quit = true;
+  fw.exitCode = exitCode;
 }
 
 bool runModal(const std::function<bool(const Message&)>& onMessage,

@@ -42,7 +42,11 @@ const std::unordered_map<SDL_Keycode, uint32_t>& namedKeys() {
 
 }  // namespace
 
-uint32_t virtualKeyFromSdl(int32_t sdlKeycode) {
+uint32_t virtualKeyFromSdl(int32_t sdlKeycode, int32_t sdlScancode) {
+  // SDL numbers the digit row 1..9, 0.
+  if (sdlScancode >= SDL_SCANCODE_1 && sdlScancode <= SDL_SCANCODE_9)
+    return '1' + static_cast<uint32_t>(sdlScancode - SDL_SCANCODE_1);
+  if (sdlScancode == SDL_SCANCODE_0) return '0';
   const SDL_Keycode key = sdlKeycode;
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + static_cast<uint32_t>(key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return '0' + static_cast<uint32_t>(key - SDLK_0);
@@ -55,5 +59,9 @@ uint32_t virtualKeyFromSdl(int32_t sdlKeycode) {
 }
 
 int32_t sdlKeycodeFromName(const std::string& name) { return SDL_GetKeyFromName(name.c_str()); }
+
+int32_t sdlScancodeFromName(const std::string& name) {
+  return SDL_GetScancodeFromName(name.c_str());
+}
 
 }  // namespace arbolux

@@ -16,10 +16,16 @@ enum : uint32_t {
   VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE,
 };
 
-// The virtual-key code of an SDL key code (SDL_Keycode); 0 for keys without one.
-uint32_t virtualKeyFromSdl(int32_t sdlKeycode);
+// The virtual-key code of an SDL key (SDL_Keycode, SDL_Scancode); 0 for keys
+// without one. The keys of the main keyboard's digit row count by their place
+// (the scan code), whatever the layout puts on them unshifted ("é" on a French
+// keyboard), as Windows gives them the digits' codes; every other key counts
+// by what it types (the key code), so letters follow the layout.
+uint32_t virtualKeyFromSdl(int32_t sdlKeycode, int32_t sdlScancode);
 
-// SDL's key code for a key name such as "A", "F1" or "Left Shift" (for tests).
+// SDL's key code and scan code for a key name such as "A", "F1" or "Left
+// Shift" (for tests; the key code follows the current layout).
 int32_t sdlKeycodeFromName(const std::string& name);
+int32_t sdlScancodeFromName(const std::string& name);
 
 }  // namespace arbolux

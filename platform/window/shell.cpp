@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/escape.h"
 #include "platform/gl/gl_window.h"
 #include "platform/window/framework.h"
 
@@ -29,7 +30,9 @@ void messageBox(const std::string& text, const std::string& caption, uint32_t st
     const Uint32 flags = (style & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0) return;
   }
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  // The texts may quote names (the effect's words, paths): their own lines stay.
+  std::fprintf(stderr, "%s: %s\n", escapeControls(caption).c_str(),
+               escapeControls(text, LineBreaks::Keep).c_str());
   std::fflush(stderr);
 }
 

@@ -12,7 +12,7 @@ enum : uint32_t { MB_OK = 0x0, MB_ICONERROR = 0x10 };
 void messageBox(const std::string& text, const std::string& caption, uint32_t style);
 
 // Asks the main loop to close the window at the next opportunity (the close
-// message); the loop then ends with exit code 0.
+// message); the loop then ends with exit code 0. Async-signal-safe.
 void requestClose();
 bool closeRequested();
 void clearCloseRequest();

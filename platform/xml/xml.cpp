@@ -2,11 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "base/asset_file.h"
 
 namespace arbolux {
 namespace {
@@ -81,33 +77,6 @@ XmlDocument::~XmlDocument() = default;
 
 namespace {
 
-// The whole file, or false with the reason.
-bool readFile(const std::string& path, std::string* contents, std::string* reason) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    *reason = "file not found";
-    return false;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    *reason = "not a regular file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *reason = std::string("cannot open: ") + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    *reason = "read error";
-    return false;
-  }
-  *contents = buffer.str();
-  return true;
-}
-
 // A well-formed document has one document element and no text beside it.
 std::string structureFault(const pugi::xml_document& document) {
   int roots = 0;
@@ -125,7 +94,7 @@ std::string structureFault(const pugi::xml_document& document) {
 bool XmlDocument::load(const std::string& path, std::string* error) {
   std::string contents, reason;
   impl_->document.reset();
-  if (readFile(path, &contents, &reason)) {
+  if (readAssetFile(path, &contents, &reason)) {
     // Comments stay in the tree, as in a DOM; white space between elements does
     // not. Parsed as a fragment so that the structure check sees stray text.
     const unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_fragment;

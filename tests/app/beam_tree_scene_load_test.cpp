@@ -1,5 +1,6 @@
 // Loading a directory into the scene: success, the tree the scene takes, the
-// failed-load path, depth, and the colours of repeated loads.
+// failed-load path, unreadable folders and refused entries, depth, and the
+// colours of repeated loads.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -8,8 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/beam_tree_scene.h"
 #include "base/log.h"
@@ -20,8 +21,12 @@
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tree_builder.h"
 #include "tests/support/unprivileged.h"
+#include "tree/scanner.h"
+#include "tree/tree_sink.h"
 #include "tree/tree_sizes.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -30,12 +35,9 @@ using arbolux::TreeNode;
 using fixtures::makeFile;
 using fixtures::TempDir;
 
-const char* const kFailedText =
-    "Error while reading directory!\n\nPlease choose a smaller directory / a directory without "
-    "locked files!\n";
-
-// Runs a load in a child without a display (so the message box goes to
-// stderr) and reports: the result, the close request, the log, stderr.
+// Runs a load (as an unprivileged user) in a child without a display and
+// reports: the result, a close request, the log, stderr, and the failure
+// box's texts when it is shown.
 std::string loadInChild(const std::string& path, bool withFailureHandling) {
   return fixtures::runUnprivileged([&] {
     unsetenv("DISPLAY");
@@ -46,9 +48,15 @@ std::string loadInChild(const std::string& path, bool withFailureHandling) {
     arbolux::setLogSink([&](const std::string& m) { log += "[" + m + "]"; });
     arbolux::clearCloseRequest();
     bool ok;
+    std::string box;
     if (withFailureHandling) {
+      arbolux::Dialog panel;
       RevivavoDcene scene;
+      scene.setControlPanel(&panel);
+      scene.createControls();
       ok = scene.loadDirectory(path);
+      if (scene.failureBox().visible()) box = " box=" + scene.failureBox().texts();
+      if (scene.failureBox().visible() != scene.loadFailure().has_value()) box += " (not in step)";
     } else {
       arbolux::LoadJob job;
       job.start(path);
@@ -57,7 +65,7 @@ std::string loadInChild(const std::string& path, bool withFailureHandling) {
     std::string text(4096, '\0');
     text.resize(std::max<ssize_t>(0, pread(err, text.data(), text.size(), 0)));
     return std::string(ok ? "ok" : "failed") + (arbolux::closeRequested() ? " closing" : "") +
-           " log=" + log + " stderr=" + text;
+           " log=" + log + " stderr=" + text + box;
   });
 }
 
@@ -130,7 +138,10 @@ TEST(Load, TheSceneTakesTheTreeInOrderWithRenderersOnItsDevice) {
   EXPECT_FALSE(rig.device()->draws.empty()) << "the beams reach the device";
 }
 
-TEST(Load, FailuresShowTheMessageAndAskToClose) {
+// A failed load is shown in the failure box with the path, the system's
+// reason and fitting advice; nothing asks the window to close, and nothing
+// goes to stderr. Unreadable folders below the chosen one fail nothing.
+TEST(Load, FailuresAreShownInTheBoxAndTheProgramGoesOn) {
   TempDir tmp;
   std::string top = tmp / "top";
   fixtures::makeDir(top);
@@ -144,26 +155,111 @@ TEST(Load, FailuresShowTheMessageAndAskToClose) {
   chmod((tmp / "outer/sub/bad").c_str(), 0);
   chmod((tmp / "locked").c_str(), 0);
   makeFile(tmp / "plain", 1);
-  const std::string failed = std::string("failed closing log=[") + "An Error occured while reading this directory!" +
-                             "][LOADING FAILED] stderr=Vavivedi: " + kFailedText + "\n";
-  const std::string failedQuietly =
-      std::string("failed closing log=[LOADING FAILED] stderr=Vavivedi: ") + kFailedText + "\n";
+  auto failed = [](const std::string& path, const char* reason, const char* advice) {
+    return "failed log=[LOADING FAILED] stderr= box=Vavivedi\nError while reading directory!\n" +
+           path + "\n" + reason + "\n" + advice + "\n";
+  };
+  const std::string readWithError = "ok log=[An Error occured while reading this directory!] stderr=";
   struct Case {
     std::string path;
     std::string expected;
   } cases[] = {
-      {top, failed},                                  // unreadable folder in the chosen one
-      {tmp / "outer", "ok log=[An Error occured while reading this directory!] stderr="},
-      {tmp / "missing", failedQuietly},               // nothing to read
-      {tmp / "plain", failedQuietly},                 // not a folder
-      {tmp / "locked", failedQuietly},                // its own listing cannot be opened
+      {top, readWithError},            // unreadable folder in the chosen one
+      {tmp / "outer", readWithError},  // and deeper down
+      {tmp / "missing", failed(tmp / "missing", "No such file or directory",
+                               "The folder does not exist. Please choose one that does.")},
+      {tmp / "plain", failed(tmp / "plain", "Not a directory",
+                             "This is not a folder. Please choose a folder.")},
+      {tmp / "locked", failed(tmp / "locked", "Permission denied",
+                              "You may not read this folder. Please choose one you have "
+                              "permission to read.")},
   };
   for (const Case& c : cases) EXPECT_EQ(loadInChild(c.path, true), c.expected) << c.path;
   // Without the failure handling: the result only.
-  EXPECT_EQ(loadInChild(top, false), "failed log=[An Error occured while reading this directory!] stderr=");
+  EXPECT_EQ(loadInChild(tmp / "locked", false), "failed log= stderr=");
   chmod((top + "/bad").c_str(), 0755);
   chmod((tmp / "outer/sub/bad").c_str(), 0755);
   chmod((tmp / "locked").c_str(), 0755);
+}
+
+// An unreadable folder keeps its place among its siblings, marked; the
+// files in front, reversed, then the folders in listing order.
+TEST(Load, UnreadableFolderKeepsItsPlace) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  for (int i = 0; i < 10; ++i) {
+    makeFile(top + "/f" + std::to_string(i), 1);
+    fixtures::makeDir(top + "/d" + std::to_string(i));
+  }
+  // The unreadable one: the folder listed first, so that most entries come after it.
+  std::vector<std::string> listed;
+  for (const auto& entry : std::filesystem::directory_iterator(top))
+    listed.push_back(entry.path().filename().string());
+  std::string bad;
+  for (auto it = listed.rbegin(); it != listed.rend(); ++it)
+    if ((*it)[0] == 'd') bad = *it;
+  chmod((top + "/" + bad).c_str(), 0);
+  std::vector<std::string> files, folders;
+  for (const std::string& name : listed) (name[0] == 'f' ? files : folders).push_back(name);
+  std::reverse(files.begin(), files.end());
+  std::string expected = "ok ";
+  for (const auto& list : {files, folders})
+    for (const std::string& name : list) expected += name + (name == bad ? "(unreadable) " : " ");
+  std::string order = fixtures::runUnprivileged([&] {
+    RevivavoDcene scene;
+    std::string names = scene.loadDirectory(top) ? "ok " : "failed ";
+    for (size_t i = 0; i < scene.treeRoot->children.size(); ++i) {
+      const TreeNode& child = *arbolux::childNode(*scene.treeRoot, i);
+      names += child.name + (child.unreadable ? "(unreadable) " : " ");
+    }
+    return names;
+  });
+  chmod((top + "/" + bad).c_str(), 0755);
+  EXPECT_EQ(order, expected);
+}
+
+// Memory running out for a node ends the listing it is in, as a read error
+// does: what was made of that folder stays, in the usual order, the folder is
+// marked, and the folder above goes on.
+TEST(Load, RefusedNodeEndsItsListing) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  for (const char* name : {"a", "b", "c"}) makeFile(top + "/" + name, 1024);
+  fixtures::makeDir(top + "/sub");
+  for (int i = 0; i < 8; ++i) makeFile(top + "/sub/f" + std::to_string(i), 1024);
+  const std::vector<std::string> inSub = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(top + "/sub"))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }();
+  TreeNode holder;
+  std::vector<std::shared_ptr<TreeNode>> made;
+  TreeNode* root = nullptr;
+  arbolux::TreeNodeSink sink(
+      [&](arbolux::SceneObject* parent, bool isFile) -> TreeNode* {
+        if (parent != &holder && static_cast<TreeNode*>(parent)->name == "sub" &&
+            parent->children.size() == 5)
+          throw std::bad_alloc();
+        made.push_back(std::make_shared<TreeNode>());
+        made.back()->isFile = isFile;
+        parent->addChild(made.back());
+        return made.back().get();
+      },
+      &holder, &root);
+  ASSERT_TRUE(arbolux::scanDirectory(top, sink));
+  ASSERT_NE(root, nullptr);
+  const TreeNode* sub = fixtures::findNode(*root, "sub");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->unreadable);
+  EXPECT_FALSE(root->unreadable);
+  EXPECT_EQ(root->children.size(), 4u);
+  std::string names;
+  for (size_t i = 0; i < sub->children.size(); ++i) names += arbolux::childNode(*sub, i)->name + " ";
+  EXPECT_EQ(names, inSub[4] + " " + inSub[3] + " " + inSub[2] + " " + inSub[1] + " " + inSub[0] + " ");
+  EXPECT_EQ(sub->fileCount, 5);
 }
 
 TEST(Load, TenThousandNestedFolders) {

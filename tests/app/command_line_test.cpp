@@ -38,13 +38,13 @@ TEST(CommandLine, NoArgumentsGiveDefaults) {
 }
 
 TEST(CommandLine, EverySwitchIsStored) {
-  ASSERT_EQ(parse({"--log", "--fullscreen", "--width", "800", "--height=600", "--frames", "5",
+  ASSERT_EQ(parse({"--log", "--windowed", "--width", "800", "--height=600", "--frames", "5",
                    "--snapshot", "/tmp/s.png", "--mouse", "-3,40", "--view", "2d", "--ortho",
                    "--fog", "/some/dir"}),
             ParseResult::Run);
   const Options& o = options();
   EXPECT_TRUE(o.log);
-  EXPECT_EQ(o.windowed, false);
+  EXPECT_EQ(o.windowed, true);
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 600);
   EXPECT_EQ(o.frames, 5);
@@ -79,6 +79,42 @@ TEST(CommandLine, ExportTakesFileAndDirectory) {
   EXPECT_EQ(options().exportFile, "-");
   EXPECT_EQ(options().exportDirectory, "/data");
   EXPECT_TRUE(options().directory.empty());
+}
+
+// Switches that cannot be honoured together are refused, not ignored.
+TEST(CommandLine, SwitchesThatCannotGoTogetherAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--export", "t.json", "/data", "/other"}, "/other"},
+      {{"/other", "--export", "t.json", "/data"}, "/other"},
+      {{"--export", "t.json", "/data", "--snapshot", "s.png"}, "--snapshot"},
+      {{"--snapshot", "s.png", "--export", "-", "/data"}, "--snapshot"},
+      {{"--export", "-", "/data", "--frames", "3"}, "--frames"},
+      {{"--export", "-", "/data", "--windowed"}, "--windowed"},
+      {{"--export", "-", "/data", "--fullscreen"}, "--fullscreen"},
+      {{"--export", "-", "/data", "--width", "640"}, "--width"},
+      {{"--export", "-", "/data", "--height", "480"}, "--height"},
+      {{"--export", "-", "/data", "--mouse", "1,2"}, "--mouse"},
+      {{"--export", "-", "/data", "--view", "2d"}, "--view"},
+      {{"--export", "-", "/data", "--ortho"}, "--ortho"},
+      {{"--export", "-", "/data", "--fog"}, "--fog"},
+      {{"--snapshot", "s.png", "--fullscreen"}, "--fullscreen"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(parse(c.args, &err), ParseResult::Usage) << c.mentions;
+    const size_t firstLineEnd = err.find('\n');
+    ASSERT_NE(firstLineEnd, std::string::npos) << c.mentions;
+    EXPECT_NE(err.substr(0, firstLineEnd).find(c.mentions), std::string::npos) << err;
+    EXPECT_EQ(err.substr(firstLineEnd + 1), usageText()) << c.mentions;
+  }
+  // What can be honoured together still runs.
+  EXPECT_EQ(parse({"--log", "--export", "-", "/data"}), ParseResult::Run);
+  EXPECT_EQ(parse({"--snapshot", "s.png", "--windowed", "--fog", "/data"}), ParseResult::Run);
+  EXPECT_EQ(parse({"--export", "-", "/data", "--snapshot", "s.png", "--help"}), ParseResult::Exit0);
 }
 
 TEST(CommandLine, DoubleDashEndsSwitches) {

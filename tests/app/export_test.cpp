@@ -1,13 +1,16 @@
-// The JSON export: its exact form, names, numbers, depth, and the program's
-// --export switch (which also shows the colours are the same in every run).
+// The JSON export: its exact form, names, numbers, depth, unreadable nodes,
+// and the program's --export switch (which also shows the colours are the
+// same in every run).
 #include "app/export_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -15,6 +18,7 @@
 
 #include "tests/support/fixtures.h"
 #include "tests/support/tree_builder.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -141,6 +145,71 @@ TEST(Export, TenThousandDeepTree) {
   EXPECT_EQ(text.substr(text.size() - tail.size() - 2), tail + "}\n");
 }
 
+// An unreadable node ends with "unreadable":true after its children; no
+// other node has the member.
+TEST(Export, UnreadableNodesAreMarkedAfterTheirChildren) {
+  using fixtures::file;
+  using fixtures::folder;
+  auto root = fixtures::buildTree(
+      folder("top", {file("f", 0), folder("d", {file("g", 1)}), folder("e", {})}));
+  fixtures::findNode(*root, "f")->unreadable = true;
+  fixtures::findNode(*root, "d")->unreadable = true;
+  const std::string text = json(*root);
+  auto tail = [&](const std::string& name) {  // from the node's children on
+    size_t at = text.find("{\"name\":\"" + name + "\"");
+    return at == std::string::npos ? "" : text.substr(text.find("\"children\"", at));
+  };
+  EXPECT_EQ(tail("f").substr(0, 33), "\"children\":[],\"unreadable\":true},");
+  EXPECT_EQ(tail("g").substr(0, 35), "\"children\":[]}],\"unreadable\":true},");  // d's mark
+  EXPECT_EQ(tail("e"), "\"children\":[]}]}}\n");
+  size_t marks = 0;
+  for (size_t at = 0; (at = text.find("unreadable", at)) != std::string::npos; ++at) ++marks;
+  EXPECT_EQ(marks, 2u);
+}
+
+// As an unprivileged user: folder a holds twenty readable folders and a
+// locked one. All twenty are exported with their files, the locked one is
+// there, empty and marked, and the load succeeds.
+TEST(Export, ProgramKeepsALockedFolderMarkedAndItsSiblings) {
+  fixtures::TempDir tmp;
+  const std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  fixtures::makeDir(top + "/a");
+  for (int i = 0; i < 20; ++i) {
+    const std::string folder = top + "/a/r" + std::to_string(i);
+    fixtures::makeDir(folder);
+    fixtures::makeFile(folder + "/f", 2048);
+  }
+  fixtures::makeDir(top + "/a/locked");
+  fixtures::makeFile(top + "/a/locked/x", 4096);
+  chmod((top + "/a/locked").c_str(), 0);
+  const Output output = [&] {
+    Output result;
+    result.out = fixtures::runUnprivileged([&] {
+      Output inner = run(std::string(ARBOLUX_BINARY) + " --export - '" + top + "' 2>&1");
+      return std::to_string(inner.status) + "\n" + inner.out;
+    });
+    result.status = std::atoi(result.out.c_str());
+    result.out.erase(0, result.out.find('\n') + 1);
+    return result;
+  }();
+  chmod((top + "/a/locked").c_str(), 0755);
+  ASSERT_EQ(output.status, 0) << output.out;
+  for (int i = 0; i < 20; ++i) {
+    const std::string head = "{\"name\":\"r" + std::to_string(i) + "\",\"isFile\":false,\"size\":2,";
+    EXPECT_NE(output.out.find(head), std::string::npos) << head;
+  }
+  const size_t locked = output.out.find("{\"name\":\"locked\",\"isFile\":false,\"size\":0,");
+  ASSERT_NE(locked, std::string::npos);
+  const size_t children = output.out.find("\"children\":", locked);
+  EXPECT_EQ(output.out.substr(children, 32), "\"children\":[],\"unreadable\":true}");
+  EXPECT_EQ(output.out.find("\"unreadable\":true", children + 1),
+            output.out.rfind("\"unreadable\":true"));  // the only mark
+  EXPECT_NE(output.out.find("{\"name\":\"a\",\"isFile\":false,\"size\":40,\"leafSize\":0,"
+                            "\"fileCount\":0,"),
+            std::string::npos);
+}
+
 // A fresh process starts the colour sequence anew: two exports of the same
 // folder are identical, and the first file drawn gets the sequence's first
 // two values (41, then 18467: green, then red).
@@ -174,7 +243,9 @@ TEST(Export, ProgramExportsTheSameTreeEveryRun) {
   EXPECT_EQ(content, first.out);
   Output failed = run(std::string(ARBOLUX_BINARY) + " --export - '" + tmp.path() + "/missing' 2>&1");
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.out, arbolux::loadFailedText());
+  EXPECT_EQ(failed.out, "Error while reading directory!\n\n" + tmp.path() +
+                            "/missing\nNo such file or directory\n\n"
+                            "The folder does not exist. Please choose one that does.\n");
 }
 
 }  // namespace

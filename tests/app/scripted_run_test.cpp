@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
+#include "tree/tree_sizes.h"
 
 namespace arbolux::test {
 namespace {
@@ -60,9 +61,27 @@ TEST_F(ScriptedRunTest, PrintsBothPanelTextsAsUtf8) {
   rig.control(kHeaderText)->setTextUtf8("File \xC3\xA4");
   rig.control(kBodyText)->setTextUtf8("Size: 4 kB\nin folder /x/");
   ::testing::internal::CaptureStdout();
-  printSnapshotTexts(rig.scene);
+  EXPECT_TRUE(printSnapshotTexts(rig.scene));
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "File \xC3\xA4\nSize: 4 kB\nin folder /x/\n");
+}
+
+// The picked node's texts as the panel has them, with the controls in names
+// escaped for the terminal and the texts' own line breaks kept.
+TEST_F(ScriptedRunTest, PrintedTextsEscapeControlsInNames) {
+  const fs::path hostile = folder / "F\x1b[31mx";
+  fs::create_directories(hostile);
+  std::ofstream(hostile / "A\nB", std::ios::binary) << std::string(4096, 'z');
+  mutableOptions().directory = hostile.string();
+  runFirstFrameScript(rig.scene, rig.host);
+  ASSERT_NE(rig.scene.treeRoot, nullptr);
+  rig.scene.selectedNode = childNode(*rig.scene.treeRoot, 0);
+  rig.scene.showNodeInfo(rig.scene.selectedNode);
+  EXPECT_EQ(rig.control(kHeaderText)->textUtf8(), "File A\nB") << "the panel keeps the bytes";
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(printSnapshotTexts(rig.scene));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "File A\\nB\nSize: 4 kB\nin folder /F\\e[31mx/\n");
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // Tree nodes in the beam-tree scene: creation, child order, and the sizes of a
 // real scan (the sums alone: tests/tree/tree_sizes_test.cpp).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <sstream>
 
 #include "app/beam_tree_scene.h"
+#include "app/export_command.h"
 #include "engine/renderer.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tree_builder.h"
@@ -101,6 +105,35 @@ TEST(TreeModel, ScannedSizesFollowTheInvariants) {
     EXPECT_EQ(node->fileCount, row.fileCount) << row.name;
   }
   EXPECT_TRUE(fixtures::findNode(root, "empty")->children.empty());
+}
+
+// Sparse files of the largest length a file can have: their kilobytes add up
+// past the largest int64 in a folder (1,030 of them) and across folders;
+// every such sum stays at the largest value, never turning negative.
+TEST(TreeModel, ScannedSumsHoldAtTheLargestValue) {
+  if (access("/dev/shm", W_OK) != 0) GTEST_SKIP() << "no /dev/shm for files of 2^63-1 bytes";
+  TempDir tmp("arbolux-sums", "/dev/shm");
+  const int64_t longest = std::numeric_limits<int64_t>::max();
+  const int64_t kilobytes = longest / 1024;
+  std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  int fd = fixtures::openDir(top);
+  for (int i = 0; i < 1030; ++i) makeFile(fd, "f" + std::to_string(i), longest);
+  close(fd);
+  for (const char* folder : {"/two", "/one"}) fixtures::makeDir(top + folder);
+  for (const char* file : {"/two/a", "/two/b", "/one/a"}) makeFile(top + file, longest);
+  RevivavoDcene scene;
+  ASSERT_TRUE(scene.loadDirectory(top));
+  const TreeNode& root = *scene.treeRoot;
+  EXPECT_EQ(root.size, longest);
+  EXPECT_EQ(root.leafSize, longest);
+  EXPECT_EQ(fixtures::findNode(*scene.treeRoot, "two")->size, 2 * kilobytes);
+  EXPECT_EQ(fixtures::findNode(*scene.treeRoot, "one")->size, kilobytes);
+  EXPECT_EQ(arbolux::findSizeViolation(root), "");
+  std::ostringstream json;
+  arbolux::writeTreeJson(json, root);
+  EXPECT_EQ(json.str().find("\"size\":-"), std::string::npos);
+  EXPECT_EQ(json.str().find("\"leafSize\":-"), std::string::npos);
 }
 
 // Files in the reverse of listing order, then folders in listing order; in

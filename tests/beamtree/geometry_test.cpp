@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "beamtree/beam_material.h"
 #include "beamtree/beam_random.h"
 #include "beamtree/layout.h"
@@ -134,6 +136,26 @@ TEST(BeamGeometry, FileColoursFollowTheSequenceInBuildOrder) {
   }
 }
 
+// A cylinder that cannot be made (here: from a footprint that is not a
+// number; out of memory takes the same path) leaves its node unbuilt, but
+// the node keeps its turn in the colour sequence, so the beams after it
+// keep the colours they would have.
+TEST(BeamGeometry, ABeamWhoseCylinderCannotBeMadeKeepsItsColourTurn) {
+  auto tree = fixtures::buildTree(folder("root", {file("c", 3), file("b", 2), file("a", 1)}));
+  arbolux::layoutSlots(*tree, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
+  findNode(*tree, "b")->beamRect.minY = std::numeric_limits<float>::quiet_NaN();
+  SequencePredictor predictor;
+  ASSERT_TRUE(predictor.found());
+  arbolux::buildBeamTree(*tree, true);
+  for (const char* name : {"a", "b", "c"})
+    EXPECT_EQ(findNode(*tree, name)->beamMaterial, predictor.nextFile()) << name;
+  const TreeNode& failed = *findNode(*tree, "b");
+  EXPECT_EQ(failed.mesh, nullptr);
+  EXPECT_FALSE(failed.meshReady);
+  EXPECT_TRUE(findNode(*tree, "a")->meshReady);
+  EXPECT_TRUE(findNode(*tree, "c")->meshReady);
+}
+
 TEST(BeamGeometry, FolderWhoseKilobytesLieInItsFilesIsInvisible) {
   auto tree = built(folder("root", {file("f", 10), folder("withSub", {file("g", 1), folder("s", {file("h", 1)})}),
                                     folder("filesOnly", {file("i", 3), file("j", 0)}),
@@ -217,6 +239,23 @@ TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
       pairs.push_back({arbolux::childNode(*a, i), arbolux::childNode(*b, i)});
   }
   EXPECT_GT(compared, 20000u);
+}
+
+// The build says how many cylinders it could not make; their nodes are not
+// ready. Sizes no cylinder can have (a layout area of NaN) stand in for the
+// want of memory that fails them in practice.
+TEST(BeamGeometry, BuildCountsTheCylindersItCouldNotMake) {
+  const fixtures::Entry shape = folder("root", {file("a", 1), folder("s", {file("b", 2)})});
+  auto good = fixtures::buildTree(shape);
+  arbolux::layoutSlots(*good, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
+  EXPECT_EQ(arbolux::buildBeamTree(*good, true), 0u);
+
+  auto bad = fixtures::buildTree(shape);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  arbolux::layoutSlots(*bad, {nan, nan, nan, nan}, true);
+  EXPECT_EQ(arbolux::buildBeamTree(*bad, true), 4u);
+  for (const char* name : {"root", "a", "s", "b"})
+    EXPECT_FALSE(findNode(*bad, name)->meshReady) << name;
 }
 
 }  // namespace

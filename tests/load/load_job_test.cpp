@@ -1,6 +1,8 @@
 // The load job: a whole load with its progress and its tree, a failed scan,
 // and cancelling in the scan (either scan mode) and after it.
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -29,18 +31,24 @@ class CountingSink final : public ScanSink {
  public:
   CountingSink(ScanSink& inner, int& calls, std::function<void(int)> after)
       : inner_(inner), calls_(calls), after_(std::move(after)) {}
-  Folder createFolder(Folder parent, std::string_view name) override {
+  Folder folderEntered(Folder parent, std::string_view name) override {
     ++calls_;
-    Folder folder = inner_.createFolder(parent, name);
+    Folder folder = inner_.folderEntered(parent, name);
     after_(calls_);
     return folder;
   }
-  void createFile(Folder parent, std::string_view name, int64_t bytes) override {
+  void file(Folder parent, std::string_view name, int64_t bytes) override {
     ++calls_;
-    inner_.createFile(parent, name, bytes);
+    inner_.file(parent, name, bytes);
     after_(calls_);
   }
-  void folderDone(Folder folder) override { inner_.folderDone(folder); }
+  void folderLeft(Folder folder) override { inner_.folderLeft(folder); }
+  void error(Folder folder, ScanError what, std::string_view name) override {
+    inner_.error(folder, what, name);
+  }
+  void folderNotEntered(Folder parent, std::string_view name) override {
+    inner_.folderNotEntered(parent, name);
+  }
 
  private:
   ScanSink& inner_;
@@ -92,19 +100,21 @@ TEST(LoadJob, LoadsTheWholeTreeAndReportsItsProgress) {
   EXPECT_TRUE(job.takeTree().nodes.empty()) << "the tree is taken once";
 }
 
-// A failed scan ends failed, with the part read and nothing after the scan.
+// A failed scan ends failed, with the part read and nothing after the scan:
+// the chosen folder missing, or there but not to be opened. (What cannot be
+// read below it fails nothing: it is kept and marked.)
 TEST(LoadJob, AFailedScanKeepsThePartReadUnbuilt) {
   TempDir tmp;
   LoadJob missing;
   missing.start(tmp / "missing");
   EXPECT_EQ(missing.poll().result, LoadResult::failed);
+  EXPECT_EQ(missing.scanFailure().error, ENOENT);
   EXPECT_EQ(missing.takeTree().root, nullptr);
 
   const std::string top = tmp / "top";
   makeDir(top);
   makeFile(top + "/a", 2048);
-  makeDir(top + "/bad");
-  chmod((top + "/bad").c_str(), 0);
+  chmod(top.c_str(), 0);
   const std::string seen = fixtures::runUnprivileged([&] {
     LoadJob job;
     job.start(top);
@@ -112,50 +122,11 @@ TEST(LoadJob, AFailedScanKeepsThePartReadUnbuilt) {
     const bool failed = job.poll().result == LoadResult::failed;
     return std::string(failed ? "failed" : "not failed") + (tree.root ? " root " : " none ") +
            (tree.root && tree.root->slotRect.maxX == 0.0f ? "unlaid" : "laid out") +
-           (tree.root && tree.root->meshReady ? " built" : " unbuilt");
+           (tree.root && tree.root->meshReady ? " built" : " unbuilt") +
+           (job.scanFailure().error == EACCES ? " EACCES" : " other reason");
   });
-  chmod((top + "/bad").c_str(), 0755);
-  EXPECT_EQ(seen, "failed root unlaid unbuilt");
-}
-
-// A listing cut short leaves a tree in the usual order: the files read so far
-// in front, reversed, then the folders.
-TEST(LoadJob, PartialTreeKeepsItsOrder) {
-  TempDir tmp;
-  std::string top = tmp / "top";
-  makeDir(top);
-  for (int i = 0; i < 10; ++i) {
-    makeFile(top + "/f" + std::to_string(i), 1);
-    makeDir(top + "/d" + std::to_string(i));
-  }
-  // The unreadable one: the folder listed last, so that most entries come before it.
-  std::vector<std::string> listed;
-  for (const auto& entry : std::filesystem::directory_iterator(top))
-    listed.push_back(entry.path().filename().string());
-  std::string bad;
-  for (const std::string& name : listed)
-    if (name[0] == 'd') bad = name;
-  chmod((top + "/" + bad).c_str(), 0);
-  std::vector<std::string> files, folders;
-  for (const std::string& name : listed) {
-    (name[0] == 'f' ? files : folders).push_back(name);
-    if (name == bad) break;
-  }
-  std::reverse(files.begin(), files.end());
-  std::string expected;
-  for (const auto& list : {files, folders})
-    for (const std::string& name : list) expected += name + " ";
-  std::string order = fixtures::runUnprivileged([&] {
-    LoadJob job;
-    job.start(top);
-    const LoadedTree tree = job.takeTree();
-    std::string names = job.poll().result == LoadResult::succeeded ? "ok?! " : "";
-    for (size_t i = 0; i < tree.root->children.size(); ++i)
-      names += childNode(*tree.root, i)->name + " ";
-    return names;
-  });
-  chmod((top + "/" + bad).c_str(), 0755);
-  EXPECT_EQ(order, expected);
+  chmod(top.c_str(), 0755);
+  EXPECT_EQ(seen, "failed root unlaid unbuilt EACCES");
 }
 
 // Cancelled in the middle of the scan, the job's sink refuses the next entry
@@ -175,7 +146,7 @@ TEST(LoadJob, CancelStopsTheScanAtTheNextEntryInEitherMode) {
     LoadJob* running = nullptr;
     int cancelAt = 5, calls = 0;
     bool returned = false;
-    LoadJob job([&](const std::string& path, ScanSink& sink) {
+    LoadJob job([&](const std::string& path, ScanSink& sink, ScanFailure*) {
       CountingSink counting(sink, calls, [&](int call) {
         if (call == cancelAt) running->cancel();
       });
@@ -208,7 +179,7 @@ TEST(LoadJob, ACancelAfterTheScanSkipsTheLaterSteps) {
   TempDir tmp;
   makeFile(tmp / "a", 4096);
   LoadJob* running = nullptr;
-  LoadJob job([&](const std::string& path, ScanSink& sink) {
+  LoadJob job([&](const std::string& path, ScanSink& sink, ScanFailure*) {
     const bool read = scanDirectory(path, sink);
     running->cancel();
     return read;

@@ -10,8 +10,8 @@ namespace arbolux::test {
 
 constexpr float kPi = 3.14159265f;
 
-// A beam node: centre at position, axis along its local z turned by rotation
-// (x pitch, y yaw, z roll), a small sane world box unless changed.
+// A built beam node (meshReady): centre at position, axis along its local z
+// turned by rotation (x pitch, y yaw, z roll), a small sane world box unless changed.
 inline std::shared_ptr<TreeNode> makeBeam(Vector4 position, float radius, float length,
                                           Vector4 rotation = {0, 0, 0}) {
   auto node = std::make_shared<TreeNode>();
@@ -19,6 +19,7 @@ inline std::shared_ptr<TreeNode> makeBeam(Vector4 position, float radius, float 
   node->setRotation(rotation);
   node->beamRadius = radius;
   node->beamLength = length;
+  node->meshReady = true;
   return node;
 }
 

@@ -7,11 +7,11 @@
 
 namespace fixtures {
 
-// A fresh directory under /tmp (mode 0755, so an unprivileged user can list
+// A fresh directory under base (mode 0755, so an unprivileged user can list
 // it), removed with everything below it when the object goes.
 class TempDir {
  public:
-  explicit TempDir(const std::string& prefix = "arbolux-tree");
+  explicit TempDir(const std::string& prefix = "arbolux-tree", const std::string& base = "/tmp");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

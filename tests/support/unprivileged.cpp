@@ -21,9 +21,10 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
-[[noreturn]] void runChild(int out, const std::function<std::string()>& body) {
+[[noreturn]] void runChild(int out, const std::function<std::string()>& body, bool dropPrivileges) {
   int status = 0;
-  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+  if (dropPrivileges && geteuid() == 0 &&
+      (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
     writeAll(out, "child failed: cannot drop privileges");
     status = 1;
   } else {
@@ -38,9 +39,7 @@ bool writeAll(int fd, const std::string& text) {
   _exit(status);
 }
 
-}  // namespace
-
-std::string runUnprivileged(const std::function<std::string()>& body) {
+std::string runForked(const std::function<std::string()>& body, bool dropPrivileges) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return "child failed: pipe";
   std::fflush(nullptr);
@@ -48,7 +47,7 @@ std::string runUnprivileged(const std::function<std::string()>& body) {
   if (pid < 0) return "child failed: fork";
   if (pid == 0) {
     close(pipeFds[0]);
-    runChild(pipeFds[1], body);
+    runChild(pipeFds[1], body, dropPrivileges);
   }
   close(pipeFds[1]);
   std::string result;
@@ -60,5 +59,13 @@ std::string runUnprivileged(const std::function<std::string()>& body) {
   if (!WIFEXITED(status)) return "child failed: killed; " + result;
   return result;
 }
+
+}  // namespace
+
+std::string runUnprivileged(const std::function<std::string()>& body) {
+  return runForked(body, true);
+}
+
+std::string runInChild(const std::function<std::string()>& body) { return runForked(body, false); }
 
 }  // namespace fixtures

@@ -1,43 +1,62 @@
 #pragma once
 // A ScanSink that writes down every call it gets, and every message logged
 // meanwhile, as one line each, so two scans can be compared call by call.
-// Folders are named by their creation number. It can be told to fail (throw
-// std::bad_alloc, as running out of memory would) at chosen calls.
+// Folders are named by their creation number. It can be told to refuse
+// (throw std::bad_alloc, as running out of memory would) chosen entries.
 #include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "base/log.h"
+#include "tree/scan_record.h"
 #include "tree/scanner.h"
+#include "tree/sink_guard.h"
 
 namespace fixtures {
 
 class CallLogSink : public arbolux::ScanSink {
  public:
-  // Told each createFolder and createFile call, counted from 0, with its
-  // line (already written down); true makes the call throw.
+  // Told each call that may refuse (entered and not entered folders, files,
+  // entry errors), counted from 0, with its line (already written down);
+  // true makes the call throw.
   using FailWhen = std::function<bool(long call, const std::string& line)>;
   explicit CallLogSink(FailWhen failWhen = {}) : failWhen_(std::move(failWhen)) {}
 
-  Folder createFolder(Folder parent, std::string_view name) override {
+  Folder folderEntered(Folder parent, std::string_view name) override {
     const size_t id = ++folders_;
     note("folder " + idOf(parent) + " " + std::string(name) + " #" + std::to_string(id));
     return reinterpret_cast<Folder>(id);
   }
-  void createFile(Folder parent, std::string_view name, int64_t bytes) override {
+  void file(Folder parent, std::string_view name, int64_t bytes) override {
     note("file " + idOf(parent) + " " + std::string(name) + " " + std::to_string(bytes));
   }
-  void folderDone(Folder folder) override { lines.push_back("done " + idOf(folder)); }
+  void folderLeft(Folder folder) override { lines.push_back("left " + idOf(folder)); }
+  void error(Folder folder, arbolux::ScanError what, std::string_view name) override {
+    if (what == arbolux::ScanError::listing)
+      lines.push_back("listing error " + idOf(folder));
+    else
+      note("entry error " + idOf(folder) + " " + std::string(name));
+  }
+  void folderNotEntered(Folder parent, std::string_view name) override {
+    note("not entered " + idOf(parent) + " " + std::string(name));
+  }
 
   // The scan's result and what it called, with the log lines among them.
   std::string scan(const std::string& path, arbolux::ScanMode mode) {
-    arbolux::setLogSink([this](const std::string& m) { lines.push_back("log " + m); });
-    bool ok = arbolux::scanDirectory(path, *this, mode);
-    arbolux::setLogSink({});
-    std::string text = ok ? "ok\n" : "failed\n";
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
+    return logged([&] { return arbolux::scanDirectory(path, *this, mode); });
+  }
+  // The same for a recorded scan played into this sink as a scan delivers
+  // to it (through the guard).
+  std::string play(const arbolux::ScanRecord& record) {
+    return logged([&] {
+      arbolux::SinkGuard guard(*this);
+      try {
+        arbolux::ScanPlayer(guard).play(record);
+      } catch (const arbolux::ScanStopped&) {
+      }
+      return guard.succeeded();
+    });
   }
 
   std::vector<std::string> lines;
@@ -49,6 +68,14 @@ class CallLogSink : public arbolux::ScanSink {
   void note(std::string line) {
     lines.push_back(std::move(line));
     if (failWhen_ && failWhen_(calls_++, lines.back())) throw std::bad_alloc();
+  }
+  std::string logged(const std::function<bool()>& run) {
+    arbolux::setLogSink([this](const std::string& m) { lines.push_back("log " + m); });
+    bool ok = run();
+    arbolux::setLogSink({});
+    std::string text = ok ? "ok\n" : "failed\n";
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
   }
 
   FailWhen failWhen_;

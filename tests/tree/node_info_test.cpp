@@ -47,6 +47,15 @@ TEST(NodeInfoTest, TextsOfTheDataExample) {
   }
 }
 
+TEST(NodeInfoTest, UnreadableNodesSaySoAfterTheirName) {
+  DataTree t;
+  t.b->unreadable = true;
+  t.c->unreadable = true;
+  EXPECT_EQ(nodeInfoTexts(t.b.get(), t.data.get()).header, "Folder B (unreadable)");
+  EXPECT_EQ(nodeInfoTexts(t.c.get(), t.data.get()).header, "File c (unreadable)");
+  EXPECT_EQ(nodeInfoTexts(t.c.get(), t.data.get()).body, "Size: 5 kB\nin folder /Data/B/");
+}
+
 TEST(NodeInfoTest, ThePathStopsAtTheTreeRoot) {
   DataTree t;
   // With B as the tree root, Data above it is not part of any path.

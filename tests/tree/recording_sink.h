@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tree/scanner.h"
+#include "tree/scan_sink.h"
 
 namespace fixtures {
 
@@ -17,18 +17,29 @@ struct Recorded {
   int depth = 0;
   Recorded* parent = nullptr;
   std::vector<Recorded*> children;  // in the order reported
+  bool unreadable = false;
 };
 
 class RecordingSink : public arbolux::ScanSink {
  public:
-  Folder createFolder(Folder parent, std::string_view name) override {
+  Folder folderEntered(Folder parent, std::string_view name) override {
     Recorded& node = add(parent, name, false, 0);
     if (onFolder) onFolder(node);
     return &node;
   }
-  void createFile(Folder parent, std::string_view name, int64_t bytes) override {
+  void file(Folder parent, std::string_view name, int64_t bytes) override {
     Recorded& node = add(parent, name, true, bytes);
     if (onFile) onFile(node);
+  }
+  void folderLeft(Folder) override {}
+  void error(Folder folder, arbolux::ScanError what, std::string_view name) override {
+    if (what == arbolux::ScanError::listing)
+      static_cast<Recorded*>(folder)->unreadable = true;
+    else
+      add(folder, name, true, 0).unreadable = true;
+  }
+  void folderNotEntered(Folder parent, std::string_view name) override {
+    add(parent, name, false, 0).unreadable = true;
   }
 
   Recorded* top() { return nodes.empty() ? nullptr : &nodes.front(); }
@@ -51,14 +62,16 @@ class RecordingSink : public arbolux::ScanSink {
   }
 };
 
-// "name{child,child}" with children sorted by name, files as "name:bytes";
-// independent of the file system's listing order. For small trees.
+// "name{child,child}" with children sorted by name, files as "name:bytes",
+// "?" after the name of an unreadable node; independent of the file
+// system's listing order. For small trees.
 inline std::string describe(const Recorded& node) {
-  if (node.isFile) return node.name + ":" + std::to_string(node.bytes);
+  const std::string name = node.name + (node.unreadable ? "?" : "");
+  if (node.isFile) return name + ":" + std::to_string(node.bytes);
   std::vector<std::string> parts;
   for (const Recorded* child : node.children) parts.push_back(describe(*child));
   std::sort(parts.begin(), parts.end());
-  std::string text = node.name + "{";
+  std::string text = name + "{";
   for (size_t i = 0; i < parts.size(); ++i) text += (i ? "," : "") + parts[i];
   return text + "}";
 }

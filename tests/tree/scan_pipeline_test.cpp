@@ -1,7 +1,8 @@
-// The pipelined scan against the scan in step: the same calls in the same
-// order, the same messages logged between them and the same result, with
-// read errors, links, names that are not UTF-8, a deep chain, listings that
-// span many batches and sink failures anywhere among them.
+// The pipelined scan against the scan in step, and a recorded scan played
+// back: the same calls in the same order, the same messages logged between
+// them and the same result, with unreadable entries and folders, links,
+// names that are not UTF-8, a deep chain, listings that span many batches
+// and refused entries anywhere among them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include "tests/tree/call_log_sink.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/unprivileged.h"
+#include "tree/scan_record.h"
 #include "tree/scanner.h"
 
 namespace {
@@ -24,10 +26,10 @@ using fixtures::makeDir;
 using fixtures::makeFile;
 using fixtures::TempDir;
 
-// Files and folders of every kind below top, unreadable ones one level down
-// (an unreadable entry of the top folder would cut most of the rest).
+// Files and folders of every kind below top, unreadable ones among them.
 void makeMixedTree(const std::string& top) {
   makeDir(top);
+  makeDir(top + "/lockedHere", 0000);
   for (const std::string name : {"plain", "caf\xE9.txt", "\xFF\xFE", "tab\there", ".hidden"})
     makeFile(top + "/" + name, static_cast<int64_t>(name.size()) * 1000);
   makeDir(top + "/folder");
@@ -68,15 +70,24 @@ void makeMixedTree(const std::string& top) {
   close(fd);
 }
 
-// "" when both scans give the same text, else where they first differ.
+// "" when both texts are the same, else where they first differ.
+std::string difference(const std::string& what, const std::string& inStep, const std::string& other) {
+  if (inStep == other) return "";
+  size_t at = 0;
+  while (at < inStep.size() && at < other.size() && inStep[at] == other[at]) ++at;
+  at = inStep.rfind('\n', at) + 1;  // npos + 1: from the start
+  return "in step: " + inStep.substr(at, 120) + "\n" + what + ": " + other.substr(at, 120) + "\n";
+}
+
+// The pipelined scan, and a scan recorded and then played back, against
+// the scan in step, with the same refusals.
 std::string compareModes(const std::string& top, const CallLogSink::FailWhen& failWhen) {
   const std::string inStep = CallLogSink(failWhen).scan(top, ScanMode::inStep);
-  const std::string pipelined = CallLogSink(failWhen).scan(top, ScanMode::pipelined);
-  if (inStep == pipelined) return "";
-  size_t at = 0;
-  while (at < inStep.size() && at < pipelined.size() && inStep[at] == pipelined[at]) ++at;
-  at = inStep.rfind('\n', at) + 1;  // npos + 1: from the start
-  return "in step: " + inStep.substr(at, 120) + "\npipelined: " + pipelined.substr(at, 120);
+  arbolux::ScanRecord record;
+  arbolux::ScanRecorder recorder(&record);
+  arbolux::scanDirectory(top, recorder);
+  return difference("pipelined", inStep, CallLogSink(failWhen).scan(top, ScanMode::pipelined)) +
+         difference("played back", inStep, CallLogSink(failWhen).play(record));
 }
 
 size_t count(const std::string& text, const std::string& what) {
@@ -94,6 +105,9 @@ TEST(ScanPipeline, MakesTheSameCallsAsTheScanInStep) {
   auto line = [](std::string part) {
     return [part](long, const std::string& l) { return l.find(part) != std::string::npos; };
   };
+  auto ending = [](std::string tail) {
+    return [tail](long, const std::string& l) { return l.ends_with(tail); };
+  };
   struct Case {
     const char* what;
     CallLogSink::FailWhen failWhen;
@@ -105,7 +119,9 @@ TEST(ScanPipeline, MakesTheSameCallsAsTheScanInStep) {
       {"a file far into many batches", line(" m5000 ")},
       {"a file of the last batch", line(" m8999 ")},
       {"a folder with unreadable entries", line(" errors2 #")},
-      {"an unlistable folder", line(" locked #")},
+      {"an unlistable folder", ending(" locked")},
+      {"an unlistable folder in the top folder", ending(" lockedHere")},
+      {"an unreadable entry", line("entry error ")},
       {"a file in the deep chain", line(" z 7000")},
       {"every 1500th call", [](long call, const std::string&) { return call % 1500 == 700; }},
       {"the deepest file", line(" leaf ")},
@@ -116,23 +132,24 @@ TEST(ScanPipeline, MakesTheSameCallsAsTheScanInStep) {
                          std::to_string(count(text, "\nlog ")) + " " +
                          std::to_string(count(text, "\nfolder ")) + "\n";
     for (const Case& c : cases) {
-      std::string difference = compareModes(top, c.failWhen);
-      if (!difference.empty()) result += std::string(c.what) + ":\n" + difference + "\n";
+      const std::string difference = compareModes(top, c.failWhen);
+      if (!difference.empty()) result += std::string(c.what) + ":\n" + difference;
     }
     return result;
   });
   chmod((top + "/errors2/sealed").c_str(), 0755);
-  // The five unlistable folders and the entries of sealed: six read errors.
-  // 10,000 chain folders, 8 with an unlistable one in each, and 8 more.
-  EXPECT_EQ(report, "ok 6 10016\n");
+  // Eight read errors: six unlistable folders (one in the top folder, one in
+  // errors1, four down the chain) and the two entries of sealed. Folders
+  // entered: the 10,000 of the chain, 4 holding an unlistable one, 7 more.
+  EXPECT_EQ(report, "ok 8 10011\n");
 }
 
-// A sink failure in a listing that later fails on its own, found only after
-// the walk has gone far below it: the listing counts as cut by the sink's
-// failure, once, and its parent goes on. The folder below the failing one
+// A refusal in a listing that later fails on its own, found only after the
+// walk has gone far below it: the listing ends at the refusal, with one
+// error, and its parent goes on. The folder below the failing one
 // holds more entries than the walk may run ahead of the sink, so the folders
 // are moved (from the failing call) while the walk is still below them.
-TEST(ScanPipeline, SinkFailureInAListingThatFailsLater) {
+TEST(ScanPipeline, RefusalInAListingThatFailsLater) {
   TempDir tmp;
   const std::string top = tmp / "top";
   makeDir(top);

@@ -1,10 +1,12 @@
 // The directory scanner on real folders: what it reports, in which order,
-// links, names, depth, descriptors, and its error semantics.
+// links, names, depth, descriptors (also under a low limit), and how it
+// keeps unreadable entries.
 #include "tree/scanner.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/tree/recording_sink.h"
 #include "tests/support/unprivileged.h"
+#include "tree/descriptor_budget.h"
 
 namespace {
 
@@ -69,9 +72,10 @@ struct Scan {
   std::vector<std::string> logs;
   RecordingSink sink;
   arbolux::ScanMode mode = arbolux::ScanMode::pipelined;
+  arbolux::ScanFailure failure{-1, false};  // untouched unless the scan failed
   void run(const std::string& path) {
     LogRecorder recorder;
-    ok = scanDirectory(path, sink, mode);
+    ok = scanDirectory(path, sink, mode, &failure);
     logs = recorder.messages;
   }
 };
@@ -89,6 +93,20 @@ std::vector<std::string> namesBefore(const std::string& folder, const std::strin
   std::vector<std::string> names = listing(folder);
   names.erase(std::find(names.begin(), names.end(), name), names.end());
   return names;
+}
+
+// levels nested folders "d" below top, each level with the files a, m and z
+// (as long as the level's number) beside the next folder.
+void makeChainOfFolders(const std::string& top, int levels) {
+  fixtures::makeDir(top);
+  int fd = fixtures::openDir(top);
+  for (int level = 0; level < levels; ++level) {
+    for (const char* name : {"a", "m", "z"}) makeFile(fd, name, level);
+    int child = makeDir(fd, "d");
+    close(fd);
+    fd = child;
+  }
+  close(fd);
 }
 
 TEST(Scanner, ReportsEveryEntryWithItsLengthInListingPreOrder) {
@@ -197,6 +215,63 @@ TEST(Scanner, MissingOrNonFolderTopFailsTheScan) {
   }
 }
 
+// A failed scan says why the chosen folder failed: the system's error of
+// the step that failed, and whether its listing had been opened and broke off.
+TEST(Scanner, AFailedScanSaysWhyTheChosenFolderFailed) {
+  TempDir tmp;
+  makeFile(tmp / "plain", 10);
+  fixtures::makeDir(tmp / "full");
+  makeFile(tmp / "full/a", 1);
+  std::filesystem::create_symlink("loop", tmp / "loop");
+  std::filesystem::create_directory(tmp / "locked");
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* refuse;  // the entry the sink refuses, as memory running out would
+    int error;
+    bool listingBroken;
+  } cases[] = {
+      {"missing", tmp / "missing", "", ENOENT, false},
+      {"below a missing one", tmp / "missing/below", "", ENOENT, false},
+      {"empty path", "", "", ENOENT, false},
+      {"a file", tmp / "plain", "", ENOTDIR, false},
+      {"below a file", tmp / "plain/below", "", ENOTDIR, false},
+      {"a link to itself", tmp / "loop", "", ELOOP, false},
+      {"memory runs out for the folder itself", tmp / "full", "full", ENOMEM, false},
+      {"memory runs out in its listing", tmp / "full", "a", ENOMEM, true},
+  };
+  for (const Case& c : cases) {
+    for (arbolux::ScanMode mode : {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined}) {
+      Scan scan;
+      scan.mode = mode;
+      auto refuse = [&](Recorded& node) {
+        if (node.name == c.refuse) throw std::bad_alloc();
+      };
+      scan.sink.onFile = refuse;
+      scan.sink.onFolder = refuse;
+      scan.run(c.path);
+      EXPECT_FALSE(scan.ok) << c.what;
+      EXPECT_EQ(scan.failure.error, c.error) << c.what << ": " << std::strerror(scan.failure.error);
+      EXPECT_EQ(scan.failure.listingBroken, c.listingBroken) << c.what;
+    }
+  }
+  Scan readable;
+  readable.run(tmp / "full");
+  EXPECT_TRUE(readable.ok);
+  EXPECT_EQ(readable.failure.error, -1) << "a scan that succeeds leaves the failure alone";
+
+  chmod((tmp / "locked").c_str(), 0);
+  const std::string locked = tmp / "locked";
+  const std::string why = fixtures::runUnprivileged([&] {
+    Scan scan;
+    scan.run(locked);
+    return std::string(scan.ok ? "ok" : std::strerror(scan.failure.error)) +
+           (scan.failure.listingBroken ? ", broken off" : "");
+  });
+  chmod(locked.c_str(), 0755);
+  EXPECT_EQ(why, "Permission denied");
+}
+
 TEST(Scanner, TenThousandNestedFoldersWithFewDescriptors) {
   TempDir tmp;
   std::string top = tmp / "top";
@@ -216,7 +291,7 @@ TEST(Scanner, TenThousandNestedFoldersWithFewDescriptors) {
   EXPECT_TRUE(leaf.isFile);
   EXPECT_EQ(leaf.depth, 10001);
   EXPECT_EQ(leaf.bytes, 2048);
-  EXPECT_LT(most - before, 210);
+  EXPECT_LT(most - before, static_cast<int>(arbolux::DescriptorBudget::kMost) + 10);
   EXPECT_EQ(openDescriptors(), before);
 }
 
@@ -225,15 +300,7 @@ TEST(Scanner, TenThousandNestedFoldersWithFewDescriptors) {
 TEST(Scanner, FinishesListingsOfFoldersFarAbove) {
   TempDir tmp;
   std::string top = tmp / "top";
-  fixtures::makeDir(top);
-  int fd = fixtures::openDir(top);
-  for (int level = 0; level < 450; ++level) {
-    for (const char* name : {"a", "m", "z"}) makeFile(fd, name, level);
-    int child = makeDir(fd, "d");
-    close(fd);
-    fd = child;
-  }
-  close(fd);
+  makeChainOfFolders(top, 450);
   const int before = openDescriptors();
   Scan scan;
   scan.run(top);
@@ -249,7 +316,7 @@ TEST(Scanner, FinishesListingsOfFoldersFarAbove) {
 
 // Folders moved while the scan is far below them. A folder is found again by
 // its identity through ".." or, failing that, by name from above; one that is
-// found neither way is unreadable: its listing ends there.
+// found neither way is unreadable: its listing ends there, marked.
 TEST(Scanner, FoldersMovedDuringTheScan) {
   for (bool moveAlsoTheFolder : {false, true}) {
     TempDir tmp;
@@ -277,6 +344,7 @@ TEST(Scanner, FoldersMovedDuringTheScan) {
     for (const Recorded& node : scan.sink.nodes)
       if (!node.isFile && node.depth == 100) folder100 = &node;
     ASSERT_NE(folder100, nullptr);
+    EXPECT_EQ(folder100->unreadable, moveAlsoTheFolder);
     if (moveAlsoTheFolder) {
       EXPECT_EQ(scan.logs, std::vector<std::string>{arbolux::kReadErrorMessage});
       EXPECT_EQ(folder100->children.size(), before.size() + 1);  // up to and with "d"
@@ -316,9 +384,11 @@ TEST(Scanner, SubFolderGoneBeforeItIsReachedIsSkippedQuietly) {
   EXPECT_EQ(scan.sink.top()->children.size(), 6u + reached.size());
 }
 
-// The sink failing (memory running out) counts as an error of the listing
-// that was being read.
-TEST(Scanner, SinkFailuresCutTheListingTheyHappenIn) {
+// The sink refusing an entry (memory running out) ends the listing it was
+// in as a read error does: the folder is marked, nothing listed after the
+// entry is reported, and the folder above goes on. In the top folder's own
+// listing, or for the top folder itself, the scan fails.
+TEST(Scanner, RefusedEntriesEndTheListingTheyAreIn) {
   TempDir tmp;
   std::string top = tmp / "top";
   fixtures::makeDir(top);
@@ -346,35 +416,77 @@ TEST(Scanner, SinkFailuresCutTheListingTheyHappenIn) {
       if (c.logs) {
         EXPECT_EQ(scan.logs[0], arbolux::kReadErrorMessage);
       }
-      // Nothing listed after the failing entry in its folder was reported.
-      std::string folder = std::string(c.failAt) == "x" ? top + "/sub" : top;
-      if (std::string(c.failAt) != "top") {
-        const Recorded* parent = nullptr;
-        for (const Recorded& node : scan.sink.nodes)
-          if (node.name == c.failAt) parent = node.parent;
-        ASSERT_NE(parent, nullptr);
-        EXPECT_EQ(parent->children.size(), namesBefore(folder, c.failAt).size() + 1)
-            << c.failAt;
+      if (std::string(c.failAt) == "top") continue;
+      // The recording sink keeps the refused entry itself: up to and with it.
+      const std::string folder = std::string(c.failAt) == "x" ? top + "/sub" : top;
+      const Recorded* parent = nullptr;
+      for (const Recorded& node : scan.sink.nodes)
+        if (node.name == c.failAt) parent = node.parent;
+      ASSERT_NE(parent, nullptr);
+      EXPECT_TRUE(parent->unreadable) << c.failAt;
+      EXPECT_EQ(parent->children.size(), namesBefore(folder, c.failAt).size() + 1) << c.failAt;
+      if (parent->parent) {
+        EXPECT_EQ(parent->parent->children.size(), listing(top).size()) << c.failAt;
+        EXPECT_FALSE(parent->parent->unreadable) << c.failAt;
       }
     }
   }
 }
 
 // Unreadable folders need an unprivileged scanner: root reads them anyway.
+// Each is kept, marked, with what could be read of it, and the scan goes on;
+// only the chosen folder failing to open fails the scan.
 TEST(Scanner, UnreadableFoldersAsAnUnprivilegedUser) {
+  // A folder as describe() writes it, from its children's texts.
+  auto folderText = [](const std::string& name, std::vector<std::string> parts) {
+    std::sort(parts.begin(), parts.end());
+    std::string text = name + "{";
+    for (size_t i = 0; i < parts.size(); ++i) text += (i ? "," : "") + parts[i];
+    return text + "}";
+  };
+  auto files = [](const char* size) {
+    std::vector<std::string> parts;
+    for (int i = 0; i < 12; ++i) parts.push_back("f" + std::to_string(i) + ":" + size);
+    return parts;
+  };
+  // The top folder with bad and sub (each as given) beside its twelve files.
+  auto topText = [&](const std::string& badText, const std::string& subText) {
+    std::vector<std::string> parts = files("3000");
+    parts.push_back(badText);
+    parts.push_back(subText);
+    return folderText("top", parts);
+  };
+  auto subText = [&](const std::string& badText) {
+    std::vector<std::string> parts = files("1");
+    parts.push_back(badText);
+    return folderText("sub", parts);
+  };
+  // An unsearchable folder is listed, but none of its entries can be
+  // examined: a file, or a folder the listing reports as one, is unreadable.
+  auto unexamined = [&](const std::string& folder, const std::string& name) {
+    std::vector<std::string> parts;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* entry = dir ? readdir(dir) : nullptr)
+      if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, ".."))
+        parts.push_back(entry->d_name + std::string(entry->d_type == DT_DIR ? "?{}" : "?:0"));
+    if (dir) closedir(dir);
+    return folderText(name, parts);
+  };
+  const std::string readableSub = subText("bad{x:1}");
   struct Case {
     const char* what;
     const char* badFolder;  // relative to top; made unreadable with mode
     unsigned mode;
-    bool ok;
-    size_t logs;
+    std::string expected;   // "" for the unsearchable ones, worked out below
   } cases[] = {
-      {"unlistable folder in the chosen one fails the scan", "bad", 0000, false, 1},
-      {"searchable, unlistable folder in the chosen one", "bad", 0311, false, 1},
-      {"unlistable folder one level deeper cuts its parent only", "sub/bad", 0000, true, 1},
-      {"entries of a listable but unsearchable folder", "sub", 0444, true, 1},
-      {"the chosen folder unlistable", ".", 0000, false, 0},
-      {"the chosen folder unsearchable", ".", 0444, false, 1},
+      {"unlistable folder in the chosen one", "bad", 0000, "ok 1 " + topText("bad?{}", readableSub)},
+      {"searchable, unlistable folder in the chosen one", "bad", 0311,
+       "ok 1 " + topText("bad?{}", readableSub)},
+      {"unlistable folder one level deeper", "sub/bad", 0000,
+       "ok 1 " + topText("bad{x:1}", subText("bad?{}"))},
+      {"entries of a listable but unsearchable folder", "sub", 0444, ""},
+      {"the chosen folder unlistable", ".", 0000, "failed 0 top?{}"},
+      {"the chosen folder unsearchable", ".", 0444, ""},
   };
   for (const Case& c : cases) {
     TempDir tmp;
@@ -388,39 +500,69 @@ TEST(Scanner, UnreadableFoldersAsAnUnprivilegedUser) {
     makeFile(top + "/sub/bad/x", 1);
     makeFile(top + "/bad/x", 1);
     const std::string bad = top + "/" + c.badFolder;
-    std::vector<std::string> before;  // entries of bad's parent listed before it
-    std::string parent = bad.substr(0, bad.rfind('/'));
-    std::string badName = bad.substr(bad.rfind('/') + 1);
-    if (badName != ".") before = namesBefore(parent, badName);
+    std::string expected = c.expected;
+    if (expected.empty() && std::string(c.badFolder) == "sub")
+      expected = "ok 13 " + topText("bad{x:1}", unexamined(bad, "sub"));
+    else if (expected.empty())
+      expected = "ok 14 " + unexamined(bad, "top");
     ASSERT_EQ(chmod(bad.c_str(), c.mode), 0);
 
     std::string report = fixtures::runUnprivileged([&] {
       Scan scan;
       scan.run(top);
-      std::string text = std::string(scan.ok ? "ok" : "failed") + " " +
-                         std::to_string(scan.logs.size()) + " ";
-      const Recorded* badNode = nullptr;
-      for (const Recorded& node : scan.sink.nodes)
-        if (!node.isFile && (node.name == badName || (badName == "." && node.depth == 0)))
-          badNode = &node;
-      text += badNode ? describe(*badNode) : "none";
-      if (badNode && badNode->parent) text += " " + std::to_string(badNode->parent->children.size());
-      return text;
+      return std::string(scan.ok ? "ok" : "failed") + " " + std::to_string(scan.logs.size()) +
+             " " + (scan.sink.top() ? describe(*scan.sink.top()) : "none");
     });
     chmod(bad.c_str(), 0755);
-    // An unsearchable folder is listed, but its first entry cannot be
-    // examined (a folder among them is created before it fails to open).
-    const bool listable = (c.mode & 0444) != 0;
-    std::string first = listable ? listing(bad).front() : "";
-    struct stat st;
-    bool firstIsFolder = listable && lstat((bad + "/" + first).c_str(), &st) == 0 &&
-                         S_ISDIR(st.st_mode);
-    std::string expected = std::string(c.ok ? "ok" : "failed") + " " + std::to_string(c.logs) + " ";
-    expected += (badName == "." ? std::string("top") : badName) + "{" +
-                (firstIsFolder ? first + "{}" : "") + "}";
-    if (badName != ".")  // a failed folder cuts its parent's listing, a failed entry does not
-      expected += " " + std::to_string(listable ? listing(parent).size() : before.size() + 1);
     EXPECT_EQ(report, expected) << c.what;
+  }
+}
+
+// A descriptor limit far below the depth: the chain (files beside every
+// folder, so folders far above are reopened) is scanned completely, keeping
+// a quarter of the limit open at most; also when nearly all descriptors are
+// taken already (opening one fails, and the walk gives up the ones it keeps
+// and reaches their folders again later).
+TEST(Scanner, DeepChainUnderALowDescriptorLimit) {
+  TempDir tmp;
+  std::string top = tmp / "top";
+  makeChainOfFolders(top, 10000);
+  // free: descriptors left free, -1 for all the limit allows. With nearly all
+  // taken the scan runs in step only: the pipelined walk adds only its
+  // thread, and the sanitizer build's checks on the sink's thread need a
+  // pipe of their own.
+  const std::pair<arbolux::ScanMode, int> runs[] = {
+      {arbolux::ScanMode::inStep, -1}, {arbolux::ScanMode::pipelined, -1}, {arbolux::ScanMode::inStep, 3}};
+  for (const auto& [mode, free] : runs) {
+    std::string report = fixtures::runInChild([&, mode = mode, free = free] {
+      rlimit limit{};
+      getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = 64;
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("setrlimit failed");
+      std::vector<int> taken;
+      for (int fd; free >= 0 && (fd = open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+      for (int i = 0; i < free && !taken.empty(); ++i) {
+        close(taken.back());
+        taken.pop_back();
+      }
+      Scan scan;
+      scan.mode = mode;
+      const int before = openDescriptors();
+      int most = 0;
+      scan.sink.onFolder = [&](Recorded& node) {
+        if (free < 0 && node.depth % 100 == 0) most = std::max(most, openDescriptors() - before);
+      };
+      scan.run(top);
+      for (int fd : taken) close(fd);
+      int deepest = 0;
+      for (const Recorded& node : scan.sink.nodes) deepest = std::max(deepest, node.depth);
+      // A quarter of the limit kept, and a few in use.
+      const std::string kept = most <= 64 / 4 + 4 ? "" : " kept " + std::to_string(most);
+      return std::string(scan.ok ? "ok" : "failed") + " " + std::to_string(scan.logs.size()) +
+             " " + std::to_string(scan.sink.nodes.size()) + " " + std::to_string(deepest) + kept;
+    });
+    EXPECT_EQ(report, "ok 0 40001 10000")
+        << (mode == arbolux::ScanMode::inStep ? "in step" : "pipelined") << ", free " << free;
   }
 }
 

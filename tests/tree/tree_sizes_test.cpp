@@ -1,7 +1,10 @@
-// Folder sizes summed over hand-built trees, and the check of their invariants.
+// Folder sizes summed over hand-built trees (held at the largest value), and
+// the check of their invariants.
 #include "tree/tree_sizes.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "tests/support/tree_builder.h"
 
@@ -24,6 +27,19 @@ TEST(TreeSizes, SumsOnHandBuiltTrees) {
   // The check names the first node that breaks an invariant.
   fixtures::findNode(*tree, "subsub")->leafSize = 1;
   EXPECT_EQ(arbolux::findSizeViolation(*tree), "root/sub/subsub");
+
+  // Sums of files, and of folders, stay at the largest value.
+  const int64_t most = std::numeric_limits<int64_t>::max();
+  auto full = fixtures::buildTree(folder("root", {
+      folder("files", {file("x", most - 1), file("y", 2)}),
+      folder("folders", {folder("a", {file("x", most / 2 + 1)}), folder("b", {file("y", most / 2 + 1)})}),
+  }));
+  for (const char* name : {"root", "files", "folders"}) {
+    EXPECT_EQ(fixtures::findNode(*full, name)->size, most) << name;
+  }
+  EXPECT_EQ(fixtures::findNode(*full, "files")->leafSize, most);
+  EXPECT_EQ(fixtures::findNode(*full, "folders")->leafSize, 0);
+  EXPECT_EQ(arbolux::findSizeViolation(*full), "");
 }
 
 }  // namespace

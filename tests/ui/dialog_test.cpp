@@ -248,5 +248,27 @@ TEST(ControlText, BytesOutsideValidSequencesStandForTheirOwnCode) {
   EXPECT_EQ(control.textUtf8(), "K\xC3\xA4se");
 }
 
+// A modal dialog takes every mouse and key message while it is visible,
+// also those that miss its controls; its controls still work as usual.
+TEST_F(DialogTest, AModalDialogTakesEveryInputMessageWhileVisible) {
+  Message text;
+  text.type = Message::Type::Text;
+  text.text = "a";
+  Message resize;
+  resize.type = Message::Type::Resize;
+  const Message misses[] = {press(700, 700), release(700, 700),
+                            mouse(Message::Type::MouseMove, 700, 700), keyDown('Q'), text};
+  for (const Message& m : misses) EXPECT_FALSE(dialog.msgProc(m)) << "not modal yet";
+  dialog.setModal(640, 300);
+  for (const Message& m : misses) EXPECT_TRUE(dialog.msgProc(m));
+  EXPECT_FALSE(dialog.msgProc(resize)) << "window events are not its own";
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(dialog.msgProc(keyDown('L')));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].id, 0);
+  dialog.setVisible(false);
+  for (const Message& m : misses) EXPECT_FALSE(dialog.msgProc(m)) << "hidden";
+}
+
 }  // namespace
 }  // namespace arbolux

@@ -1,36 +1,31 @@
 // The start-up of the real program: exit codes and messages, and snapshots.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "tests/app/main/program_run.h"
 
 namespace arbolux {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string assetsDir() {
-  const char* env = std::getenv("ARBOLUX_ASSETS");
-  return env && *env ? env : ARBOLUX_SOURCE_DIR "/assets";
-}
+using programs::assetsDir;
+using programs::Outcome;
+using programs::readAll;
 
 // Width and height from a PNG's header; 0 x 0 when the file is none.
 std::pair<int, int> pngSize(const fs::path& path) {
@@ -44,6 +39,31 @@ std::pair<int, int> pngSize(const fs::path& path) {
   return {be32(16), be32(20)};
 }
 
+// A snapshot's pixels, rows from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  bool read(const fs::path& path) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (!data) return false;
+    rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
+    stbi_image_free(data);
+    return true;
+  }
+  const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+  // Pixels of the outermost rows and columns that are not the scene's background.
+  int bordersNotBackground() const {
+    auto background = [](const uint8_t* p) {
+      return std::abs(p[0] - 198) < 12 && std::abs(p[1] - 226) < 12 && std::abs(p[2] - 255) < 12;
+    };
+    int n = 0;
+    for (int x = 0; x < width; ++x) n += !background(at(x, 0)) + !background(at(x, height - 1));
+    for (int y = 0; y < height; ++y) n += !background(at(0, y)) + !background(at(width - 1, y));
+    return n;
+  }
+};
+
 class BinaryTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -53,18 +73,10 @@ class BinaryTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the program in cwd with the arguments (shell words); envPrefix goes before it.
-  Outcome run(const fs::path& cwd, const std::string& args, const std::string& envPrefix = "") {
-    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string command = "cd '" + cwd.string() + "' && " + envPrefix + " '" +
-                                ARBOLUX_BINARY + "' " + args + " >'" + out.string() + "' 2>'" +
-                                err.string() + "' </dev/null";
-    const int status = std::system(command.c_str());
-    Outcome result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readAll(out);
-    result.err = readAll(err);
-    return result;
+  // Runs the program in cwd with the arguments (shell words) after the shell
+  // statements of prefix.
+  Outcome run(const fs::path& cwd, const std::string& args, const std::string& prefix = "") {
+    return programs::run(cwd, args, dir_, prefix);
   }
   void copyAssets(const std::initializer_list<const char*>& names) {
     for (const char* name : names) fs::copy_file(fs::path(assetsDir()) / name, dir_ / name);
@@ -111,7 +123,7 @@ TEST_F(BinaryTest, BadSwitchPrintsTheFaultAndTheUsage) {
 
 TEST_F(BinaryTest, WithoutDisplayItSaysSoInOneLine) {
   copyAssets({"config.xml"});
-  Outcome r = run(dir_, "", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  Outcome r = run(dir_, "", "unset DISPLAY WAYLAND_DISPLAY;");
   EXPECT_EQ(r.exitCode, 1);
   ASSERT_FALSE(r.err.empty());
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
@@ -122,7 +134,7 @@ TEST_F(BinaryTest, BrokenFaderEffectShowsTheCompilerTextAndExitsWith255) {
   copyAssets({"config.xml"});
   writeFile("sceneFader.fx", "technique fade\npass\nvertex\nthis is not GLSL\n"
                              "fragment\nneither is this\nend\n");
-  Outcome r = run(dir_, "--snapshot shot.png", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  Outcome r = run(dir_, "--snapshot shot.png", "unset DISPLAY WAYLAND_DISPLAY;");
   EXPECT_EQ(r.exitCode, 255);
   const size_t caption = r.err.find(".fx Compilation Error");
   ASSERT_NE(caption, std::string::npos) << r.err;
@@ -131,10 +143,41 @@ TEST_F(BinaryTest, BrokenFaderEffectShowsTheCompilerTextAndExitsWith255) {
   EXPECT_FALSE(fs::exists(dir_ / "shot.png"));
 }
 
+// A FIFO without a writer or a link to a device in place of an asset is
+// refused at once with the reason (a time limit turns a wait into a failure).
+TEST_F(BinaryTest, AssetsThatAreNoRegularFilesAreRefusedAtOnce) {
+  struct Case {
+    const char* asset;
+    bool fifo;  // else a link to /dev/zero
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"config.xml", true, 1, "Loading Configuration failed!"},
+      {"config.xml", false, 1, "Loading Configuration failed!"},
+      {"sceneFader.fx", true, 255, ".fx Compilation Error"},
+      {"sceneFader.fx", false, 255, ".fx Compilation Error"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.asset) + (c.fifo ? " as a FIFO" : " linked to /dev/zero");
+    for (const char* name : {"config.xml", "sceneFader.fx"}) fs::remove(dir_ / name);
+    copyAssets({std::string(c.asset) == "config.xml" ? "sceneFader.fx" : "config.xml"});
+    if (c.fifo)
+      ASSERT_EQ(mkfifo((dir_ / c.asset).c_str(), 0644), 0);
+    else
+      fs::create_symlink("/dev/zero", dir_ / c.asset);
+    Outcome r = run(dir_, "--snapshot shot.png", "unset DISPLAY WAYLAND_DISPLAY;");
+    EXPECT_EQ(r.exitCode, c.exitCode) << what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << what << ": " << r.err;
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << what << ": " << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "shot.png")) << what;
+  }
+}
+
 TEST_F(BinaryTest, SnapshotFromTheAssetsHasTheWindowsSize) {
   const fs::path shot = dir_ / "shot.png";
   Outcome r = run(assetsDir(), "--frames 60 --snapshot '" + shot.string() + "'",
-              "env -u DISPLAY -u WAYLAND_DISPLAY");
+              "unset DISPLAY WAYLAND_DISPLAY;");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(pngSize(shot), (std::pair<int, int>{1024, 768}));
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << "the two panel texts: " << r.out;
@@ -155,6 +198,74 @@ TEST_F(BinaryTest, WindowSizeComesFromSwitchesOverConfig) {
   Outcome defaulted = run(dir_, "--frames 2 --snapshot c.png");
   ASSERT_EQ(defaulted.exitCode, 0) << defaulted.err;
   EXPECT_EQ(pngSize(dir_ / "c.png"), (std::pair<int, int>{1024, 768}));
+}
+
+// A snapshot of a failed load is not written: the run ends with status 1 and
+// says on stderr what the failure box says (the window shows the box and
+// goes on: the end-to-end test).
+TEST_F(BinaryTest, AFailedLoadInASnapshotRunSaysWhy) {
+  const fs::path shot = dir_ / "shot.png";
+  const fs::path missing = dir_ / "no-such-dir";
+  Outcome r = run(assetsDir(), "--snapshot '" + shot.string() + "' '" + missing.string() + "'",
+                  "unset DISPLAY WAYLAND_DISPLAY;");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Vavivedi\nError while reading directory!\n" + missing.string() +
+                       "\nNo such file or directory\n"
+                       "The folder does not exist. Please choose one that does.\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(shot));
+  EXPECT_EQ(r.err.find("Please choose a smaller directory"), std::string::npos) << r.err;
+}
+
+// Offscreen the back buffer has the size asked for: the background reaches
+// every edge, with no band of the default size's surface left black.
+TEST_F(BinaryTest, ALargeSnapshotIsDrawnToEveryEdge) {
+  const fs::path shot = dir_ / "shot.png";
+  Outcome r = run(assetsDir(), "--width 1600 --height 1000 --snapshot '" +
+                                   shot.string() + "'",
+                  "unset DISPLAY WAYLAND_DISPLAY;");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture picture;
+  ASSERT_TRUE(picture.read(shot));
+  EXPECT_EQ(picture.width, 1600);
+  EXPECT_EQ(picture.height, 1000);
+  EXPECT_EQ(picture.bordersNotBackground(), 0);
+}
+
+// Sizes from config.xml beyond what the device can make, or negative, are
+// brought within bounds, said once on stderr, and the run goes on.
+TEST_F(BinaryTest, ConfiguredSizesOutOfBoundsAreFittedAndSaidOnce) {
+  copyAssets({"sceneFader.fx"});
+  struct Case {
+    const char* width;
+    const char* height;
+    const char* said;  // in the line on stderr
+  };
+  const Case cases[] = {
+      {"99999999999", "200", "the window size 2147483647 x 200 is more than the graphics device"},
+      {"-5", "-7", "the window size -5 x -7 has a negative side; using 1024 x 768"},
+  };
+  for (const Case& c : cases) {
+    writeFile("config.xml", std::string("<c><width>") + c.width + "</width><height>" + c.height +
+                                "</height></c>");
+    fs::remove(dir_ / "shot.png");
+    Outcome r = run(dir_, "--frames 2 --snapshot shot.png");
+    ASSERT_EQ(r.exitCode, 0) << c.width << ": " << r.err;
+    const size_t said = r.err.find(c.said);
+    ASSERT_NE(said, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("arbolux: the window size", said + 1), std::string::npos) << r.err;
+    // The snapshot has the size the line says it uses.
+    const size_t using_ = r.err.find("; using ", said);
+    ASSERT_NE(using_, std::string::npos) << r.err;
+    std::istringstream used(r.err.substr(using_ + 8));
+    int width = 0, height = 0;
+    char by = 0;
+    used >> width >> by >> height;
+    EXPECT_EQ(pngSize(dir_ / "shot.png"), (std::pair<int, int>{width, height})) << r.err;
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, 16384);
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // cancelled chooser that changes nothing.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "tests/app/main/x_session.h"
 
@@ -62,9 +64,9 @@ class EndToEndTest : public ::testing::Test {
     if (!work_.empty()) fs::remove_all(work_, ignored);
   }
 
-  ProgramWindow& start() {
-    program_ = std::make_unique<ProgramWindow>(ARBOLUX_BINARY, std::vector<std::string>{"--log"},
-                                               assets_, work_.string());
+  ProgramWindow& start(std::vector<std::string> args = {}) {
+    args.insert(args.begin(), "--log");
+    program_ = std::make_unique<ProgramWindow>(ARBOLUX_BINARY, args, assets_, work_.string());
     EXPECT_TRUE(program_->findWindow(kTitle, kPatience)) << program_->log();
     // The scene fades in over its first second; the log says when it is done.
     EXPECT_TRUE(waitUntil([&] { return program_->log().find("Fading IN ready!") != std::string::npos; },
@@ -178,6 +180,107 @@ TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
       << "the screen changed: " << differingPixels(shot, before) << " pixels";
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.log().find("Loading directory"), std::string::npos) << app.log();
+
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// A signal asks the window to close, as "Exit..." does (a second one would
+// end the program at once). No input: the window need not be found or focused.
+TEST_F(EndToEndTest, SignalClosesTheWindowAsExitDoes) {
+  program_ = std::make_unique<ProgramWindow>(ARBOLUX_BINARY, std::vector<std::string>{"--log"},
+                                             assets_, work_.string());
+  ProgramWindow& app = *program_;
+  ASSERT_TRUE(waitUntil([&] { return app.log().find("Fading IN ready!") != std::string::npos; },
+                        kPatience))
+      << app.log();
+  app.signal(SIGTERM);
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// A folder that cannot be loaded is shown in the window, which stays; OK
+// (Return) closes the box over the empty scene, and the chooser opens again.
+TEST_F(EndToEndTest, AFailedLoadIsShownAndTheChooserOpensAgain) {
+  const std::string missing = (work_ / "no-such-dir").string();
+  ProgramWindow& app = start({missing});
+  ASSERT_FALSE(HasFatalFailure());
+  app.moveMouse(app.width() - 30, app.height() / 5);
+  Screenshot shot;
+  ASSERT_TRUE(centreIs(isDark, &shot)) << "no failure box\n" << app.log();
+  EXPECT_NE(app.log().find("LOADING FAILED"), std::string::npos) << app.log();
+  EXPECT_TRUE(app.running());
+
+  app.key("Return");
+  ASSERT_TRUE(centreIs(isBackground, &shot)) << "the box did not close\n" << app.log();
+  app.key("l");
+  ASSERT_TRUE(centreIs(isDark, &shot)) << "L did not open the folder chooser\n" << app.log();
+  app.key("Escape");
+  ASSERT_TRUE(centreIs(isBackground, &shot)) << app.log();
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// The display going away under a running window ends the program with a
+// message and status 1 (before, the teardown that Xlib's exit ran could
+// wait on the dead connection for ever). The race is tried a few times.
+TEST_F(EndToEndTest, ALostDisplayEndsTheProgramWithStatusOne) {
+  if (!server_->isPrivate()) GTEST_SKIP() << "only a private X server may be killed";
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) {
+      server_.reset();  // gives DISPLAY back before the next server takes it
+      server_ = std::make_unique<XServer>();
+      ASSERT_TRUE(server_->ready()) << server_->why();
+    }
+    ProgramWindow& app = start();
+    ASSERT_FALSE(HasFatalFailure());
+    server_->kill();
+    EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(1)) << "attempt " << attempt;
+    EXPECT_NE(app.log().find("arbolux: the connection to the X display"), std::string::npos)
+        << app.log();
+  }
+}
+
+// A window larger than the screen is made the screen's size, said once.
+TEST_F(EndToEndTest, AWindowLargerThanTheScreenIsMadeToFit) {
+  std::istringstream screen(shell("xdotool getdisplaygeometry 2>/dev/null"));
+  int screenWidth = 0, screenHeight = 0;
+  ASSERT_TRUE(screen >> screenWidth >> screenHeight);
+  ProgramWindow& app = start({"--windowed", "--width", "16384", "--height", "16384"});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_LE(app.width(), screenWidth);
+  EXPECT_LE(app.height(), screenHeight);
+  const std::string log = app.log();
+  const size_t said = log.find("the window size 16384 x 16384 is more than the screen can show");
+  EXPECT_NE(said, std::string::npos) << log;
+  EXPECT_EQ(log.find("the window size", said + 1), std::string::npos) << log;
+  Screenshot shot;
+  EXPECT_TRUE(centreIs(isBackground, &shot)) << log;
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// On a French keyboard the key in the digit row's second place types "é"
+// unshifted; it still presses "2D View", as it does on a US keyboard.
+TEST_F(EndToEndTest, TheDigitRowTwoKeyTurnsToThePlanOnAFrenchKeyboard) {
+  if (!server_->isPrivate()) GTEST_SKIP() << "the layout is changed on a private X server only";
+  if (!toolAvailable("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
+  ProgramWindow& app = start({fixture_.string()});
+  ASSERT_FALSE(HasFatalFailure());
+  // While the program is connected: the server goes back to its own layout
+  // whenever its last client leaves.
+  int status = 0;
+  shell("setxkbmap fr >/dev/null 2>&1", &status);
+  if (status != 0) GTEST_SKIP() << "the French layout cannot be set on this X server";
+  app.moveMouse(app.width() - 30, app.height() / 5);
+  Screenshot before, shot;
+  ASSERT_TRUE(centreIs(isFileColour, &before)) << "the tree did not appear\n" << app.log();
+  ASSERT_TRUE(waitForSteadyScreen(&before));
+
+  app.key("eacute");
+  EXPECT_TRUE(waitForChange(before, &shot)) << "the view did not turn";
+  // Seen from above, the one file beam still lies under the centre.
+  EXPECT_TRUE(waitForSteadyScreen(&shot));
+  EXPECT_TRUE(isFileColour(shot.at(shot.width() / 2, shot.height() / 2)));
 
   app.key("x");
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();

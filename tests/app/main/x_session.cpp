@@ -114,6 +114,7 @@ XServer::XServer() {
   }
   if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
   setenv("DISPLAY", (":" + number).c_str(), 1);
+  ownDisplay_ = true;
   int status = 0;
   ready_ = waitUntil(
       [&] {
@@ -125,10 +126,18 @@ XServer::XServer() {
 }
 
 XServer::~XServer() {
-  if (xvfb_ <= 0) return;
-  stopChild(xvfb_);
+  if (xvfb_ > 0) stopChild(xvfb_);
+  if (!ownDisplay_) return;
   if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1);
   else unsetenv("DISPLAY");
+}
+
+void XServer::kill() {
+  if (xvfb_ <= 0) return;
+  ::kill(xvfb_, SIGKILL);
+  int status = 0;
+  waitpid(xvfb_, &status, 0);
+  xvfb_ = -1;
 }
 
 bool Screenshot::take(int windowX, int windowY, int width, int height) {
@@ -180,6 +189,7 @@ ProgramWindow::ProgramWindow(const std::string& binary, const std::vector<std::s
   pid_ = fork();
   if (pid_ != 0) return;
   if (chdir(workingFolder.c_str()) != 0) _exit(126);
+  ::signal(SIGTERM, SIG_DFL);  // the tests send it; an ignored one would stay ignored
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(out, STDOUT_FILENO);
@@ -238,6 +248,10 @@ std::optional<int> ProgramWindow::waitForExit(std::chrono::seconds deadline) {
   if (!waitUntil([&] { return !running(); }, deadline)) return std::nullopt;
   if (exitCode_ < 0) return std::nullopt;
   return exitCode_;
+}
+
+void ProgramWindow::signal(int number) {
+  if (pid_ > 0 && running()) kill(pid_, number);
 }
 
 std::string ProgramWindow::log() const {

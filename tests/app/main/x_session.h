@@ -30,9 +30,14 @@ class XServer {
   ~XServer();
   bool ready() const { return ready_; }
   const std::string& why() const { return why_; }
+  // A server of our own (not the one in DISPLAY), whose settings the test may change.
+  bool isPrivate() const { return xvfb_ > 0; }
+  // Kills a private server at once, as a crash of the display would end it.
+  void kill();
 
  private:
   pid_t xvfb_ = -1;
+  bool ownDisplay_ = false;  // DISPLAY names our server (and is set back when it ends)
   std::optional<std::string> savedDisplay_;
   bool ready_ = false;
   std::string why_;
@@ -71,6 +76,7 @@ class ProgramWindow {
   // Waits for the exit; the exit code, or nothing (timeout or killed by a signal).
   std::optional<int> waitForExit(std::chrono::seconds deadline);
   std::string log() const;  // what the program wrote to stderr
+  void signal(int number);
 
   // Input through the X test extension, positions in window pixels.
   void moveMouse(int x, int y);

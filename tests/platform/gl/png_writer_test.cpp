@@ -35,7 +35,12 @@ TEST(PngWriter, WritesOpaqueRowsFromTheTop) {
 TEST(PngWriter, RefusesShortDataAndUnwritablePaths) {
   EXPECT_FALSE(writePng("/tmp/arbolux-short.png", 4, 4, std::vector<uint8_t>(10)));
   EXPECT_FALSE(writePng("/tmp/arbolux-empty.png", 0, 4, {}));
-  EXPECT_FALSE(writePng("/nonexistent-dir/x.png", 1, 1, std::vector<uint8_t>(4)));
+  std::string error;
+  EXPECT_FALSE(writePng("/nonexistent-dir/x.png", 1, 1, std::vector<uint8_t>(4), &error));
+  EXPECT_EQ(error, "No such file or directory");
+  // A device takes the bytes directly and fails on the first write.
+  EXPECT_FALSE(writePng("/dev/full", 1, 1, std::vector<uint8_t>(4), &error));
+  EXPECT_EQ(error, "No space left on device");
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// The scene's pick through the index and the kept pick: a loaded tree picks
+// as the full search at every pixel, in both views; a frame with unchanged
+// inputs keeps its node, box and texts; a changed input or tree picks afresh.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/beam_tree_scene.h"
+#include "beamtree/picking.h"
+#include "engine/camera.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scene_host_fake.h"
+#include "ui/dialog.h"
+
+namespace arbolux::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small directory: files beside folders, nested folders, a folder of files only.
+struct Folder {
+  fixtures::TempDir dir{"arbolux-pick"};
+  fs::path path = dir.path();
+  Folder() {
+    fs::create_directories(path / "d1" / "sub");
+    fs::create_directories(path / "d2");
+    for (auto [name, kilobytes] : {std::pair{"a", 30}, {"b", 10}, {"d1/x", 20}, {"d1/y", 5},
+                                   {"d1/sub/z", 40}, {"d2/w", 12}, {"d2/v", 3}})
+      fixtures::makeFile((path / name).string(), int64_t{kilobytes} * 1024);
+  }
+};
+
+struct ScenePickIndexTest : ::testing::Test {
+  FakeHost host{800, 600};
+  Dialog panel;
+  RevivavoDcene s;
+  Folder folder;
+
+  void SetUp() override {
+    s.setControlPanel(&panel);
+    s.createControls();
+    s.init(&host);
+    ASSERT_TRUE(s.loadDirectory(folder.path.string()));
+  }
+  void frame(int x, int y) {
+    s.setMouse(false, false, false, false, false, 0, x, y);
+    s.updateView(1.0f);
+    s.updateObjects();
+    s.updateWorldMatrices();
+    s.updateProjection(1.0f);
+    s.pickUnderMouse();
+  }
+  // What the full search picks with this frame's inputs.
+  TreeNode* fullSearch() {
+    Viewport viewport;
+    viewport.width = host.getWidth();
+    viewport.height = host.getHeight();
+    const PickRay ray = pickRayThrough(s.getMouseX(), s.getMouseY(), viewport, s.getProjection(),
+                                       s.getCamera()->getViewMatrix(), s.getCurrentWorld());
+    float best = kPickStartDistance;
+    return pickNode(s.treeRoot, ray.origin, ray.direction, s.getCamera()->getWorldPosition(), best);
+  }
+  // Every 16th pixel; returns how many picked a node.
+  int sweep() {
+    int hits = 0;
+    for (int y = 0; y < host.getHeight(); y += 16) {
+      for (int x = 0; x < host.getWidth(); x += 16) {
+        frame(x, y);
+        EXPECT_EQ(s.selectedNode, fullSearch()) << "pixel " << x << ", " << y;
+        if (s.selectedNode) ++hits;
+      }
+    }
+    return hits;
+  }
+  std::string text(int id) { return panel.getControl(id)->textUtf8(); }
+  // A pixel over a beam in the current view.
+  std::pair<int, int> pixelOnABeam() {
+    for (int y = 0; y < host.getHeight(); y += 8)
+      for (int x = 0; x < host.getWidth(); x += 8) {
+        frame(x, y);
+        if (s.selectedNode) return {x, y};
+      }
+    ADD_FAILURE() << "no beam on screen";
+    return {0, 0};
+  }
+};
+
+TEST_F(ScenePickIndexTest, EveryPixelPicksAsTheFullSearchInBothViews) {
+  EXPECT_GT(sweep(), 50);
+  s.setOrtho(true);
+  s.twoDView();
+  frame(0, 0);
+  EXPECT_GT(sweep(), 50);
+}
+
+TEST_F(ScenePickIndexTest, AnUnchangedFrameKeepsThePickItsBoxAndItsTexts) {
+  auto [x, y] = pixelOnABeam();
+  TreeNode* picked = s.selectedNode;
+  const std::string header = text(3), body = text(4);
+  for (int i = 0; i < 3; ++i) {
+    frame(x, y);
+    EXPECT_EQ(s.selectedNode, picked);
+    EXPECT_TRUE(picked->picked);  // set again after the frame's update cleared it
+    EXPECT_EQ(text(3), header);
+    EXPECT_EQ(text(4), body);
+  }
+}
+
+TEST_F(ScenePickIndexTest, AChangedTreeIsPickedAfresh) {
+  auto [x, y] = pixelOnABeam();
+  TreeNode* picked = s.selectedNode;
+  picked->setPosition(Vector4(500.0f, 500.0f, 500.0f));
+  s.treeChanged();
+  frame(x, y);
+  EXPECT_NE(s.selectedNode, picked);
+  EXPECT_EQ(s.selectedNode, fullSearch());
+}
+
+struct InputChange {
+  const char* name;
+  void (*apply)(RevivavoDcene&, int& x, bool forth);  // forth, then back
+};
+
+void PrintTo(const InputChange& c, std::ostream* out) { *out << c.name; }
+
+class ScenePickInputTest : public ScenePickIndexTest,
+                           public ::testing::WithParamInterface<InputChange> {};
+
+TEST_P(ScenePickInputTest, IsPickedAfresh) {
+  int changed = 0;
+  for (int y = 0; y < host.getHeight(); y += 24) {
+    for (int x = 0; x < host.getWidth(); x += 24) {
+      frame(x, y);
+      TreeNode* before = s.selectedNode;
+      int px = x;
+      GetParam().apply(s, px, true);
+      frame(px, y);
+      EXPECT_EQ(s.selectedNode, fullSearch()) << "pixel " << x << ", " << y;
+      if (s.selectedNode != before) ++changed;
+      GetParam().apply(s, px, false);
+    }
+  }
+  EXPECT_GT(changed, 0);  // the change mattered somewhere: a kept pick would show
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ScenePickInputTest,
+    ::testing::Values(InputChange{"Pointer",
+                                  [](RevivavoDcene&, int& x, bool forth) {
+                                    if (forth) x += 12;
+                                  }},
+                      InputChange{"View", [](RevivavoDcene& s, int&,
+                                             bool forth) { s.view.targetYaw += forth ? 0.2f : -0.2f; }},
+                      InputChange{"Projection",
+                                  [](RevivavoDcene& s, int&, bool forth) { s.setOrtho(forth); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace arbolux::test

@@ -1,0 +1,99 @@
+#include "tree/sink_guard.h"
+
+#include <cerrno>
+#include <exception>
+#include <new>
+
+#include "base/log.h"
+#include "tree/scanner.h"
+
+namespace arbolux {
+
+ScanSink::Folder SinkGuard::folderEntered(Folder parent, std::string_view name) {
+  if (cutting()) {
+    ++depth_;
+    return nullptr;
+  }
+  Folder folder = nullptr;
+  try {
+    folder = sink_.folderEntered(parent, name);
+  } catch (const std::exception& e) {
+    if (depth_ == 0) stopAtTheTop(e, false);  // the top folder itself: nothing to end
+    refused(parent, e);
+  }
+  if (depth_ == 0) entered_ = true;
+  ++depth_;
+  return folder;
+}
+
+void SinkGuard::file(Folder parent, std::string_view name, int64_t bytes) {
+  if (cutting()) return;
+  try {
+    sink_.file(parent, name, bytes);
+  } catch (const std::exception& e) {
+    refused(parent, e);
+  }
+}
+
+void SinkGuard::folderLeft(Folder folder) {
+  if (cutting()) {
+    if (depth_ == cutDepth_) cutDepth_ = 0;  // the cut folder's own end: in step again
+    --depth_;
+    return;
+  }
+  --depth_;
+  sink_.folderLeft(folder);
+}
+
+void SinkGuard::error(Folder folder, ScanError what, std::string_view name) {
+  if (cutting()) return;
+  log(kReadErrorMessage);
+  if (what == ScanError::listing) {
+    if (depth_ == 1) topBroken_ = true;
+    sink_.error(folder, what, name);
+    return;
+  }
+  try {
+    sink_.error(folder, what, name);
+  } catch (const std::exception& e) {
+    refused(folder, e);
+  }
+}
+
+void SinkGuard::folderNotEntered(Folder parent, std::string_view name) {
+  if (cutting()) return;
+  if (depth_ == 0) {  // the top folder: the scan fails, quietly
+    try {
+      sink_.folderNotEntered(parent, name);
+    } catch (const std::exception&) {
+    }
+    return;
+  }
+  log(kReadErrorMessage);
+  try {
+    sink_.folderNotEntered(parent, name);
+  } catch (const std::exception& e) {
+    refused(parent, e);
+  }
+}
+
+// The sink refused an entry of folder, the innermost one: its listing ends
+// now, as a read error of it would end it.
+void SinkGuard::refused(Folder folder, const std::exception& why) {
+  log(kReadErrorMessage);
+  sink_.error(folder, ScanError::listing, {});
+  sink_.folderLeft(folder);
+  if (depth_ == 1) {
+    topBroken_ = true;
+    stopAtTheTop(why, true);
+  }
+  cutDepth_ = depth_;
+}
+
+void SinkGuard::stopAtTheTop(const std::exception& why, bool listingBroken) {
+  topRefused_ = true;
+  refusal_ = {dynamic_cast<const std::bad_alloc*>(&why) ? ENOMEM : 0, listingBroken};
+  throw ScanStopped{};
+}
+
+}  // namespace arbolux

@@ -1,0 +1,32 @@
+#include "ui/load_failure.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace arbolux {
+
+std::string loadFailureReason(const LoadFailure& failure) {
+  return failure.error != 0 ? std::strerror(failure.error) : "Unknown error";
+}
+
+std::string loadFailureAdvice(const LoadFailure& failure) {
+  if (failure.error == ENOMEM)
+    return "Memory ran out while reading it. Please choose a smaller folder, or close other "
+           "programs and try again.";
+  if (failure.listingBroken)
+    return "Its listing broke off part-way. Please try again, or check the disk.";
+  switch (failure.error) {
+    case ENOENT: return "The folder does not exist. Please choose one that does.";
+    case ENOTDIR: return "This is not a folder. Please choose a folder.";
+    case EACCES:
+    case EPERM: return "You may not read this folder. Please choose one you have permission to read.";
+    case ELOOP: return "The path leads round a loop of links. Please choose the folder itself.";
+    case ENAMETOOLONG: return "The path is too long. Please choose a folder with a shorter path.";
+    case EMFILE:
+    case ENFILE: return "Too many files are open. Please close other programs and try again.";
+    case EIO: return "The disk could not be read. Please check the disk and try again.";
+    default: return "Please choose another folder.";
+  }
+}
+
+}  // namespace arbolux
