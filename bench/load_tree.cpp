@@ -67,8 +67,9 @@ int main(int argc, char** argv) {
 
   // The scan's file-system share: the same walk into a sink that keeps nothing.
   struct NullSink final : arbolux::ScanSink {
-    Folder folderEntered(Folder, std::string_view) override { return this; }
-    void file(Folder, std::string_view, int64_t) override {}
+    Folder folderEntered(Folder, std::string_view, const arbolux::EntryStat&) override { return this; }
+    void file(Folder, std::string_view, const arbolux::EntryStat&) override {}
+    void otherFileSystem(Folder, std::string_view, const arbolux::EntryStat&) override {}
     void folderLeft(Folder) override {}
     void error(Folder, arbolux::ScanError, std::string_view) override {}
     void folderNotEntered(Folder, std::string_view) override {}

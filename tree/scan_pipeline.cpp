@@ -39,11 +39,11 @@ class BatchWriter final : public ScanRecorder {
   std::unique_ptr<ScanRecord> batch_;
 };
 
-void walkInto(ScanQueue& queue, DescriptorBudget& budget, int fd, std::string_view name) {
+void walkInto(ScanQueue& queue, const ScanContext& context, int fd, std::string_view name) {
   std::exception_ptr error;
   try {
     BatchWriter writer(queue);
-    ScanWalker(writer, budget).walk(std::exchange(fd, -1), name);
+    ScanWalker(writer, context).walk(std::exchange(fd, -1), name);
     writer.flush();
   } catch (const ScanCancelled&) {
   } catch (...) {
@@ -55,13 +55,13 @@ void walkInto(ScanQueue& queue, DescriptorBudget& budget, int fd, std::string_vi
 
 }  // namespace
 
-void scanPipelined(SinkGuard& guard, DescriptorBudget& budget, int fd, std::string_view name) {
+void scanPipelined(SinkGuard& guard, const ScanContext& context, int fd, std::string_view name) {
   ScanQueue queue;
   std::thread walking;
   try {
-    walking = std::thread(walkInto, std::ref(queue), std::ref(budget), fd, name);
+    walking = std::thread(walkInto, std::ref(queue), std::cref(context), fd, name);
   } catch (const std::system_error&) {
-    ScanWalker(guard, budget).walk(fd, name);
+    ScanWalker(guard, context).walk(fd, name);
     return;
   }
   ScanPlayer player(guard);

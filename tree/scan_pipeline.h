@@ -6,13 +6,13 @@
 // meanwhile.
 #include <string_view>
 
-#include "tree/descriptor_budget.h"
+#include "tree/scan_walker.h"
 #include "tree/sink_guard.h"
 
 namespace arbolux {
 
 // Walks the folder open as fd (taken), named name, into guard. Falls back to
 // the walk in step when no thread can be started.
-void scanPipelined(SinkGuard& guard, DescriptorBudget& budget, int fd, std::string_view name);
+void scanPipelined(SinkGuard& guard, const ScanContext& context, int fd, std::string_view name);
 
 }  // namespace arbolux

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "tree/descriptor_budget.h"
+#include "tree/scan_parallel.h"
 #include "tree/scan_pipeline.h"
 #include "tree/scan_walker.h"
 #include "tree/sink_guard.h"
@@ -14,7 +15,10 @@ namespace arbolux {
 
 const char* const kReadErrorMessage = "An Error occured while reading this directory!";
 
-bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode) {
+namespace {
+
+bool scan(const std::string& path, ScanSink& sink, ScanMode mode, size_t threads,
+          const ScanOptions& options) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return false;
   const std::string name = leafName(path);
@@ -26,14 +30,29 @@ bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode) {
     return false;
   }
   DescriptorBudget budget(DescriptorBudget::slotsFromLimit());
+  const ScanContext context{options, budget, fstat(fd, &st) == 0 ? st.st_dev : 0};
   try {
-    if (mode == ScanMode::pipelined)
-      scanPipelined(guard, budget, fd, name);
+    if (mode == ScanMode::parallel)
+      scanParallel(guard, context, fd, name, threads);
+    else if (mode == ScanMode::pipelined)
+      scanPipelined(guard, context, fd, name);
     else
-      ScanWalker(guard, budget).walk(fd, name);
+      ScanWalker(guard, context).walk(fd, name);
   } catch (const ScanStopped&) {
   }
   return guard.succeeded();
+}
+
+}  // namespace
+
+bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode,
+                   const ScanOptions& options) {
+  return scan(path, sink, mode, 0, options);
+}
+
+bool scanDirectoryParallel(const std::string& path, ScanSink& sink, size_t threads,
+                           const ScanOptions& options) {
+  return scan(path, sink, ScanMode::parallel, threads, options);
 }
 
 std::string leafName(const std::string& path) {

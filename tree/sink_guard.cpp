@@ -7,14 +7,15 @@
 
 namespace arbolux {
 
-ScanSink::Folder SinkGuard::folderEntered(Folder parent, std::string_view name) {
+ScanSink::Folder SinkGuard::folderEntered(Folder parent, std::string_view name,
+                                          const EntryStat& stat) {
   if (cutting()) {
     ++depth_;
     return nullptr;
   }
   Folder folder = nullptr;
   try {
-    folder = sink_.folderEntered(parent, name);
+    folder = sink_.folderEntered(parent, name, stat);
   } catch (const std::exception&) {
     if (depth_ == 0) throw ScanStopped{};  // the top folder itself: nothing to end
     refused(parent);
@@ -24,10 +25,19 @@ ScanSink::Folder SinkGuard::folderEntered(Folder parent, std::string_view name) 
   return folder;
 }
 
-void SinkGuard::file(Folder parent, std::string_view name, int64_t bytes) {
+void SinkGuard::file(Folder parent, std::string_view name, const EntryStat& stat) {
   if (cutting()) return;
   try {
-    sink_.file(parent, name, bytes);
+    sink_.file(parent, name, stat);
+  } catch (const std::exception&) {
+    refused(parent);
+  }
+}
+
+void SinkGuard::otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) {
+  if (cutting()) return;
+  try {
+    sink_.otherFileSystem(parent, name, stat);
   } catch (const std::exception&) {
     refused(parent);
   }

@@ -22,10 +22,17 @@ class TreeNode : public MeshObject {
   // Folder: its listing could not be opened or broke off (what could be read
   // is below it). File: its status could not be read (size 0).
   bool unreadable = false;
+  // Folder: on another file system, not entered (it has no children).
+  bool otherFileSystem = false;
   std::string name;       // last path component, the system's bytes
   int64_t size = 0;       // kilobytes (1024 bytes), truncated; folders: all files below
   int64_t leafSize = 0;   // kilobytes of the files directly inside (files: size)
   int64_t fileCount = 0;  // files directly inside a folder
+  // File: its length; folder: that of all files below.
+  int64_t bytes = 0;
+  // File: the space it takes on disk, 0 for every name of a hard-linked
+  // file but the first in walk order; folder: that of all files below.
+  int64_t diskBytes = 0;
 
   // Layout (beamtree/layout).
   LayoutRect slotRect;

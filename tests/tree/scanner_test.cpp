@@ -65,19 +65,32 @@ struct LogRecorder {
   ~LogRecorder() { arbolux::setLogSink({}); }
 };
 
-// Scans pipelined unless told otherwise; a sink that changes the file system
-// needs the scan in step.
+// Scans in parallel (as the program does) unless told otherwise; a sink
+// that changes the file system needs the scan in step.
 struct Scan {
   bool ok = false;
   std::vector<std::string> logs;
   RecordingSink sink;
-  arbolux::ScanMode mode = arbolux::ScanMode::pipelined;
+  arbolux::ScanMode mode = arbolux::ScanMode::parallel;
+  arbolux::ScanOptions options;
   void run(const std::string& path) {
     LogRecorder recorder;
-    ok = scanDirectory(path, sink, mode);
+    ok = scanDirectory(path, sink, mode, options);
     logs = recorder.messages;
   }
 };
+
+const char* modeName(arbolux::ScanMode mode) {
+  switch (mode) {
+    case arbolux::ScanMode::parallel: return "parallel";
+    case arbolux::ScanMode::pipelined: return "pipelined";
+    case arbolux::ScanMode::inStep: return "in step";
+  }
+  return "?";
+}
+
+constexpr arbolux::ScanMode kModes[] = {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined,
+                                        arbolux::ScanMode::parallel};
 
 int openDescriptors() {
   int count = 0;
@@ -95,12 +108,18 @@ std::vector<std::string> namesBefore(const std::string& folder, const std::strin
 }
 
 // levels nested folders "d" below top, each level with the files a, m and z
-// (as long as the level's number) beside the next folder.
-void makeChainOfFolders(const std::string& top, int levels) {
+// (as long as the level's number) beside the next folder, and with
+// sideFolders also a folder "e" holding a file "f" (which the parallel scan
+// may hand to another thread).
+void makeChainOfFolders(const std::string& top, int levels, bool sideFolders = false) {
   fixtures::makeDir(top);
   int fd = fixtures::openDir(top);
   for (int level = 0; level < levels; ++level) {
     for (const char* name : {"a", "m", "z"}) makeFile(fd, name, level);
+    if (sideFolders) {
+      close(makeDir(fd, "e"));
+      makeFile(fd, "e/f", level);
+    }
     int child = makeDir(fd, "d");
     close(fd);
     fd = child;
@@ -343,8 +362,8 @@ TEST(Scanner, RefusedEntriesEndTheListingTheyAreIn) {
     size_t logs;
   } cases[] = {{"c", false, 1}, {"sub", false, 1}, {"x", true, 1}, {"top", false, 0}};
   for (const Case& c : cases) {
-    for (arbolux::ScanMode mode : {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined}) {
-      SCOPED_TRACE(mode == arbolux::ScanMode::inStep ? "in step" : "pipelined");
+    for (arbolux::ScanMode mode : kModes) {
+      SCOPED_TRACE(modeName(mode));
       Scan scan;
       scan.mode = mode;
       auto failure = [&](Recorded& node) {
@@ -461,20 +480,24 @@ TEST(Scanner, UnreadableFoldersAsAnUnprivilegedUser) {
 }
 
 // A descriptor limit far below the depth: the chain (files beside every
-// folder, so folders far above are reopened) is scanned completely, keeping
-// a quarter of the limit open at most; also when nearly all descriptors are
-// taken already (opening one fails, and the walk gives up the ones it keeps
-// and reaches their folders again later).
+// folder, so folders far above are reopened, and a side folder on every
+// level, which the parallel scan hands to other threads down to the depth
+// it hands folders over at) is scanned completely, keeping a quarter of the
+// limit open at most in the walk of one thread, and never running out in
+// the parallel one; also when nearly all descriptors are taken already
+// (opening one fails, and the walk gives up the ones it keeps and reaches
+// their folders again later).
 TEST(Scanner, DeepChainUnderALowDescriptorLimit) {
   TempDir tmp;
   std::string top = tmp / "top";
-  makeChainOfFolders(top, 10000);
+  makeChainOfFolders(top, 10000, true);
   // free: descriptors left free, -1 for all the limit allows. With nearly all
-  // taken the scan runs in step only: the pipelined walk adds only its
-  // thread, and the sanitizer build's checks on the sink's thread need a
-  // pipe of their own.
-  const std::pair<arbolux::ScanMode, int> runs[] = {
-      {arbolux::ScanMode::inStep, -1}, {arbolux::ScanMode::pipelined, -1}, {arbolux::ScanMode::inStep, 3}};
+  // taken the scan runs in step only: the other walks add threads, and the
+  // sanitizer build's checks on the sink's thread need a pipe of their own.
+  const std::pair<arbolux::ScanMode, int> runs[] = {{arbolux::ScanMode::inStep, -1},
+                                                    {arbolux::ScanMode::pipelined, -1},
+                                                    {arbolux::ScanMode::parallel, -1},
+                                                    {arbolux::ScanMode::inStep, 3}};
   for (const auto& [mode, free] : runs) {
     std::string report = fixtures::runInChild([&, mode = mode, free = free] {
       rlimit limit{};
@@ -498,13 +521,14 @@ TEST(Scanner, DeepChainUnderALowDescriptorLimit) {
       for (int fd : taken) close(fd);
       int deepest = 0;
       for (const Recorded& node : scan.sink.nodes) deepest = std::max(deepest, node.depth);
-      // A quarter of the limit kept, and a few in use.
-      const std::string kept = most <= 64 / 4 + 4 ? "" : " kept " + std::to_string(most);
+      // A quarter of the limit kept, and a few in use; in parallel some
+      // more for every thread, well below the limit.
+      const int bound = mode == arbolux::ScanMode::parallel ? 64 - 8 : 64 / 4 + 4;
+      const std::string kept = most <= bound ? "" : " kept " + std::to_string(most);
       return std::string(scan.ok ? "ok" : "failed") + " " + std::to_string(scan.logs.size()) +
              " " + std::to_string(scan.sink.nodes.size()) + " " + std::to_string(deepest) + kept;
     });
-    EXPECT_EQ(report, "ok 0 40001 10000")
-        << (mode == arbolux::ScanMode::inStep ? "in step" : "pipelined") << ", free " << free;
+    EXPECT_EQ(report, "ok 0 60001 10001") << modeName(mode) << ", free " << free;
   }
 }
 

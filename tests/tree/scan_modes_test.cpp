@@ -1,14 +1,16 @@
-// The pipelined scan against the scan in step, and a recorded scan played
-// back: the same calls in the same order, the same messages logged between
-// them and the same result, with unreadable entries and folders, links,
-// names that are not UTF-8, a deep chain, listings that span many batches
-// and refused entries anywhere among them.
+// The pipelined and the parallel scans against the scan in step, and a
+// recorded scan played back: the same calls in the same order, the same
+// messages logged between them and the same result, with unreadable entries
+// and folders, links, hard links, names that are not UTF-8, a deep chain,
+// many folders handed between threads, listings that span many batches and
+// refused entries anywhere among them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,28 @@ void makeMixedTree(const std::string& top) {
   makeDir(top + "/errors1");
   for (const char* name : {"a", "b", "c"}) makeFile(top + "/errors1/" + std::string(name), 1);
   makeDir(top + "/errors1/locked", 0000);
+  // Many folders side by side, each with files and a folder of its own:
+  // the parallel scan hands most of them to other threads.
+  makeDir(top + "/wide");
+  int wide = fixtures::openDir(top + "/wide");
+  for (int i = 0; i < 300; ++i) {
+    int folder = makeDir(wide, "w" + std::to_string(i));
+    for (const char* name : {"p", "q", "r"}) makeFile(folder, name, i * 100);
+    close(makeDir(folder, "inner"));
+    makeFile(folder, "inner/s", 5);
+    if (i % 50 == 7) fchmodat(folder, "inner", 0000, 0);
+    close(folder);
+  }
+  close(wide);
+  // A file of real blocks with a second name in another folder.
+  {
+    std::string data(10000, 'x');
+    FILE* f = std::fopen((top + "/folder/linked").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(link((top + "/folder/linked").c_str(), (top + "/wide/w3/linked").c_str()), 0);
+  }
   makeDir(top + "/errors2");
   makeDir(top + "/errors2/sealed");
   for (const char* name : {"w", "x"}) makeFile(top + "/errors2/sealed/" + std::string(name), 1);
@@ -79,15 +103,22 @@ std::string difference(const std::string& what, const std::string& inStep, const
   return "in step: " + inStep.substr(at, 120) + "\n" + what + ": " + other.substr(at, 120) + "\n";
 }
 
-// The pipelined scan, and a scan recorded and then played back, against
-// the scan in step, with the same refusals.
+// The pipelined and the parallel scans (as many threads as suit the
+// machine, one, and more than it has cores), and a scan recorded and then
+// played back, against the scan in step, with the same refusals.
 std::string compareModes(const std::string& top, const CallLogSink::FailWhen& failWhen) {
   const std::string inStep = CallLogSink(failWhen).scan(top, ScanMode::inStep);
   arbolux::ScanRecord record;
   arbolux::ScanRecorder recorder(&record);
   arbolux::scanDirectory(top, recorder);
-  return difference("pipelined", inStep, CallLogSink(failWhen).scan(top, ScanMode::pipelined)) +
-         difference("played back", inStep, CallLogSink(failWhen).play(record));
+  std::string differences =
+      difference("pipelined", inStep, CallLogSink(failWhen).scan(top, ScanMode::pipelined)) +
+      difference("parallel", inStep, CallLogSink(failWhen).scan(top, ScanMode::parallel)) +
+      difference("played back", inStep, CallLogSink(failWhen).play(record));
+  for (size_t threads : {1, 7})
+    differences += difference("parallel, " + std::to_string(threads) + " threads", inStep,
+                              CallLogSink(failWhen).scanParallel(top, threads));
+  return differences;
 }
 
 size_t count(const std::string& text, const std::string& what) {
@@ -96,7 +127,7 @@ size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(ScanPipeline, MakesTheSameCallsAsTheScanInStep) {
+TEST(ScanModes, MakeTheSameCallsAsTheScanInStep) {
   TempDir tmp;
   const std::string top = tmp / "top";
   makeMixedTree(top);
@@ -119,6 +150,11 @@ TEST(ScanPipeline, MakesTheSameCallsAsTheScanInStep) {
       {"a file far into many batches", line(" m5000 ")},
       {"a file of the last batch", line(" m8999 ")},
       {"a folder with unreadable entries", line(" errors2 #")},
+      {"a folder handed to another thread", line(" w17 #")},
+      {"a file in a folder handed over", line(" w40 ")},
+      {"a file in the folder of many handed over", ending(" q 15000")},
+      {"the folder of many handed over", line(" wide #")},
+      {"a second hard link", line(" linked 10000 ")},
       {"an unlistable folder", ending(" locked")},
       {"an unlistable folder in the top folder", ending(" lockedHere")},
       {"an unreadable entry", line("entry error ")},
@@ -138,18 +174,21 @@ TEST(ScanPipeline, MakesTheSameCallsAsTheScanInStep) {
     return result;
   });
   chmod((top + "/errors2/sealed").c_str(), 0755);
-  // Eight read errors: six unlistable folders (one in the top folder, one in
-  // errors1, four down the chain) and the two entries of sealed. Folders
-  // entered: the 10,000 of the chain, 4 holding an unlistable one, 7 more.
-  EXPECT_EQ(report, "ok 8 10011\n");
+  // Fourteen read errors: twelve unlistable folders (one in the top folder,
+  // one in errors1, four down the chain, six in wide) and the two entries of
+  // sealed. Folders entered: the 10,000 of the chain, 4 holding an
+  // unlistable one, 8 more, and 300 + 294 in wide.
+  EXPECT_EQ(report, "ok 14 10606\n");
 }
 
 // A refusal in a listing that later fails on its own, found only after the
 // walk has gone far below it: the listing ends at the refusal, with one
 // error, and its parent goes on. The folder below the failing one
 // holds more entries than the walk may run ahead of the sink, so the folders
-// are moved (from the failing call) while the walk is still below them.
-TEST(ScanPipeline, RefusalInAListingThatFailsLater) {
+// are moved (from the failing call) while the walk is still below them. The
+// chain has one folder a level, so the parallel scan walks it on one thread,
+// as the pipelined one does, and no mode may differ.
+TEST(ScanModes, RefusalInAListingThatFailsLater) {
   TempDir tmp;
   const std::string top = tmp / "top";
   makeDir(top);
@@ -166,25 +205,27 @@ TEST(ScanPipeline, RefusalInAListingThatFailsLater) {
   // Only moved from the failing call, the folder is found again below the
   // top; moved with its parent, its listing fails when the walk comes back.
   for (bool moveTheFolder : {false, true}) {
-    std::string texts[2];
-    for (ScanMode mode : {ScanMode::inStep, ScanMode::pipelined}) {
+    std::string texts[3];
+    for (ScanMode mode : {ScanMode::inStep, ScanMode::pipelined, ScanMode::parallel}) {
       // Folder #102 is the one at depth 101.
       CallLogSink sink([&](long, const std::string& line) {
-        if (!line.ends_with(" #102")) return false;
+        if (line.find(" d #102 ") == std::string::npos) return false;
         EXPECT_EQ(rename(level101.c_str(), (top + "/elsewhere").c_str()), 0);
         if (moveTheFolder) {
           EXPECT_EQ(rename(level100.c_str(), (level99 + "/gone").c_str()), 0);
         }
         return true;
       });
-      texts[mode == ScanMode::pipelined] = sink.scan(top, mode);
+      texts[static_cast<int>(mode)] = sink.scan(top, mode);
       if (moveTheFolder) rename((level99 + "/gone").c_str(), level100.c_str());
       rename((top + "/elsewhere").c_str(), level101.c_str());
     }
-    EXPECT_EQ(texts[0].substr(0, 3), "ok\n") << moveTheFolder;
-    EXPECT_EQ(count(texts[0], "\nlog "), 1u) << moveTheFolder;
-    EXPECT_EQ(count(texts[0], "\nfolder "), 102u) << moveTheFolder;
-    EXPECT_TRUE(texts[0] == texts[1]) << moveTheFolder;
+    const std::string& inStep = texts[static_cast<int>(ScanMode::inStep)];
+    EXPECT_EQ(inStep.substr(0, 3), "ok\n") << moveTheFolder;
+    EXPECT_EQ(count(inStep, "\nlog "), 1u) << moveTheFolder;
+    EXPECT_EQ(count(inStep, "\nfolder "), 102u) << moveTheFolder;
+    for (ScanMode mode : {ScanMode::pipelined, ScanMode::parallel})
+      EXPECT_TRUE(texts[static_cast<int>(mode)] == inStep) << moveTheFolder;
   }
 }
 
