@@ -7,6 +7,7 @@
 
 #include "app/orbit_view.h"
 #include "engine/scene.h"
+#include "tree/scan_options.h"
 #include "tree/tree_node.h"
 
 namespace arbolux {
@@ -56,6 +57,7 @@ class RevivavoDcene : public Scene {
   void setOrtho(bool checked);
   void setFog(bool checked);
 
+  ScanOptions scanOptions;           // what every load leaves out
   TreeNode* treeRoot = nullptr;      // the loaded tree (null: none), an object of the scene
   TreeNode* selectedNode = nullptr;  // the node under the mouse in the last frame
   Dialog* controlPanel = nullptr;    // not owned

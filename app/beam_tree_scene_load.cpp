@@ -46,15 +46,19 @@ TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
   return attachNode(*this, parent, isFile, false);
 }
 
-bool scanIntoScene(RevivavoDcene& scene, const std::string& path) {
-  TreeNodeSink sink(
-      [&scene](SceneObject* parent, bool isFile) { return attachNode(scene, parent, isFile, true); },
-      &scene.getRootObject(), &scene.treeRoot);
-  return scanDirectory(path, sink);
+TreeNodeSink::Factory sceneNodeFactory(RevivavoDcene& scene) {
+  return [&scene](SceneObject* parent, bool isFile) {
+    return attachNode(scene, parent, isFile, true);
+  };
+}
+
+bool scanIntoScene(RevivavoDcene& scene, const std::string& path, const ScanOptions& options) {
+  TreeNodeSink sink(sceneNodeFactory(scene), &scene.getRootObject(), &scene.treeRoot);
+  return scanDirectory(path, sink, ScanMode::parallel, options);
 }
 
 bool RevivavoDcene::scanAndBuild(const std::string& path) {
-  if (!scanIntoScene(*this, path)) return false;
+  if (!scanIntoScene(*this, path, scanOptions)) return false;
   sumSizes(*treeRoot);
   layoutSlots(*treeRoot, LayoutRect{-10.0f, 10.0f, -5.0f, 5.0f}, true);
   buildBeamTree(*treeRoot, true);

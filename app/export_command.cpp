@@ -3,11 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <vector>
 
 #include "app/beam_tree_scene.h"
+#include "app/command_line.h"
+#include "tree/scan_file_writer.h"
+#include "tree/scanner.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
@@ -175,7 +179,10 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
     if (next == node->children.size()) {
-      w.raw(node->unreadable ? "],\"unreadable\":true}" : "]}");
+      w.raw("]");
+      if (node->unreadable) w.raw(",\"unreadable\":true");
+      if (node->otherFileSystem) w.raw(",\"otherFileSystem\":true");
+      w.raw("}");
       stack.pop_back();
       continue;
     }
@@ -187,8 +194,9 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   w.raw("}\n");
 }
 
-int exportTree(const std::string& file, const std::string& dir) {
+int exportTree(const std::string& file, const std::string& dir, const ScanOptions& scan) {
   RevivavoDcene scene;
+  scene.scanOptions = scan;
   if (!scene.scanAndBuild(dir)) {
     std::fputs(loadFailedText(), stderr);
     return 1;
@@ -202,6 +210,31 @@ int exportTree(const std::string& file, const std::string& dir) {
   if (out) writeTreeJson(out, *scene.treeRoot);
   out.close();
   if (!out) {
+    std::fprintf(stderr, "Cannot write %s\n", file.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// The writer takes a stream, so the file can later be written whole or not
+// at all through another one.
+int exportScan(const std::string& file, const std::string& dir, const ScanOptions& scan) {
+  std::ofstream stream;
+  if (file != "-") stream.open(file, std::ios::binary | std::ios::trunc);
+  std::ostream& out = file == "-" ? std::cout : stream;
+  bool written = false;
+  if (out) {
+    ScanFileWriter writer(out, versionText(), static_cast<int64_t>(std::time(nullptr)),
+                          ScanFileWriter::topPrefixOf(dir));
+    if (!scanDirectory(dir, writer, ScanMode::parallel, scan)) {
+      if (file != "-") std::remove(file.c_str());
+      std::fputs(loadFailedText(), stderr);
+      return 1;
+    }
+    written = writer.finish();
+  }
+  if (file != "-") stream.close();
+  if (!written || !out) {
     std::fprintf(stderr, "Cannot write %s\n", file.c_str());
     return 1;
   }

@@ -121,8 +121,12 @@ int arboluxMain(int argc, char** argv) {
   application.log(texts::kLogStarting);
   application.log(texts::kLogSoundStarting);
   if (!options().exportFile.empty()) {
-    return exportTree(options().exportFile, options().exportDirectory);
+    return exportTree(options().exportFile, options().exportDirectory, options().scan);
   }
+  if (!options().exportScanFile.empty()) {
+    return exportScan(options().exportScanFile, options().exportScanDirectory, options().scan);
+  }
+  application.getRevivavoDcene().scanOptions = options().scan;
   soundInit(44100, 32, 0);
   soundSetDistanceFactor(1.0f);
   if (!configure()) return 1;

@@ -1,9 +1,15 @@
-// Times a directory load phase by phase against du on the same tree:
-//   load_tree DIR [--du-runs N]
-// Prints the wall time of `du -sk DIR` (best of N after one warm-up run), of
-// the scan (pipelined, as a load runs it), the folder sums, the layout and
-// the beam build, the peak RSS and the bytes of peak RSS per node.
+// Times a directory load against the terminal tools on the same tree:
+//   load_tree [DIR [ENTRIES]] [--runs N]
+// DIR (default /tmp/bench1m) is generated with ENTRIES entries (default
+// 1,000,000) when it does not exist. After one warm-up run of each, the
+// whole load (scan with nodes, sums, layout, build), `gdu -n -p DIR` and
+// `du -sk DIR` run N times (default 3) in turn; the best of each is printed,
+// the load also as a multiple of the others. Then the load's parts on their
+// own: the walk without nodes (in parallel and in step), the nodes made from
+// a recorded scan, and reading a scan file of the tree (written once with
+// the scan-file writer) with and without nodes; then peak memory per node.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,14 +18,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_load.h"
-#include "tree/scanner.h"
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
 #include "engine/renderer.h"
+#include "tests/support/fixtures.h"
+#include "tree/scan_file_writer.h"
+#include "tree/scan_parallel.h"
+#include "tree/scan_record.h"
+#include "tree/scanner.h"
+#include "tree/tree_sink.h"
 #include "tree/tree_sizes.h"
 
 namespace {
@@ -30,17 +44,25 @@ double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Wall time of `du -sk dir`, its output discarded.
-double timeDu(const std::string& dir) {
+double timed(const std::function<void()>& run) {
+  auto start = Clock::now();
+  run();
+  return since(start);
+}
+
+// Wall time of a command, its output discarded; a negative time when it
+// could not run.
+double timeCommand(const char* program, const char* const* args) {
   auto start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
-    execlp("du", "du", "-sk", dir.c_str(), static_cast<char*>(nullptr));
+    execvp(program, const_cast<char* const*>(args));
     _exit(127);
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
   return since(start);
 }
 
@@ -50,73 +72,155 @@ long peakRssKilobytes() {
   return usage.ru_maxrss;
 }
 
+// A sink that keeps nothing: what a scan costs without nodes.
+struct NullSink final : arbolux::ScanSink {
+  Folder folderEntered(Folder, std::string_view, const arbolux::EntryStat&) override { return this; }
+  void file(Folder, std::string_view, const arbolux::EntryStat&) override {}
+  void folderLeft(Folder) override {}
+  void error(Folder, arbolux::ScanError, std::string_view) override {}
+  void folderNotEntered(Folder, std::string_view) override {}
+  void otherFileSystem(Folder, std::string_view, const arbolux::EntryStat&) override {}
+};
+
+// The parts of one whole load, and its peak memory.
+struct Load {
+  double scan = 0, sums = 0, layout = 0, build = 0;
+  double total() const { return scan + sums + layout + build; }
+  size_t nodes = 0;
+  long rssBefore = 0, rss = 0;
+};
+
+// The steps of RevivavoDcene::scanAndBuild one by one, as the program runs
+// them (the scene's teardown is not timed).
+Load loadOnce(const std::string& dir) {
+  Load load;
+  load.rssBefore = peakRssKilobytes();
+  auto scene = std::make_unique<arbolux::RevivavoDcene>();
+  bool ok = true;
+  load.scan = timed([&] { ok = arbolux::scanIntoScene(*scene, dir); });
+  if (!ok) {
+    std::fprintf(stderr, "load_tree: the scan of %s failed\n", dir.c_str());
+    std::exit(1);
+  }
+  load.sums = timed([&] { arbolux::sumSizes(*scene->treeRoot); });
+  load.layout =
+      timed([&] { arbolux::layoutSlots(*scene->treeRoot, {-10.0f, 10.0f, -5.0f, 5.0f}, true); });
+  load.build = timed([&] { arbolux::buildBeamTree(*scene->treeRoot, true); });
+  load.nodes = scene->getAllObjects().size();
+  load.rss = peakRssKilobytes();
+  return load;
+}
+
+// Nodes made from a recorded scan, as a load's sink makes them.
+double nodesFromRecord(const arbolux::ScanRecord& record) {
+  arbolux::RevivavoDcene scene;
+  arbolux::TreeNodeSink sink(arbolux::sceneNodeFactory(scene), &scene.getRootObject(),
+                             &scene.treeRoot);
+  return timed([&] { arbolux::ScanPlayer(sink).play(record); });
+}
+
+void best(double* best, double value) {
+  if (value >= 0 && (*best < 0 || value < *best)) *best = value;
+}
+
+std::string ratio(double load, double other) {
+  if (other <= 0) return "";
+  char text[64];
+  std::snprintf(text, sizeof text, " = %.2f x", load / other);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s DIR [--du-runs N]\n", argv[0]);
-    return 2;
+  std::string dir = "/tmp/bench1m";
+  long long entries = 1000000;
+  int runs = 3;
+  int positional = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (positional == 0) {
+      dir = argv[i];
+      ++positional;
+    } else if (positional == 1) {
+      entries = std::atoll(argv[i]);
+      ++positional;
+    } else {
+      std::fprintf(stderr, "usage: %s [DIR [ENTRIES]] [--runs N]\n", argv[0]);
+      return 2;
+    }
   }
-  const std::string dir = argv[1];
-  int duRuns = 3;
-  if (argc > 3 && !std::strcmp(argv[2], "--du-runs")) duRuns = std::max(1, std::atoi(argv[3]));
-
-  timeDu(dir);  // warms the caches for both
-  double du = 1e30;
-  for (int i = 0; i < duRuns; ++i) du = std::min(du, timeDu(dir));
-
-  // The scan's file-system share: the same walk into a sink that keeps nothing.
-  struct NullSink final : arbolux::ScanSink {
-    Folder folderEntered(Folder, std::string_view, const arbolux::EntryStat&) override { return this; }
-    void file(Folder, std::string_view, const arbolux::EntryStat&) override {}
-    void otherFileSystem(Folder, std::string_view, const arbolux::EntryStat&) override {}
-    void folderLeft(Folder) override {}
-    void error(Folder, arbolux::ScanError, std::string_view) override {}
-    void folderNotEntered(Folder, std::string_view) override {}
-  } nullSink;
-  auto walkStart = Clock::now();
-  arbolux::scanDirectory(dir, nullSink, arbolux::ScanMode::inStep);
-  const double walk = since(walkStart);
-
-  const long rssBefore = peakRssKilobytes();
-  arbolux::RevivavoDcene scene;
-  auto start = Clock::now();
-  // The steps of scanAndBuild, one by one.
-  bool ok = arbolux::scanIntoScene(scene, dir);
-  double scan = since(start);
-  if (!ok) {
-    std::fprintf(stderr, "load_tree: the scan failed\n");
-    return 1;
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) {
+    std::printf("generating %s with %lld entries\n", dir.c_str(), entries);
+    fixtures::generateTree(dir, entries);
   }
-  auto t = Clock::now();
-  arbolux::sumSizes(*scene.treeRoot);
-  double sums = since(t);
-  t = Clock::now();
-  arbolux::layoutSlots(*scene.treeRoot, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
-  double layout = since(t);
-  t = Clock::now();
-  arbolux::buildBeamTree(*scene.treeRoot, true);
-  double build = since(t);
-  double total = since(start);
-  const long rss = peakRssKilobytes();
 
-  const size_t nodes = scene.getAllObjects().size();
-  std::printf("tree %s: %zu nodes\n", dir.c_str(), nodes);
-  std::printf("du -sk        %8.3f s (best of %d)\n", du, duRuns);
-  std::printf("scan          %8.3f s (the walk alone in step, without nodes: %.3f s)\n", scan,
-              walk);
-  std::printf("sums          %8.3f s\n", sums);
-  std::printf("layout        %8.3f s\n", layout);
-  std::printf("build         %8.3f s\n", build);
-  std::printf("whole load    %8.3f s = %.2f x du\n", total, total / du);
-  std::printf("peak RSS      %8.1f MB (%.1f MB before the load)\n", rss / 1024.0,
-              rssBefore / 1024.0);
-  std::printf("per node      %8.0f bytes of peak RSS (%.0f bytes of the load's growth)\n",
-              rss * 1024.0 / static_cast<double>(nodes),
-              (rss - rssBefore) * 1024.0 / static_cast<double>(nodes));
-  std::printf("object sizes  TreeNode %zu, MeshRenderer %zu, CylinderMesh %zu bytes\n",
+  const char* gduArgs[] = {"gdu", "-n", "-p", dir.c_str(), nullptr};
+  const char* duArgs[] = {"du", "-sk", dir.c_str(), nullptr};
+  // Warm-up: the caches hold the tree for every run that follows.
+  double gdu = timeCommand("gdu", gduArgs) < 0 ? -2.0 : -1.0;
+  timeCommand("du", duArgs);
+  const Load first = loadOnce(dir);
+  double du = -1.0;
+  Load fastest;
+  fastest.scan = 1e30;
+  for (int run = 0; run < runs; ++run) {
+    Load load = loadOnce(dir);
+    if (load.total() < fastest.total()) fastest = load;
+    if (gdu > -2.0) best(&gdu, timeCommand("gdu", gduArgs));
+    best(&du, timeCommand("du", duArgs));
+  }
+
+  NullSink nullSink;
+  double walkParallel = -1, walkInStep = -1, nodes = -1, readFile = -1, readFileNodes = -1;
+  arbolux::ScanRecord record;
+  arbolux::ScanRecorder recorder(&record);
+  arbolux::scanDirectory(dir, recorder);
+  const std::string scanFile = "/tmp/load_tree_scan.json";
+  {
+    std::ofstream out(scanFile, std::ios::binary | std::ios::trunc);
+    arbolux::ScanFileWriter writer(out, "bench", 0, arbolux::ScanFileWriter::topPrefixOf(dir));
+    arbolux::ScanPlayer(writer).play(record);
+    writer.finish();
+  }
+  for (int run = 0; run < runs; ++run) {
+    best(&walkParallel, timed([&] { arbolux::scanDirectory(dir, nullSink); }));
+    best(&walkInStep,
+         timed([&] { arbolux::scanDirectory(dir, nullSink, arbolux::ScanMode::inStep); }));
+    best(&nodes, nodesFromRecord(record));
+    best(&readFile, timed([&] { arbolux::scanDirectory(scanFile, nullSink); }));
+    auto scene = std::make_unique<arbolux::RevivavoDcene>();
+    best(&readFileNodes, timed([&] { arbolux::scanIntoScene(*scene, scanFile); }));
+  }
+  std::remove(scanFile.c_str());
+
+  std::printf("tree %s: %zu nodes; best of %d, in turn\n", dir.c_str(), fastest.nodes, runs);
+  if (gdu > 0)
+    std::printf("gdu -n -p      %8.3f s\n", gdu);
+  else
+    std::printf("gdu -n -p      not run (gdu is not installed: apt-get install gdu)\n");
+  std::printf("du -sk         %8.3f s\n", du);
+  std::printf("whole load     %8.3f s%s gdu%s du\n", fastest.total(),
+              ratio(fastest.total(), gdu).c_str(), ratio(fastest.total(), du).c_str());
+  std::printf("  scan, nodes  %8.3f s\n", fastest.scan);
+  std::printf("  sums         %8.3f s\n", fastest.sums);
+  std::printf("  layout       %8.3f s\n", fastest.layout);
+  std::printf("  build        %8.3f s\n", fastest.build);
+  std::printf("parts on their own\n");
+  std::printf("  walk         %8.3f s in parallel (%zu walking threads), %.3f s in step\n",
+              walkParallel, arbolux::walkingThreads(), walkInStep);
+  std::printf("  nodes        %8.3f s from a recorded scan\n", nodes);
+  std::printf("  scan file    %8.3f s read without nodes, %.3f s with nodes\n", readFile,
+              readFileNodes);
+  std::printf("peak RSS       %8.1f MB after the first load (%.1f MB before it)\n",
+              first.rss / 1024.0, first.rssBefore / 1024.0);
+  std::printf("per node       %8.0f bytes of the first load's growth\n",
+              (first.rss - first.rssBefore) * 1024.0 / static_cast<double>(first.nodes));
+  std::printf("object sizes   TreeNode %zu, MeshRenderer %zu, CylinderMesh %zu bytes\n",
               sizeof(arbolux::TreeNode), sizeof(arbolux::MeshRenderer),
               sizeof(arbolux::CylinderMesh));
   std::fflush(stdout);
-  std::_Exit(0);  // the tree's teardown is not part of the measurement
+  std::_Exit(0);  // the teardown of what is left is not part of the measurement
 }

@@ -29,7 +29,10 @@ struct EntryStat {
   // is the same (dev, ino) under each of them.
   uint64_t dev = 0;
   uint64_t ino = 0;
-  uint64_t nlink = 1;
+  uint32_t nlink = 1;
+  // Folder: its listing is known to have broken off when it was read (a
+  // listing error will end it); for writers that must say so up front.
+  bool brokenListing = false;
 };
 
 enum class ScanError : uint8_t {

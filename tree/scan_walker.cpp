@@ -15,7 +15,8 @@ namespace {
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 EntryStat entryStatOf(const struct stat& st) {
-  return {st.st_size, static_cast<int64_t>(st.st_blocks) * 512, st.st_dev, st.st_ino, st.st_nlink};
+  const uint32_t links = st.st_nlink > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(st.st_nlink);
+  return {st.st_size, static_cast<int64_t>(st.st_blocks) * 512, st.st_dev, st.st_ino, links, false};
 }
 
 }  // namespace
@@ -105,7 +106,9 @@ bool ScanWalker::enter(int fd, std::string_view topName) {
     parent = above.folder;
     name = above.listing.nameView(above.next);
   }
-  stack_.back().folder = sink_.folderEntered(parent, name, entryStatOf(st));
+  EntryStat stat = entryStatOf(st);
+  stat.brokenListing = stack_.back().listing.errorAt() != DirListing::kNoError;
+  stack_.back().folder = sink_.folderEntered(parent, name, stat);
   return true;
 }
 

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 
+#include "base/log.h"
 #include "tree/descriptor_budget.h"
+#include "tree/scan_file_reader.h"
 #include "tree/scan_parallel.h"
 #include "tree/scan_pipeline.h"
 #include "tree/scan_walker.h"
@@ -17,8 +20,26 @@ const char* const kReadErrorMessage = "An Error occured while reading this direc
 
 namespace {
 
+// A scan file read as if its folder were scanned; a malformed one is logged
+// and told on standard error as well (the log is usually discarded).
+bool readScan(const std::string& path, ScanSink& sink, const ScanOptions& options) {
+  SinkGuard guard(sink);
+  std::string problem;
+  bool read = true;
+  try {
+    read = readScanFile(path, guard, options, &problem);
+  } catch (const ScanStopped&) {
+  }
+  if (!read && !problem.empty()) {
+    log(problem);
+    std::fprintf(stderr, "%s\n", problem.c_str());
+  }
+  return read && guard.succeeded();
+}
+
 bool scan(const std::string& path, ScanSink& sink, ScanMode mode, size_t threads,
           const ScanOptions& options) {
+  if (isScanFile(path)) return readScan(path, sink, options);
   struct stat st;
   if (stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return false;
   const std::string name = leafName(path);

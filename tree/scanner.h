@@ -47,9 +47,12 @@ enum class ScanMode {
   inStep,
 };
 
-// Scans the folder at path (the path itself may be or pass through links).
-// True when the top folder was entered and its own listing read to its end
-// (entries below it may still have been unreadable).
+// Scans the folder at path (the path itself may be or pass through links),
+// or reads the scan file at path (tree/scan_file_reader.h) as if the folder
+// it describes were scanned (in any mode). True when the top folder was
+// entered and its own listing read to its end (entries below it may still
+// have been unreadable); a malformed scan file fails, and what is wrong
+// with it is logged and written to standard error.
 bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode = ScanMode::parallel,
                    const ScanOptions& options = {});
 // The same in the parallel mode with this many walking threads (0: as many

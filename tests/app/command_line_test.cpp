@@ -81,6 +81,19 @@ TEST(CommandLine, ExportTakesFileAndDirectory) {
   EXPECT_TRUE(options().directory.empty());
 }
 
+TEST(CommandLine, ScanFileAndScanOptions) {
+  ASSERT_EQ(parse({"--export-scan", "out.json", "/data", "--one-file-system", "--exclude", "*.o",
+                   "--exclude=.git"}),
+            ParseResult::Run);
+  EXPECT_EQ(options().exportScanFile, "out.json");
+  EXPECT_EQ(options().exportScanDirectory, "/data");
+  EXPECT_TRUE(options().scan.oneFileSystem);
+  EXPECT_EQ(options().scan.excludes, (std::vector<std::string>{"*.o", ".git"}));
+  ASSERT_EQ(parse({}), ParseResult::Run);
+  EXPECT_FALSE(options().scan.oneFileSystem);
+  EXPECT_TRUE(options().scan.excludes.empty());
+}
+
 TEST(CommandLine, DoubleDashEndsSwitches) {
   ASSERT_EQ(parse({"--", "--odd-folder"}), ParseResult::Run);
   EXPECT_EQ(options().directory, "--odd-folder");
@@ -112,6 +125,11 @@ TEST(CommandLine, FaultsSayWhatIsWrongThenTheUsage) {
       {{"--mouse", "1,b"}, "--mouse"},
       {{"--view", "3d"}, "3d"},
       {{"--export", "out.json"}, "--export"},
+      {{"--export-scan", "out.json"}, "--export-scan"},
+      {{"--export", "-", "a", "--export-scan", "b", "c"}, "--export-scan"},
+      {{"--exclude"}, "--exclude"},
+      {{"--exclude="}, "--exclude"},
+      {{"--one-file-system=1"}, "--one-file-system"},
       {{"--snapshot"}, "--snapshot"},
       {{"--log=yes"}, "--log"},
       {{"a", "b"}, "b"},

@@ -75,7 +75,7 @@ class CallLogSink : public arbolux::ScanSink {
   static std::string statText(const arbolux::EntryStat& stat) {
     return std::to_string(stat.bytes) + " " + std::to_string(stat.diskBytes) + " " +
            std::to_string(stat.nlink) + " " + std::to_string(stat.dev) + ":" +
-           std::to_string(stat.ino);
+           std::to_string(stat.ino) + (stat.brokenListing ? " broken" : "");
   }
   static std::string idOf(Folder folder) {
     return "#" + std::to_string(reinterpret_cast<size_t>(folder));
