@@ -175,8 +175,14 @@ bool ScanFileHandler::Key(const char* text, size_t length, bool) {
   if (skipDepth_ > 0) return true;
   const std::string_view key(text, length);
   member_ = Member::other;
-  for (size_t i = 0; i < std::size(kMemberNames); ++i)
-    if (key == kMemberNames[i]) member_ = static_cast<Member>(i);
+  // Most names differ in length or first letter from the key.
+  for (size_t i = 0; i < std::size(kMemberNames); ++i) {
+    const std::string_view name = kMemberNames[i];
+    if (name.size() == length && name[0] == text[0] && name == key) {
+      member_ = static_cast<Member>(i);
+      break;
+    }
+  }
   return true;
 }
 
@@ -207,8 +213,9 @@ bool ScanFileHandler::StartArray() {
     skipDepth_ = 1;
     return true;
   }
+  const uint64_t dev = parent.dev;  // before the vector may move it
   folders_.emplace_back();
-  folders_.back().dev = parent.dev;
+  folders_.back().dev = dev;
   return true;
 }
 

@@ -39,29 +39,29 @@ class BatchWriter final : public ScanRecorder {
   std::unique_ptr<ScanRecord> batch_;
 };
 
-void walkInto(ScanQueue& queue, const ScanContext& context, int fd, std::string_view name) {
+// The producing thread: everything produce reports, in batches.
+void produceInto(ScanQueue& queue, const Producer& produce) {
   std::exception_ptr error;
   try {
     BatchWriter writer(queue);
-    ScanWalker(writer, context).walk(std::exchange(fd, -1), name);
+    produce(writer);
     writer.flush();
   } catch (const ScanCancelled&) {
   } catch (...) {
     error = std::current_exception();
   }
-  if (fd >= 0) close(fd);  // the writer could not be made
   queue.close(error);
 }
 
 }  // namespace
 
-void scanPipelined(SinkGuard& guard, const ScanContext& context, int fd, std::string_view name) {
+void runPipelined(SinkGuard& guard, const Producer& produce) {
   ScanQueue queue;
-  std::thread walking;
+  std::thread producing;
   try {
-    walking = std::thread(walkInto, std::ref(queue), std::cref(context), fd, name);
+    producing = std::thread(produceInto, std::ref(queue), std::cref(produce));
   } catch (const std::system_error&) {
-    ScanWalker(guard, context).walk(fd, name);
+    produce(guard);
     return;
   }
   ScanPlayer player(guard);
@@ -72,11 +72,23 @@ void scanPipelined(SinkGuard& guard, const ScanContext& context, int fd, std::st
     }
   } catch (...) {
     queue.cancel();
-    walking.join();
+    producing.join();
     throw;
   }
-  walking.join();
+  producing.join();
   if (queue.error()) std::rethrow_exception(queue.error());
+}
+
+void scanPipelined(SinkGuard& guard, const ScanContext& context, int fd, std::string_view name) {
+  try {
+    runPipelined(guard, [&](ScanSink& sink) {
+      ScanWalker(sink, context).walk(std::exchange(fd, -1), name);
+    });
+  } catch (...) {
+    if (fd >= 0) close(fd);  // the walk did not start
+    throw;
+  }
+  if (fd >= 0) close(fd);
 }
 
 }  // namespace arbolux

@@ -20,14 +20,15 @@ const char* const kReadErrorMessage = "An Error occured while reading this direc
 
 namespace {
 
-// A scan file read as if its folder were scanned; a malformed one is logged
-// and told on standard error as well (the log is usually discarded).
+// A scan file read as if its folder were scanned, on a thread of its own
+// ahead of the sink; a malformed one is logged and told on standard error as
+// well (the log is usually discarded).
 bool readScan(const std::string& path, ScanSink& sink, const ScanOptions& options) {
   SinkGuard guard(sink);
   std::string problem;
   bool read = true;
   try {
-    read = readScanFile(path, guard, options, &problem);
+    runPipelined(guard, [&](ScanSink& into) { read = readScanFile(path, into, options, &problem); });
   } catch (const ScanStopped&) {
   }
   if (!read && !problem.empty()) {
