@@ -6,6 +6,7 @@
 // refused entries anywhere among them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tests/tree/call_log_sink.h"
+#include "tests/tree/test_trees.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/unprivileged.h"
 #include "tree/scan_record.h"
@@ -27,72 +29,7 @@ using fixtures::CallLogSink;
 using fixtures::makeDir;
 using fixtures::makeFile;
 using fixtures::TempDir;
-
-// Files and folders of every kind below top, unreadable ones among them.
-void makeMixedTree(const std::string& top) {
-  makeDir(top);
-  makeDir(top + "/lockedHere", 0000);
-  for (const std::string name : {"plain", "caf\xE9.txt", "\xFF\xFE", "tab\there", ".hidden"})
-    makeFile(top + "/" + name, static_cast<int64_t>(name.size()) * 1000);
-  makeDir(top + "/folder");
-  makeFile(top + "/folder/x", 10);
-  for (const auto& [target, link] : {std::pair{"plain", "toFile"}, {"folder", "toFolder"},
-                                     {"/nowhere/at/all", "dangling"}, {"loopB", "loopA"},
-                                     {"loopA", "loopB"}})
-    ASSERT_EQ(symlink(target, (top + "/" + link).c_str()), 0);
-  makeDir(top + "/many");
-  int many = fixtures::openDir(top + "/many");
-  for (int i = 0; i < 9000; ++i) makeFile(many, "m" + std::to_string(i), i);
-  close(many);
-  makeDir(top + "/errors1");
-  for (const char* name : {"a", "b", "c"}) makeFile(top + "/errors1/" + std::string(name), 1);
-  makeDir(top + "/errors1/locked", 0000);
-  // Many folders side by side, each with files and a folder of its own:
-  // the parallel scan hands most of them to other threads.
-  makeDir(top + "/wide");
-  int wide = fixtures::openDir(top + "/wide");
-  for (int i = 0; i < 300; ++i) {
-    int folder = makeDir(wide, "w" + std::to_string(i));
-    for (const char* name : {"p", "q", "r"}) makeFile(folder, name, i * 100);
-    close(makeDir(folder, "inner"));
-    makeFile(folder, "inner/s", 5);
-    if (i % 50 == 7) fchmodat(folder, "inner", 0000, 0);
-    close(folder);
-  }
-  close(wide);
-  // A file of real blocks with a second name in another folder.
-  {
-    std::string data(10000, 'x');
-    FILE* f = std::fopen((top + "/folder/linked").c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(data.data(), 1, data.size(), f);
-    std::fclose(f);
-    ASSERT_EQ(link((top + "/folder/linked").c_str(), (top + "/wide/w3/linked").c_str()), 0);
-  }
-  makeDir(top + "/errors2");
-  makeDir(top + "/errors2/sealed");
-  for (const char* name : {"w", "x"}) makeFile(top + "/errors2/sealed/" + std::string(name), 1);
-  chmod((top + "/errors2/sealed").c_str(), 0444);
-  // 10,000 nested folders; every 1000th level also holds files (listed
-  // around the next folder) and every 2500th a folder with an unlistable one.
-  makeDir(top + "/chain");
-  int fd = fixtures::openDir(top + "/chain");
-  for (int level = 0; level < 10000; ++level) {
-    if (level % 1000 == 0)
-      for (const char* name : {"a", "m", "z"}) makeFile(fd, name, level);
-    if (level % 2500 == 1250) {
-      int x = makeDir(fd, "x" + std::to_string(level));
-      close(makeDir(x, "locked"));
-      fchmodat(x, "locked", 0000, 0);
-      close(x);
-    }
-    int child = makeDir(fd, "c");
-    close(fd);
-    fd = child;
-  }
-  makeFile(fd, "leaf", 2048);
-  close(fd);
-}
+using fixtures::makeMixedTree;
 
 // "" when both texts are the same, else where they first differ.
 std::string difference(const std::string& what, const std::string& inStep, const std::string& other) {
@@ -179,6 +116,29 @@ TEST(ScanModes, MakeTheSameCallsAsTheScanInStep) {
   // sealed. Folders entered: the 10,000 of the chain, 4 holding an
   // unlistable one, 8 more, and 300 + 294 in wide.
   EXPECT_EQ(report, "ok 14 10606\n");
+}
+
+// Under a descriptor limit far below the depth, with folders to hand over on
+// every level (down to the depth folders are handed over at, and far
+// below), every mode makes the calls of the scan in step.
+TEST(ScanModes, DeepChainUnderALowDescriptorLimit) {
+  TempDir tmp;
+  const std::string top = tmp / "top";
+  fixtures::makeChainOfFolders(top, 3000, true);
+  const std::string report = fixtures::runInChild([&] {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = 64;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("setrlimit failed");
+    const std::string inStep = CallLogSink().scan(top, ScanMode::inStep);
+    std::string result = inStep.substr(0, inStep.find('\n')) + " " +
+                         std::to_string(count(inStep, "\nfolder ")) + "\n";
+    result += difference("pipelined", inStep, CallLogSink().scan(top, ScanMode::pipelined));
+    result += difference("parallel", inStep, CallLogSink().scan(top, ScanMode::parallel));
+    result += difference("parallel, 7 threads", inStep, CallLogSink().scanParallel(top, 7));
+    return result;
+  });
+  EXPECT_EQ(report, "ok 6001\n");
 }
 
 // A refusal in a listing that later fails on its own, found only after the

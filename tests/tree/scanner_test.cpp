@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "base/log.h"
 #include "tests/support/fixtures.h"
 #include "tests/tree/recording_sink.h"
+#include "tests/tree/test_trees.h"
 #include "tests/support/unprivileged.h"
 #include "tree/descriptor_budget.h"
 
@@ -30,6 +32,7 @@ using fixtures::makeFile;
 using fixtures::Recorded;
 using fixtures::RecordingSink;
 using fixtures::TempDir;
+using fixtures::makeChainOfFolders;
 
 // The names of a folder in the order the file system lists them.
 std::vector<std::string> listing(const std::string& path) {
@@ -105,26 +108,6 @@ std::vector<std::string> namesBefore(const std::string& folder, const std::strin
   std::vector<std::string> names = listing(folder);
   names.erase(std::find(names.begin(), names.end(), name), names.end());
   return names;
-}
-
-// levels nested folders "d" below top, each level with the files a, m and z
-// (as long as the level's number) beside the next folder, and with
-// sideFolders also a folder "e" holding a file "f" (which the parallel scan
-// may hand to another thread).
-void makeChainOfFolders(const std::string& top, int levels, bool sideFolders = false) {
-  fixtures::makeDir(top);
-  int fd = fixtures::openDir(top);
-  for (int level = 0; level < levels; ++level) {
-    for (const char* name : {"a", "m", "z"}) makeFile(fd, name, level);
-    if (sideFolders) {
-      close(makeDir(fd, "e"));
-      makeFile(fd, "e/f", level);
-    }
-    int child = makeDir(fd, "d");
-    close(fd);
-    fd = child;
-  }
-  close(fd);
 }
 
 TEST(Scanner, ReportsEveryEntryWithItsLengthInListingPreOrder) {
@@ -273,6 +256,59 @@ TEST(Scanner, FinishesListingsOfFoldersFarAbove) {
       EXPECT_EQ(node.children.size(), node.depth < 450 ? 4u : 0u);
     }
   EXPECT_EQ(openDescriptors(), before);
+}
+
+// Entries whose names match a pattern, files or folders, at any depth, are
+// left out with all they hold, in every mode; the top folder never is.
+TEST(Scanner, ExcludedEntriesAreLeftOutEntirely) {
+  TempDir tmp;
+  std::string top = tmp / "top.o";
+  fixtures::makeDir(top);
+  for (const char* name : {"a.o", "a.c", "b.o"}) makeFile(top + "/" + name, 3);
+  fixtures::makeDir(top + "/build");
+  makeFile(top + "/build/x.c", 5);
+  fixtures::makeDir(top + "/src");
+  makeFile(top + "/src/y.o", 7);
+  makeFile(top + "/src/y.c", 9);
+  fixtures::makeDir(top + "/src/deep");
+  fixtures::makeDir(top + "/src/deep/build");
+  makeFile(top + "/src/deep/build/z", 1);
+  for (arbolux::ScanMode mode : kModes) {
+    Scan scan;
+    scan.mode = mode;
+    scan.options.excludes = {"*.o", "build"};
+    scan.run(top);
+    EXPECT_TRUE(scan.ok) << modeName(mode);
+    EXPECT_TRUE(scan.logs.empty()) << modeName(mode);
+    EXPECT_EQ(describe(*scan.sink.top()), "top.o{a.c:3,src{deep{},y.c:9}}") << modeName(mode);
+  }
+}
+
+// With oneFileSystem a folder on another device than the top folder is an
+// empty folder marked as such, not entered, in every mode.
+TEST(Scanner, OneFileSystemLeavesMountedFoldersAlone) {
+  TempDir tmp;
+  const std::string top = tmp / "top", mounted = top + "/sub/mnt";
+  fixtures::makeDir(top);
+  makeFile(top + "/here", 1);
+  fixtures::makeDir(top + "/sub");
+  fixtures::makeDir(mounted);
+  if (mount("none", mounted.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  makeFile(mounted + "/there", 2);
+  std::vector<std::string> texts;
+  for (bool oneFileSystem : {false, true})
+    for (arbolux::ScanMode mode : kModes) {
+      Scan scan;
+      scan.mode = mode;
+      scan.options.oneFileSystem = oneFileSystem;
+      scan.run(top);
+      EXPECT_TRUE(scan.ok);
+      texts.push_back(describe(*scan.sink.top()));
+    }
+  umount(mounted.c_str());
+  const std::string crossing = "top{here:1,sub{mnt{there:2}}}", staying = "top{here:1,sub{mnt!{}}}";
+  EXPECT_EQ(texts, (std::vector<std::string>{crossing, crossing, crossing, staying, staying, staying}));
 }
 
 // Folders moved while the scan is far below them. A folder is found again by
