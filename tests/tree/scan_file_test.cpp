@@ -37,14 +37,14 @@ struct Read {
   RecordingSink sink;
 };
 
-// The file's text read as a scan of the path it is written to.
-void readText(const std::string& text, Read* read, const arbolux::ScanOptions& options = {},
-              const std::string& path = "/tmp/arbolux-scan-file-test.json") {
+// The file's text read as a scan of a file that holds it.
+void readText(const std::string& text, Read* read, const arbolux::ScanOptions& options = {}) {
+  TempDir tmp;
+  const std::string path = tmp / "scan.json";
   writeText(path, text);
   arbolux::setLogSink([&](const std::string& m) { read->logs.push_back(m); });
   read->ok = arbolux::scanDirectory(path, read->sink, arbolux::ScanMode::parallel, options);
   arbolux::setLogSink({});
-  std::remove(path.c_str());
 }
 
 const Recorded* find(const RecordingSink& sink, const std::string& name) {
@@ -195,10 +195,9 @@ TEST(ScanFile, MalformedFilesFailWithTheOffsetOfTheFault) {
       {"[1,2,{},[{\"name\":\"r\"},{\"name\":\"\\ud800\"}]]", "surrogate"},
       {"[1,2,{},[{\"name\":\"r\"} {\"name\":\"a\"}]]", "Missing a comma"},
   };
-  TempDir tmp;
   for (const Case& c : cases) {
     Read read;
-    readText(c.text, &read, {}, tmp / "bad.json");
+    readText(c.text, &read);
     EXPECT_FALSE(read.ok) << c.text;
     ASSERT_EQ(read.logs.size(), 1u) << c.text;
     EXPECT_NE(read.logs[0].find("is malformed: "), std::string::npos) << read.logs[0];
