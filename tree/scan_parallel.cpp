@@ -1,5 +1,6 @@
 #include "tree/scan_parallel.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -55,10 +56,17 @@ void play(WalkTasks& tasks, WalkTask& top, SinkGuard& guard) {
   }
 }
 
+// The cores this process may run on (its affinity), else the machine's.
+size_t usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<size_t>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
 }  // namespace
 
 size_t walkingThreads() {
-  const size_t cores = std::max(2u, std::thread::hardware_concurrency());
+  const size_t cores = std::max<size_t>(2, usableCores());
   size_t threads = std::min(cores - 1, kMostThreads);
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {

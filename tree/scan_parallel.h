@@ -21,9 +21,9 @@ namespace arbolux {
 void scanParallel(SinkGuard& guard, const ScanContext& context, int fd, std::string_view name,
                   size_t threads = 0);
 
-// Walking threads for a scan: one fewer than the machine's cores (the
-// calling thread plays into the sink), at least one, and no more than the
-// descriptor limit leaves room for.
+// Walking threads for a scan: one fewer than the cores the process may run
+// on (the calling thread plays into the sink), at least one, and no more
+// than the descriptor limit leaves room for.
 size_t walkingThreads();
 
 }  // namespace arbolux
