@@ -6,8 +6,9 @@
 // `du -sk DIR` run N times (default 3) in turn; the best of each is printed,
 // the load also as a multiple of the others. Then the load's parts on their
 // own: the walk without nodes (in parallel and in step), the nodes made from
-// a recorded scan, and reading a scan file of the tree (written once with
-// the scan-file writer) with and without nodes; then peak memory per node.
+// a recorded scan, the scan with nodes in step, and reading a scan file of
+// the tree (written once with the scan-file writer) with and without nodes;
+// then peak memory per node.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,6 +120,14 @@ double nodesFromRecord(const arbolux::ScanRecord& record) {
   return timed([&] { arbolux::ScanPlayer(sink).play(record); });
 }
 
+// The scan with nodes, as a load runs it, in the given mode.
+double scanWithNodes(const std::string& dir, arbolux::ScanMode mode) {
+  auto scene = std::make_unique<arbolux::RevivavoDcene>();
+  arbolux::TreeNodeSink sink(arbolux::sceneNodeFactory(*scene), &scene->getRootObject(),
+                             &scene->treeRoot);
+  return timed([&] { arbolux::scanDirectory(dir, sink, mode); });
+}
+
 void best(double* best, double value) {
   if (value >= 0 && (*best < 0 || value < *best)) *best = value;
 }
@@ -175,6 +184,7 @@ int main(int argc, char** argv) {
 
   NullSink nullSink;
   double walkParallel = -1, walkInStep = -1, nodes = -1, readFile = -1, readFileNodes = -1;
+  double inStepWithNodes = -1;
   arbolux::ScanRecord record;
   arbolux::ScanRecorder recorder(&record);
   arbolux::scanDirectory(dir, recorder);
@@ -190,6 +200,7 @@ int main(int argc, char** argv) {
     best(&walkInStep,
          timed([&] { arbolux::scanDirectory(dir, nullSink, arbolux::ScanMode::inStep); }));
     best(&nodes, nodesFromRecord(record));
+    best(&inStepWithNodes, scanWithNodes(dir, arbolux::ScanMode::inStep));
     best(&readFile, timed([&] { arbolux::scanDirectory(scanFile, nullSink); }));
     auto scene = std::make_unique<arbolux::RevivavoDcene>();
     best(&readFileNodes, timed([&] { arbolux::scanIntoScene(*scene, scanFile); }));
@@ -212,6 +223,7 @@ int main(int argc, char** argv) {
   std::printf("  walk         %8.3f s in parallel (%zu walking threads), %.3f s in step\n",
               walkParallel, arbolux::walkingThreads(), walkInStep);
   std::printf("  nodes        %8.3f s from a recorded scan\n", nodes);
+  std::printf("  scan, nodes  %8.3f s in step (in the load: in parallel)\n", inStepWithNodes);
   std::printf("  scan file    %8.3f s read without nodes, %.3f s with nodes\n", readFile,
               readFileNodes);
   std::printf("peak RSS       %8.1f MB after the first load (%.1f MB before it)\n",

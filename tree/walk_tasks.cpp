@@ -47,8 +47,11 @@ class TaskWriter final : public ScanRecorder, public WalkHandOff {
 
  private:
   void added() override {
-    if (batch_->batchFull()) flush();
+    if (batch_->batchFull() || (tasks_.awaited(task_) && batch_->events.size() >= kEagerEvents))
+      flush();
   }
+
+  static constexpr size_t kEagerEvents = 64;
 
   WalkTasks& tasks_;
   WalkTask& task_;
@@ -166,7 +169,9 @@ std::unique_ptr<ScanRecord> WalkTasks::nextBatch(WalkTask& task) {
       lock.lock();
       continue;
     }
+    awaited_.store(&task, std::memory_order_relaxed);
     toPlayer_.wait(lock);
+    awaited_.store(nullptr, std::memory_order_relaxed);
   }
 }
 

@@ -72,6 +72,9 @@ class WalkTasks {
  private:
   friend class TaskWriter;
   bool wantsMore() const;
+  bool awaited(const WalkTask& task) const {
+    return awaited_.load(std::memory_order_relaxed) == &task;
+  }
   // A task for the folder open as fd (taken unless this throws).
   WalkTask* handOver(int fd, std::string_view name, std::vector<FolderId> ancestors,
                      bool holdsSlot);
@@ -88,6 +91,9 @@ class WalkTasks {
   std::vector<std::unique_ptr<WalkTask>> all_;
   std::deque<WalkTask*> waiting_;  // queued, oldest first (claimed ones are skipped)
   std::atomic<size_t> queued_{0};  // tasks in waiting_ not yet claimed
+  // The task the player waits on for want of batches: its walk publishes
+  // what it has at once, rather than a whole batch.
+  std::atomic<const WalkTask*> awaited_{nullptr};
   BatchPool pool_{false};
   size_t waitingEvents_ = 0;     // in batches not yet played
   WalkTask* playing_ = nullptr;  // the task the player waits on or plays

@@ -141,6 +141,26 @@ TEST(ScanModes, DeepChainUnderALowDescriptorLimit) {
   EXPECT_EQ(report, "ok 6001\n");
 }
 
+// Where no thread can be started (an unprivileged user allowed one process),
+// the parallel and the pipelined scans fall back to the walk in step.
+TEST(ScanModes, WithoutThreadsTheScansWalkInStep) {
+  TempDir tmp;
+  const std::string top = tmp / "top";
+  fixtures::makeChainOfFolders(top, 300, true);
+  const std::string report = fixtures::runUnprivileged([&] {
+    const std::string inStep = CallLogSink().scan(top, ScanMode::inStep);
+    rlimit limit{1, 1};
+    if (setrlimit(RLIMIT_NPROC, &limit) != 0) return std::string("setrlimit failed");
+    std::string result = inStep.substr(0, inStep.find('\n')) + " " +
+                         std::to_string(count(inStep, "\nfolder ")) + "\n";
+    result += difference("pipelined", inStep, CallLogSink().scan(top, ScanMode::pipelined));
+    result += difference("parallel", inStep, CallLogSink().scan(top, ScanMode::parallel));
+    result += difference("parallel, 7 threads", inStep, CallLogSink().scanParallel(top, 7));
+    return result;
+  });
+  EXPECT_EQ(report, "ok 601\n");
+}
+
 // A refusal in a listing that later fails on its own, found only after the
 // walk has gone far below it: the listing ends at the refusal, with one
 // error, and its parent goes on. The folder below the failing one
