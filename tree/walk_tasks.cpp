@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -31,7 +32,9 @@ class TaskWriter final : public ScanRecorder, public WalkHandOff {
     try {
       record_->addLink(nullptr);  // the place first: a task handed over is sure to be played
       try {
-        record_->links.back() = tasks_.handOver(fd, name, from.ancestors(), true);
+        std::vector<uint32_t> place = task_.place;
+        place.push_back(handedOver_);
+        record_->links.back() = tasks_.handOver(fd, name, from.ancestors(), std::move(place), true);
       } catch (const std::bad_alloc&) {
         record_->events.pop_back();
         record_->links.pop_back();
@@ -41,6 +44,7 @@ class TaskWriter final : public ScanRecorder, public WalkHandOff {
       tasks_.context_.budget.give();
       return false;
     }
+    ++handedOver_;
     added();
     return true;
   }
@@ -56,6 +60,7 @@ class TaskWriter final : public ScanRecorder, public WalkHandOff {
   WalkTasks& tasks_;
   WalkTask& task_;
   std::unique_ptr<ScanRecord> batch_;
+  uint32_t handedOver_ = 0;
 };
 
 WalkTasks::~WalkTasks() {
@@ -67,16 +72,17 @@ WalkTasks::~WalkTasks() {
 }
 
 WalkTask& WalkTasks::top(int fd, std::string_view name) {
-  return *handOver(fd, name, {}, false);
+  return *handOver(fd, name, {}, {}, false);
 }
 
 bool WalkTasks::wantsMore() const { return queued_.load(std::memory_order_relaxed) < threads_; }
 
 WalkTask* WalkTasks::handOver(int fd, std::string_view name, std::vector<FolderId> ancestors,
-                              bool holdsSlot) {
+                              std::vector<uint32_t> place, bool holdsSlot) {
   auto task = std::make_unique<WalkTask>();
   task->name.assign(name);
   task->ancestors = std::move(ancestors);
+  task->place = std::move(place);
   std::lock_guard<std::mutex> lock(mutex_);
   all_.push_back(nullptr);
   try {
@@ -99,9 +105,16 @@ WalkTask* WalkTasks::nextToWalk() {
   for (;;) {
     toWalkers_.wait(lock, [this] { return over_ || !waiting_.empty(); });
     if (over_) return nullptr;
-    WalkTask* task = waiting_.front();
-    waiting_.pop_front();
-    if (task->state != WalkTask::State::queued) continue;  // the player walked it
+    std::erase_if(waiting_, [](const WalkTask* task) {  // those the player walked
+      return task->state != WalkTask::State::queued;
+    });
+    if (waiting_.empty()) continue;
+    // Few wait (hardly more than there are threads): the first is looked for.
+    auto first = std::min_element(
+        waiting_.begin(), waiting_.end(),
+        [](const WalkTask* a, const WalkTask* b) { return a->place < b->place; });
+    WalkTask* task = *first;
+    waiting_.erase(first);
     task->state = WalkTask::State::running;
     --queued_;
     return task;

@@ -6,8 +6,10 @@
 // sub-folder is a link in its parent task's events. One lock guards it all;
 // it is taken once per batch and once per task.
 //
-// Tasks wait in the order they were handed over, and the walking threads
-// take the oldest first. Batches wait until they are played, and a walk
+// The walking threads take the waiting task the sink needs first: the first
+// in the order of the walk in step (each task knows its place in it: that of
+// the task it was handed over from, then how many that task's walk had
+// handed over before it). Batches wait until they are played, and a walk
 // that runs far ahead stops when too many wait, unless it is the task the
 // sink is waiting for.
 #include <atomic>
@@ -31,6 +33,9 @@ struct WalkTask {
   int fd = -1;  // the folder, open, until its walk starts
   std::string name;
   std::vector<FolderId> ancestors;
+  // Its place in the walk in step: that of its parent task, then the number
+  // of tasks the parent's walk had handed over before it.
+  std::vector<uint32_t> place;
   State state = State::queued;
   bool holdsSlot = false;  // its descriptor counts in the budget until its walk starts
   std::deque<std::unique_ptr<ScanRecord>> batches;  // walked, not yet played
@@ -77,7 +82,7 @@ class WalkTasks {
   }
   // A task for the folder open as fd (taken unless this throws).
   WalkTask* handOver(int fd, std::string_view name, std::vector<FolderId> ancestors,
-                     bool holdsSlot);
+                     std::vector<uint32_t> place, bool holdsSlot);
   void publish(WalkTask& task, std::unique_ptr<ScanRecord> batch);
   void ended(WalkTask& task, std::exception_ptr error);
   std::unique_ptr<ScanRecord> emptyBatch() { return pool_.take(); }
@@ -89,7 +94,7 @@ class WalkTasks {
   // task playing; toPlayer_: a batch published or a walk ended.
   std::condition_variable toWalkers_, toWriters_, toPlayer_;
   std::vector<std::unique_ptr<WalkTask>> all_;
-  std::deque<WalkTask*> waiting_;  // queued, oldest first (claimed ones are skipped)
+  std::vector<WalkTask*> waiting_;  // queued (claimed ones are dropped as they are met)
   std::atomic<size_t> queued_{0};  // tasks in waiting_ not yet claimed
   // The task the player waits on for want of batches: its walk publishes
   // what it has at once, rather than a whole batch.
