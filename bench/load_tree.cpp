@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   std::printf("  layout       %8.3f s\n", fastest.layout);
   std::printf("  build        %8.3f s\n", fastest.build);
   std::printf("parts on their own\n");
-  std::printf("  walk         %8.3f s in parallel (%zu walking threads), %.3f s in step\n",
+  std::printf("  walk         %8.3f s in parallel (walking threads: %zu), %.3f s in step\n",
               walkParallel, arbolux::walkingThreads(), walkInStep);
   std::printf("  nodes        %8.3f s from a recorded scan\n", nodes);
   std::printf("  scan, nodes  %8.3f s in step (in the load: in parallel)\n", inStepWithNodes);

@@ -4,7 +4,8 @@
 // reverse of listing order), then its sub-folders (in listing order).
 //
 // Size budget: the tree holds one node per file, so a node must stay small
-// (about 1 KB with its renderer, mesh and list entries, for million-file trees).
+// (about 1 KB with its renderer, mesh and list entries, for million-file trees;
+// the exact and disk bytes add 16 bytes, the flags fit in padding).
 #include <cstdint>
 #include <string>
 

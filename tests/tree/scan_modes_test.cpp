@@ -64,6 +64,13 @@ size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The scan in step: its result, messages logged and folders entered.
+std::string summary(const std::string& top) {
+  const std::string text = CallLogSink().scan(top, ScanMode::inStep);
+  return text.substr(0, text.find('\n')) + " " + std::to_string(count(text, "\nlog ")) + " " +
+         std::to_string(count(text, "\nfolder ")) + "\n";
+}
+
 TEST(ScanModes, MakeTheSameCallsAsTheScanInStep) {
   TempDir tmp;
   const std::string top = tmp / "top";
@@ -100,10 +107,7 @@ TEST(ScanModes, MakeTheSameCallsAsTheScanInStep) {
       {"the deepest file", line(" leaf ")},
   };
   const std::string report = fixtures::runUnprivileged([&] {
-    std::string text = CallLogSink().scan(top, ScanMode::inStep);
-    std::string result = text.substr(0, text.find('\n')) + " " +
-                         std::to_string(count(text, "\nlog ")) + " " +
-                         std::to_string(count(text, "\nfolder ")) + "\n";
+    std::string result = summary(top);
     for (const Case& c : cases) {
       const std::string difference = compareModes(top, c.failWhen);
       if (!difference.empty()) result += std::string(c.what) + ":\n" + difference;
@@ -130,15 +134,9 @@ TEST(ScanModes, DeepChainUnderALowDescriptorLimit) {
     getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = 64;
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("setrlimit failed");
-    const std::string inStep = CallLogSink().scan(top, ScanMode::inStep);
-    std::string result = inStep.substr(0, inStep.find('\n')) + " " +
-                         std::to_string(count(inStep, "\nfolder ")) + "\n";
-    result += difference("pipelined", inStep, CallLogSink().scan(top, ScanMode::pipelined));
-    result += difference("parallel", inStep, CallLogSink().scan(top, ScanMode::parallel));
-    result += difference("parallel, 7 threads", inStep, CallLogSink().scanParallel(top, 7));
-    return result;
+    return summary(top) + compareModes(top, {});
   });
-  EXPECT_EQ(report, "ok 6001\n");
+  EXPECT_EQ(report, "ok 0 6001\n");
 }
 
 // Where no thread can be started (an unprivileged user allowed one process),
@@ -148,17 +146,11 @@ TEST(ScanModes, WithoutThreadsTheScansWalkInStep) {
   const std::string top = tmp / "top";
   fixtures::makeChainOfFolders(top, 300, true);
   const std::string report = fixtures::runUnprivileged([&] {
-    const std::string inStep = CallLogSink().scan(top, ScanMode::inStep);
     rlimit limit{1, 1};
     if (setrlimit(RLIMIT_NPROC, &limit) != 0) return std::string("setrlimit failed");
-    std::string result = inStep.substr(0, inStep.find('\n')) + " " +
-                         std::to_string(count(inStep, "\nfolder ")) + "\n";
-    result += difference("pipelined", inStep, CallLogSink().scan(top, ScanMode::pipelined));
-    result += difference("parallel", inStep, CallLogSink().scan(top, ScanMode::parallel));
-    result += difference("parallel, 7 threads", inStep, CallLogSink().scanParallel(top, 7));
-    return result;
+    return summary(top) + compareModes(top, {});
   });
-  EXPECT_EQ(report, "ok 601\n");
+  EXPECT_EQ(report, "ok 0 601\n");
 }
 
 // A refusal in a listing that later fails on its own, found only after the
