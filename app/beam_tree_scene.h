@@ -12,6 +12,7 @@
 #include "beamtree/pick_key.h"
 #include "engine/scene.h"
 #include "load/load_job.h"
+#include "tree/scan_options.h"
 #include "tree/tree_node.h"
 #include "ui/load_failure.h"
 
@@ -85,6 +86,7 @@ class RevivavoDcene : public Scene {
   void setOrtho(bool checked);
   void setFog(bool checked);
 
+  ScanOptions scanOptions;           // what every load leaves out
   TreeNode* treeRoot = nullptr;      // the loaded tree (null: none), an object of the scene
   size_t beamsNotMade = 0;           // of the last load: cylinders that could not be made
   TreeNode* selectedNode = nullptr;  // the node under the mouse in the last frame

@@ -20,7 +20,7 @@ TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
 }
 
 bool RevivavoDcene::loadDirectory(const std::string& path) {
-  loadJob_.start(path);  // runs to its end
+  loadJob_.start(path, scanOptions);  // runs to its end
   return finishLoad(path);
 }
 

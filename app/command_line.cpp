@@ -10,7 +10,7 @@
 namespace arbolux {
 namespace {
 
-constexpr const char* kVersion = "arbolux 0.1.0";
+constexpr const char* kVersionNumber = "0.1.0";
 constexpr int kMaxWindowSide = 16384;
 
 Options& storage() {
@@ -54,6 +54,7 @@ class Parser {
   // The value of the current switch: after '=' or the next argument.
   bool value(std::string_view name, std::string* out);
   bool intValue(std::string_view name, int low, int high, std::optional<int>* out);
+  bool fileAndDirectory(std::string_view name, std::string* file, std::string* directory);
   bool handleSwitch(std::string_view name, Options* options, bool* help, bool* version);
   bool handlePositional(std::string_view arg, Options* options);
 
@@ -87,6 +88,15 @@ bool Parser::intValue(std::string_view name, int low, int high, std::optional<in
   return true;
 }
 
+bool Parser::fileAndDirectory(std::string_view name, std::string* file, std::string* directory) {
+  const std::string problem = std::string(name) + " needs a file and a directory";
+  if (!value(name, file)) return false;
+  if (index_ + 1 >= argc_) return fail(problem);
+  *directory = argv_[++index_];
+  if (file->empty() || directory->empty()) return fail(problem);
+  return true;
+}
+
 bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* version) {
   std::string text;
   if (name == "--help" || name == "-h") {
@@ -107,12 +117,15 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
     if (!value(name, &o->snapshot)) return false;
     if (o->snapshot.empty()) return fail("--snapshot needs a file name");
   } else if (name == "--export") {
-    if (!value(name, &o->exportFile)) return false;
-    if (index_ + 1 >= argc_) return fail("--export needs a file and a directory");
-    o->exportDirectory = argv_[++index_];
-    if (o->exportFile.empty() || o->exportDirectory.empty()) {
-      return fail("--export needs a file and a directory");
-    }
+    if (!fileAndDirectory(name, &o->exportFile, &o->exportDirectory)) return false;
+  } else if (name == "--export-scan") {
+    if (!fileAndDirectory(name, &o->exportScanFile, &o->exportScanDirectory)) return false;
+  } else if (name == "--one-file-system") {
+    o->scan.oneFileSystem = true;
+  } else if (name == "--exclude") {
+    if (!value(name, &text)) return false;
+    if (text.empty()) return fail("--exclude needs a pattern");
+    o->scan.excludes.push_back(text);
   } else if (name == "--mouse") {
     if (!value(name, &text)) return false;
     o->mouse = parsePoint(text);
@@ -164,17 +177,20 @@ bool Parser::run(Options* options, bool* help, bool* version) {
   if (*help || *version) return true;
   if (std::optional<std::string> conflict = switchConflict(*options)) return fail(*conflict);
   if (!options->snapshot.empty() && !options->frames) options->frames = 90;
+  if (!options->exportFile.empty() && !options->exportScanFile.empty())
+    return fail("--export and --export-scan cannot be given together");
   return true;
 }
 
 }  // namespace
 
 const Options& options() { return storage(); }
+const char* versionText() { return kVersionNumber; }
 Options& mutableOptions() { return storage(); }
 
 std::string usageText() {
   return "usage: arbolux [switches] [DIR]\n"
-         "  DIR                  load DIR on the first frame\n"
+         "  DIR                  load DIR (a folder, or a scan file) on the first frame\n"
          "  --help               print this text and exit\n"
          "  --version            print the version and exit\n"
          "  --log                write every log message as one line to stderr\n"
@@ -186,6 +202,11 @@ std::string usageText() {
          "  --snapshot FILE.png  write the last frame as PNG and quit; runs offscreen,\n"
          "                       90 frames unless --frames says otherwise\n"
          "  --export FILE DIR    write DIR's laid-out tree as JSON to FILE (- for stdout)\n"
+         "  --export-scan FILE DIR  write DIR's scan as a scan file (the JSON of ncdu -o)\n"
+         "                       to FILE (- for stdout)\n"
+         "  --one-file-system    do not enter folders on other file systems\n"
+         "  --exclude PATTERN    leave out entries whose names match PATTERN (a glob;\n"
+         "                       repeatable)\n"
          "  --mouse X,Y          put the pointer at X,Y (client pixels) in every frame\n"
          "  --view 2d            press \"2D View\" on the first frame\n"
          "  --ortho              check \"Ortho\" on the first frame\n"
@@ -220,7 +241,7 @@ ParseResult parseCommandLine(int argc, char** argv) {
     return ParseResult::Exit0;
   }
   if (version) {
-    std::printf("%s\n", kVersion);
+    std::printf("arbolux %s\n", kVersionNumber);
     return ParseResult::Exit0;
   }
   return ParseResult::Run;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/window/framework.h"
+#include "tree/scan_options.h"
 
 namespace arbolux {
 
@@ -16,6 +17,9 @@ struct Options {
   std::string snapshot;           // PNG of the last frame
   std::string exportFile;         // --export FILE ("-" for stdout)
   std::string exportDirectory;    // --export's DIR
+  std::string exportScanFile;     // --export-scan FILE ("-" for stdout)
+  std::string exportScanDirectory;  // --export-scan's DIR
+  ScanOptions scan;               // --one-file-system, --exclude PATTERN (repeatable)
   std::optional<std::pair<int, int>> mouse;  // pointer position for every frame
   bool view2d = false, ortho = false, fog = false;
   std::string directory;          // DIR to load on the first frame
@@ -23,6 +27,8 @@ struct Options {
 
 enum class ParseResult { Run, Exit0, Usage };
 // Parses argv into options(); prints help, version or "what is wrong" plus usage.
+const char* versionText();  // "0.1.0"
+
 ParseResult parseCommandLine(int argc, char** argv);
 const Options& options();
 Options& mutableOptions();  // for tests

@@ -3,14 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/export_file.h"
+#include "app/load_failure_box.h"
 #include "app/out_of_memory.h"
 #include "base/escape.h"
 #include "base/utf8.h"
 #include "load/load_job.h"
-#include "app/load_failure_box.h"
+#include "tree/scan_file_writer.h"
+#include "tree/scanner.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
@@ -150,7 +154,10 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
     if (next == node->children.size()) {
-      w.raw(node->unreadable ? "],\"unreadable\":true}" : "]}");
+      w.raw("]");
+      if (node->unreadable) w.raw(",\"unreadable\":true");
+      if (node->otherFileSystem) w.raw(",\"otherFileSystem\":true");
+      w.raw("}");
       stack.pop_back();
       continue;
     }
@@ -162,7 +169,7 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   w.raw("}\n");
 }
 
-int exportTree(const std::string& file, const std::string& dir) {
+int exportTree(const std::string& file, const std::string& dir, const ScanOptions& scan) {
   // Never destroyed, but kept reachable: the process ends with the export,
   // and tearing the tree down would take time and, after a load that ran out
   // of memory, memory. (One export per process.)
@@ -173,7 +180,7 @@ int exportTree(const std::string& file, const std::string& dir) {
   const std::string outOfMemory = "arbolux: out of memory while loading " + escapeControls(dir);
   const bool loaded = endOnOutOfMemory(
       [&] {
-        job.start(dir);
+        job.start(dir, scan);
         tree = job.takeTree();
         return job.poll().result == LoadResult::succeeded ? 1 : 0;
       },
@@ -189,6 +196,23 @@ int exportTree(const std::string& file, const std::string& dir) {
     return 1;
   }
   return writeExportFile(file, *tree.root);
+}
+
+// The scan is written as it is made, to a temporary beside FILE that takes
+// its place only when the scan and every write succeeded.
+int exportScan(const std::string& file, const std::string& dir, const ScanOptions& scan) {
+  return writeOutputFile(file, [&](std::ostream& out) {
+    ScanFileWriter writer(out, versionText(), static_cast<int64_t>(std::time(nullptr)),
+                          ScanFileWriter::topPrefixOf(dir));
+    ScanFailure why;
+    if (!scanDirectory(dir, writer, ScanMode::parallel, scan, &why)) {
+      const LoadFailure failure{dir, why.error, why.listingBroken};
+      std::fputs(escapeControls(loadFailureMessage(failure), LineBreaks::Keep).c_str(), stderr);
+      return false;
+    }
+    writer.finish();  // a failed write shows when the file is committed
+    return true;
+  });
 }
 
 }  // namespace arbolux

@@ -6,13 +6,21 @@
 #include <ostream>
 #include <string>
 
+#include "tree/scan_options.h"
+
 namespace arbolux {
 
 class TreeNode;
 
 // 0 on success; 1 when the load fails (the failed-load text goes to stderr)
 // or FILE cannot be written.
-int exportTree(const std::string& file, const std::string& dir);
+int exportTree(const std::string& file, const std::string& dir, const ScanOptions& scan = {});
+
+// arbolux --export-scan FILE DIR: scans DIR (or reads it, a scan file) and
+// writes the scan as a scan file (tree/scan_file_writer.h) to FILE ("-":
+// standard output). 0 on success; 1 when the scan fails (the failed-load
+// text goes to stderr, and FILE is removed) or FILE cannot be written.
+int exportScan(const std::string& file, const std::string& dir, const ScanOptions& scan = {});
 
 // Writes {"format":"arbolux-tree","version":1,"root":...} for the tree below root.
 void writeTreeJson(std::ostream& out, const TreeNode& root);

@@ -35,16 +35,16 @@ class OutputFileBuffer final : public std::streambuf {
   OutputFile& file_;
 };
 
-bool writeJson(OutputFile& file, const TreeNode& root) {
-  OutputFileBuffer buffer(file);
-  std::ostream out(&buffer);
-  writeTreeJson(out, root);
-  return file.commit();
-}
-
 }  // namespace
 
 int writeExportFile(const std::string& file, const TreeNode& root) {
+  return writeOutputFile(file, [&root](std::ostream& out) {
+    writeTreeJson(out, root);
+    return true;
+  });
+}
+
+int writeOutputFile(const std::string& file, const std::function<bool(std::ostream&)>& write) {
   const bool toStandardOutput = file == "-";
   const std::string shown = toStandardOutput ? "standard output" : escapeControls(file);
   // Made before the writing, which may take the last memory.
@@ -52,7 +52,12 @@ int writeExportFile(const std::string& file, const TreeNode& root) {
   std::string error;
   try {
     OutputFile output = toStandardOutput ? OutputFile(STDOUT_FILENO) : OutputFile(file);
-    if (writeJson(output, root)) return 0;
+    if (output.ok()) {
+      OutputFileBuffer buffer(output);
+      std::ostream out(&buffer);
+      if (!write(out)) return 1;  // uncommitted: the temporary goes
+    }
+    if (output.commit()) return 0;
     error = output.error();
   } catch (const std::bad_alloc&) {
     std::fputs(outOfMemory.c_str(), stderr);

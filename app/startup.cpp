@@ -126,8 +126,12 @@ int run(int argc, char** argv) {
   application.log(texts::kLogStarting);
   application.log(texts::kLogSoundStarting);
   if (!options().exportFile.empty()) {
-    return exportTree(options().exportFile, options().exportDirectory);
+    return exportTree(options().exportFile, options().exportDirectory, options().scan);
   }
+  if (!options().exportScanFile.empty()) {
+    return exportScan(options().exportScanFile, options().exportScanDirectory, options().scan);
+  }
+  application.getRevivavoDcene().scanOptions = options().scan;
   if (scriptedRun(options())) {
     keepScriptedRunToItsOutputs();
   } else {

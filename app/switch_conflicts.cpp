@@ -29,17 +29,30 @@ std::vector<std::string> windowSwitches(const Options& o) {
   return names;
 }
 
+// An export opens no window and loads only its own directory.
+std::optional<std::string> exportConflict(const Options& o, const char* name,
+                                          const std::string& file, const std::string& dir) {
+  if (!o.directory.empty()) {
+    return std::string(name) + " " + file + " " + dir + " cannot go with a second directory '" +
+           o.directory + "'";
+  }
+  const std::vector<std::string> others = windowSwitches(o);
+  if (!others.empty()) return std::string(name) + " cannot go with " + others.front();
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> switchConflict(const Options& o) {
+  if (!o.exportFile.empty() && !o.exportScanFile.empty())
+    return std::string("--export cannot go with --export-scan");
   if (!o.exportFile.empty()) {
-    // An export opens no window and loads only its own directory.
-    if (!o.directory.empty()) {
-      return "--export " + o.exportFile + " " + o.exportDirectory +
-             " cannot go with a second directory '" + o.directory + "'";
-    }
-    const std::vector<std::string> others = windowSwitches(o);
-    if (!others.empty()) return "--export cannot go with " + others.front();
+    if (auto conflict = exportConflict(o, "--export", o.exportFile, o.exportDirectory))
+      return conflict;
+  }
+  if (!o.exportScanFile.empty()) {
+    if (auto conflict = exportConflict(o, "--export-scan", o.exportScanFile, o.exportScanDirectory))
+      return conflict;
   }
   if (!o.snapshot.empty() && o.windowed == false) {
     return "--snapshot renders offscreen: it cannot go with --fullscreen";

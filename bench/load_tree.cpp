@@ -1,10 +1,16 @@
-// Times a directory load phase by phase against du on the same tree:
-//   load_tree DIR [--du-runs N]
-// Prints the wall time of `du -sk DIR` (best of N after one warm-up run), of
-// the load job's steps (the scan, pipelined as a load runs it, the folder
-// sums, the layout and the beam build), the scene taking the tree, the peak
-// RSS and the bytes of peak RSS per node.
+// Times a directory load against the terminal tools on the same tree:
+//   load_tree [DIR [ENTRIES]] [--runs N]
+// DIR (default /tmp/bench1m) is generated with ENTRIES entries (default
+// 1,000,000) when it does not exist. After one warm-up run of each, the
+// whole load (scan with nodes, sums, layout, build), `gdu -n -p DIR` and
+// `du -sk DIR` run N times (default 3) in turn; the best of each is printed,
+// the load also as a multiple of the others. Then the load's parts on their
+// own: the walk without nodes (in parallel and in step), the nodes made from
+// a recorded scan, the scan with nodes in step, and reading a scan file of
+// the tree (written once with the scan-file writer) with and without nodes;
+// then peak memory per node.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,13 +19,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/beam_tree_scene.h"
-#include "engine/renderer.h"
 #include "load/load_job.h"
-#include "render/mesh.h"
+#include "beamtree/beam_geometry.h"
+#include "beamtree/layout.h"
+#include "engine/renderer.h"
+#include "tests/support/fixtures.h"
+#include "tree/scan_file_writer.h"
+#include "tree/scan_parallel.h"
+#include "tree/scan_record.h"
 #include "tree/scanner.h"
+#include "tree/tree_sink.h"
+#include "tree/tree_sizes.h"
 
 namespace {
 
@@ -29,17 +45,25 @@ double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Wall time of `du -sk dir`, its output discarded.
-double timeDu(const std::string& dir) {
+double timed(const std::function<void()>& run) {
+  auto start = Clock::now();
+  run();
+  return since(start);
+}
+
+// Wall time of a command, its output discarded; a negative time when it
+// could not run.
+double timeCommand(const char* program, const char* const* args) {
   auto start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
-    execlp("du", "du", "-sk", dir.c_str(), static_cast<char*>(nullptr));
+    execvp(program, const_cast<char* const*>(args));
     _exit(127);
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
   return since(start);
 }
 
@@ -49,69 +73,177 @@ long peakRssKilobytes() {
   return usage.ru_maxrss;
 }
 
-}  // namespace
+// A sink that keeps nothing: what a scan costs without nodes.
+struct NullSink final : arbolux::ScanSink {
+  Folder folderEntered(Folder, std::string_view, const arbolux::EntryStat&) override { return this; }
+  void file(Folder, std::string_view, const arbolux::EntryStat&) override {}
+  void folderLeft(Folder) override {}
+  void error(Folder, arbolux::ScanError, std::string_view) override {}
+  void folderNotEntered(Folder, std::string_view) override {}
+  void otherFileSystem(Folder, std::string_view, const arbolux::EntryStat&) override {}
+};
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s DIR [--du-runs N]\n", argv[0]);
-    return 2;
-  }
-  const std::string dir = argv[1];
-  int duRuns = 3;
-  if (argc > 3 && !std::strcmp(argv[2], "--du-runs")) duRuns = std::max(1, std::atoi(argv[3]));
+// The parts of one whole load, and its peak memory.
+struct Load {
+  double scan = 0, sums = 0, layout = 0, build = 0;
+  double take = 0;  // the scene taking the tree, after the load
+  double total() const { return scan + sums + layout + build; }
+  size_t nodes = 0;
+  long rssBefore = 0, rss = 0;
+};
 
-  timeDu(dir);  // warms the caches for both
-  double du = 1e30;
-  for (int i = 0; i < duRuns; ++i) du = std::min(du, timeDu(dir));
-
-  // The scan's file-system share: the same walk into a sink that keeps nothing.
-  struct NullSink final : arbolux::ScanSink {
-    Folder folderEntered(Folder, std::string_view) override { return this; }
-    void file(Folder, std::string_view, int64_t) override {}
-    void folderLeft(Folder) override {}
-    void error(Folder, arbolux::ScanError, std::string_view) override {}
-    void folderNotEntered(Folder, std::string_view) override {}
-  } nullSink;
-  auto walkStart = Clock::now();
-  arbolux::scanDirectory(dir, nullSink, arbolux::ScanMode::inStep);
-  const double walk = since(walkStart);
-
-  const long rssBefore = peakRssKilobytes();
-  arbolux::RevivavoDcene scene;
-  auto start = Clock::now();
-  // The viewer's load: the job's steps, then the scene takes the tree.
+// A whole load as the program runs it, step by step from the load job's own
+// timing, then the scene taking the tree (the teardown is not timed).
+Load loadOnce(const std::string& dir) {
+  Load load;
+  load.rssBefore = peakRssKilobytes();
   arbolux::LoadJob job;
   job.start(dir);
   const arbolux::LoadProgress progress = job.poll();
   if (progress.result != arbolux::LoadResult::succeeded) {
-    std::fprintf(stderr, "load_tree: the scan failed\n");
-    return 1;
+    std::fprintf(stderr, "load_tree: the load of %s failed\n", dir.c_str());
+    std::exit(1);
   }
-  const auto [scan, sums, layout, build] = progress.stepSeconds;
-  auto t = Clock::now();
-  scene.takeTree(job.takeTree());
-  double adopt = since(t);
-  double total = since(start);
-  const long rss = peakRssKilobytes();
+  load.scan = progress.stepSeconds[0];
+  load.sums = progress.stepSeconds[1];
+  load.layout = progress.stepSeconds[2];
+  load.build = progress.stepSeconds[3];
+  auto scene = std::make_unique<arbolux::RevivavoDcene>();
+  load.take = timed([&] { scene->takeTree(job.takeTree()); });
+  load.nodes = scene->getAllObjects().size();
+  load.rss = peakRssKilobytes();
+  return load;
+}
 
-  const size_t nodes = scene.getAllObjects().size();
-  std::printf("tree %s: %zu nodes\n", dir.c_str(), nodes);
-  std::printf("du -sk        %8.3f s (best of %d)\n", du, duRuns);
-  std::printf("scan          %8.3f s (the walk alone in step, without nodes: %.3f s)\n", scan,
-              walk);
-  std::printf("sums          %8.3f s\n", sums);
-  std::printf("layout        %8.3f s\n", layout);
-  std::printf("build         %8.3f s\n", build);
-  std::printf("scene takes   %8.3f s (the nodes join the scene with their renderers)\n", adopt);
-  std::printf("whole load    %8.3f s = %.2f x du\n", total, total / du);
-  std::printf("peak RSS      %8.1f MB (%.1f MB before the load)\n", rss / 1024.0,
-              rssBefore / 1024.0);
-  std::printf("per node      %8.0f bytes of peak RSS (%.0f bytes of the load's growth)\n",
-              rss * 1024.0 / static_cast<double>(nodes),
-              (rss - rssBefore) * 1024.0 / static_cast<double>(nodes));
-  std::printf("object sizes  TreeNode %zu, MeshRenderer %zu, CylinderMesh %zu bytes\n",
+// The scan step of a load whose scan is scan (the later steps not counted).
+double scanStep(const arbolux::LoadJob::ScanFunction& scan, const std::string& dir) {
+  arbolux::LoadJob job(scan);
+  job.start(dir);
+  return job.poll().stepSeconds[0];
+}
+
+// Nodes made from a recorded scan, as a load's sink makes them.
+double nodesFromRecord(const arbolux::ScanRecord& record) {
+  return scanStep([&](const std::string&, arbolux::ScanSink& sink, const arbolux::ScanOptions&,
+                      arbolux::ScanFailure*) {
+    arbolux::ScanPlayer(sink).play(record);
+    return true;
+  }, "");
+}
+
+// The scan with nodes, as a load runs it, in the given mode.
+double scanWithNodes(const std::string& dir, arbolux::ScanMode mode) {
+  return scanStep([mode](const std::string& path, arbolux::ScanSink& sink,
+                         const arbolux::ScanOptions& options, arbolux::ScanFailure* failure) {
+    return arbolux::scanDirectory(path, sink, mode, options, failure);
+  }, dir);
+}
+
+void best(double* best, double value) {
+  if (value >= 0 && (*best < 0 || value < *best)) *best = value;
+}
+
+std::string ratio(double load, double other) {
+  if (other <= 0) return "";
+  char text[64];
+  std::snprintf(text, sizeof text, " = %.2f x", load / other);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dir = "/tmp/bench1m";
+  long long entries = 1000000;
+  int runs = 3;
+  int positional = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (positional == 0) {
+      dir = argv[i];
+      ++positional;
+    } else if (positional == 1) {
+      entries = std::atoll(argv[i]);
+      ++positional;
+    } else {
+      std::fprintf(stderr, "usage: %s [DIR [ENTRIES]] [--runs N]\n", argv[0]);
+      return 2;
+    }
+  }
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) {
+    std::printf("generating %s with %lld entries\n", dir.c_str(), entries);
+    fixtures::generateTree(dir, entries);
+  }
+
+  const char* gduArgs[] = {"gdu", "-n", "-p", dir.c_str(), nullptr};
+  const char* duArgs[] = {"du", "-sk", dir.c_str(), nullptr};
+  // Warm-up: the caches hold the tree for every run that follows.
+  double gdu = timeCommand("gdu", gduArgs) < 0 ? -2.0 : -1.0;
+  timeCommand("du", duArgs);
+  const Load first = loadOnce(dir);
+  double du = -1.0;
+  Load fastest;
+  fastest.scan = 1e30;
+  for (int run = 0; run < runs; ++run) {
+    Load load = loadOnce(dir);
+    if (load.total() < fastest.total()) fastest = load;
+    if (gdu > -2.0) best(&gdu, timeCommand("gdu", gduArgs));
+    best(&du, timeCommand("du", duArgs));
+  }
+
+  NullSink nullSink;
+  double walkParallel = -1, walkInStep = -1, nodes = -1, readFile = -1, readFileNodes = -1;
+  double inStepWithNodes = -1;
+  arbolux::ScanRecord record;
+  arbolux::ScanRecorder recorder(&record);
+  arbolux::scanDirectory(dir, recorder);
+  const std::string scanFile = "/tmp/load_tree_scan.json";
+  {
+    std::ofstream out(scanFile, std::ios::binary | std::ios::trunc);
+    arbolux::ScanFileWriter writer(out, "bench", 0, arbolux::ScanFileWriter::topPrefixOf(dir));
+    arbolux::ScanPlayer(writer).play(record);
+    writer.finish();
+  }
+  for (int run = 0; run < runs; ++run) {
+    best(&walkParallel, timed([&] { arbolux::scanDirectory(dir, nullSink); }));
+    best(&walkInStep,
+         timed([&] { arbolux::scanDirectory(dir, nullSink, arbolux::ScanMode::inStep); }));
+    best(&nodes, nodesFromRecord(record));
+    best(&inStepWithNodes, scanWithNodes(dir, arbolux::ScanMode::inStep));
+    best(&readFile, timed([&] { arbolux::scanDirectory(scanFile, nullSink); }));
+    best(&readFileNodes, scanWithNodes(scanFile, arbolux::ScanMode::parallel));
+  }
+  std::remove(scanFile.c_str());
+
+  std::printf("tree %s: %zu nodes; best of %d, in turn\n", dir.c_str(), fastest.nodes, runs);
+  if (gdu > 0)
+    std::printf("gdu -n -p      %8.3f s\n", gdu);
+  else
+    std::printf("gdu -n -p      not run (gdu is not installed: apt-get install gdu)\n");
+  std::printf("du -sk         %8.3f s\n", du);
+  std::printf("whole load     %8.3f s%s gdu%s du\n", fastest.total(),
+              ratio(fastest.total(), gdu).c_str(), ratio(fastest.total(), du).c_str());
+  std::printf("  scan, nodes  %8.3f s\n", fastest.scan);
+  std::printf("  sums         %8.3f s\n", fastest.sums);
+  std::printf("  layout       %8.3f s\n", fastest.layout);
+  std::printf("  build        %8.3f s\n", fastest.build);
+  std::printf("  scene takes  %8.3f s (after the load)\n", fastest.take);
+  std::printf("parts on their own\n");
+  std::printf("  walk         %8.3f s in parallel (walking threads: %zu), %.3f s in step\n",
+              walkParallel, arbolux::walkingThreads(), walkInStep);
+  std::printf("  nodes        %8.3f s from a recorded scan\n", nodes);
+  std::printf("  scan, nodes  %8.3f s in step (in the load: in parallel)\n", inStepWithNodes);
+  std::printf("  scan file    %8.3f s read without nodes, %.3f s with nodes\n", readFile,
+              readFileNodes);
+  std::printf("peak RSS       %8.1f MB after the first load (%.1f MB before it)\n",
+              first.rss / 1024.0, first.rssBefore / 1024.0);
+  std::printf("per node       %8.0f bytes of the first load's growth\n",
+              (first.rss - first.rssBefore) * 1024.0 / static_cast<double>(first.nodes));
+  std::printf("object sizes   TreeNode %zu, MeshRenderer %zu, CylinderMesh %zu bytes\n",
               sizeof(arbolux::TreeNode), sizeof(arbolux::MeshRenderer),
               sizeof(arbolux::CylinderMesh));
   std::fflush(stdout);
-  std::_Exit(0);  // the tree's teardown is not part of the measurement
+  std::_Exit(0);  // the teardown of what is left is not part of the measurement
 }

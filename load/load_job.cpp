@@ -18,13 +18,14 @@ size_t stepIndex(LoadStep step) {
 }  // namespace
 
 LoadJob::LoadJob()
-    : LoadJob([](const std::string& path, ScanSink& sink, ScanFailure* failure) {
-        return scanDirectory(path, sink, ScanMode::pipelined, failure);
+    : LoadJob([](const std::string& path, ScanSink& sink, const ScanOptions& options,
+                 ScanFailure* failure) {
+        return scanDirectory(path, sink, ScanMode::parallel, options, failure);
       }) {}
 
 LoadJob::LoadJob(ScanFunction scan) : scan_(std::move(scan)) {}
 
-void LoadJob::start(const std::string& path) {
+void LoadJob::start(const std::string& path, const ScanOptions& options) {
   tree_ = {};
   scanFailure_ = {};
   beamsNotMade_ = 0;
@@ -35,17 +36,17 @@ void LoadJob::start(const std::string& path) {
   for (auto& seconds : stepSeconds_) seconds.store(0.0);
   result_.store(LoadResult::none);
   step_.store(LoadStep::notStarted);
-  const LoadResult result = run(path);
+  const LoadResult result = run(path, options);
   endStep();
   if (result == LoadResult::cancelled) tree_ = {};
   result_.store(result);
   step_.store(LoadStep::ended);
 }
 
-LoadResult LoadJob::run(const std::string& path) {
+LoadResult LoadJob::run(const std::string& path, const ScanOptions& options) {
   bool read = false;
   try {
-    read = enter(LoadStep::scan) && scan(path);
+    read = enter(LoadStep::scan) && scan(path, options);
   } catch (const LoadCancelled&) {
     return LoadResult::cancelled;
   }
@@ -61,10 +62,10 @@ LoadResult LoadJob::run(const std::string& path) {
   return LoadResult::succeeded;
 }
 
-bool LoadJob::scan(const std::string& path) {
+bool LoadJob::scan(const std::string& path, const ScanOptions& options) {
   NodeFactory factory;
   LoadSink sink(factory, counters_, cancelled_);
-  const bool read = scan_(path, sink, &scanFailure_);
+  const bool read = scan_(path, sink, options, &scanFailure_);
   tree_.nodes = factory.takeNodes();
   tree_.root = sink.root();
   return read && tree_.root;

@@ -47,8 +47,8 @@ class LoadJob {
  public:
   // How the job reads a folder into its sink; scanDirectory unless given.
   // On failure it fills *failure with why the chosen folder failed.
-  using ScanFunction =
-      std::function<bool(const std::string& path, ScanSink& sink, ScanFailure* failure)>;
+  using ScanFunction = std::function<bool(const std::string& path, ScanSink& sink,
+                                          const ScanOptions& options, ScanFailure* failure)>;
 
   LoadJob();
   explicit LoadJob(ScanFunction scan);
@@ -56,7 +56,7 @@ class LoadJob {
   LoadJob& operator=(const LoadJob&) = delete;
 
   // Loads the folder at path; a tree of an earlier load that was not taken is dropped.
-  void start(const std::string& path);
+  void start(const std::string& path, const ScanOptions& options = {});
   LoadProgress poll() const;
   // Cancels the load under way (start forgets a cancel made before it): the
   // scan stops at its next entry, the later steps do not begin, and the load
@@ -71,10 +71,10 @@ class LoadJob {
   size_t beamsNotMade() const { return beamsNotMade_; }
 
  private:
-  LoadResult run(const std::string& path);
+  LoadResult run(const std::string& path, const ScanOptions& options);
   // True when the top folder and everything its listing gave were read; the
   // nodes go to tree_. Throws LoadCancelled.
-  bool scan(const std::string& path);
+  bool scan(const std::string& path, const ScanOptions& options);
   // Ends the step under way and enters step; false when the load was
   // cancelled meanwhile.
   bool enter(LoadStep step);

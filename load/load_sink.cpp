@@ -19,19 +19,20 @@ void LoadSink::stopIfCancelled() const {
   if (cancelled_.load(std::memory_order_relaxed)) throw LoadCancelled{};
 }
 
-ScanSink::Folder LoadSink::folderEntered(Folder parent, std::string_view name) {
+ScanSink::Folder LoadSink::folderEntered(Folder parent, std::string_view name,
+                                         const EntryStat& stat) {
   stopIfCancelled();
-  Folder folder = nodes_.folderEntered(parent, name);
+  Folder folder = nodes_.folderEntered(parent, name, stat);
   add(counters_.entries, 1);
   add(counters_.folders, 1);
   return folder;
 }
 
-void LoadSink::file(Folder parent, std::string_view name, int64_t bytes) {
+void LoadSink::file(Folder parent, std::string_view name, const EntryStat& stat) {
   stopIfCancelled();
-  nodes_.file(parent, name, bytes);
+  nodes_.file(parent, name, stat);
   add(counters_.entries, 1);
-  add(counters_.kilobytes, bytes / 1024);
+  add(counters_.kilobytes, stat.bytes / 1024);
 }
 
 void LoadSink::error(Folder folder, ScanError what, std::string_view name) {
@@ -43,6 +44,13 @@ void LoadSink::error(Folder folder, ScanError what, std::string_view name) {
 void LoadSink::folderNotEntered(Folder parent, std::string_view name) {
   stopIfCancelled();
   nodes_.folderNotEntered(parent, name);
+  add(counters_.entries, 1);
+  add(counters_.folders, 1);
+}
+
+void LoadSink::otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) {
+  stopIfCancelled();
+  nodes_.otherFileSystem(parent, name, stat);
   add(counters_.entries, 1);
   add(counters_.folders, 1);
 }

@@ -27,12 +27,13 @@ class LoadSink final : public ScanSink {
  public:
   LoadSink(NodeFactory& factory, LoadCounters& counters, const std::atomic<bool>& cancelled);
 
-  Folder folderEntered(Folder parent, std::string_view name) override;
-  void file(Folder parent, std::string_view name, int64_t bytes) override;
+  Folder folderEntered(Folder parent, std::string_view name, const EntryStat& stat) override;
+  void file(Folder parent, std::string_view name, const EntryStat& stat) override;
   void folderLeft(Folder folder) override { nodes_.folderLeft(folder); }
   // An entry error makes an unreadable file of 0 kB: one entry more.
   void error(Folder folder, ScanError what, std::string_view name) override;
   void folderNotEntered(Folder parent, std::string_view name) override;
+  void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) override;
 
   // The top folder's node; null until the scan has made it.
   TreeNode* root() const { return root_; }

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 
-#include <cerrno>
 #include <cstring>
 
 namespace arbolux {
@@ -20,7 +19,7 @@ void DirListing::clear() {
   offsets_.clear();
   types_.clear();
   errorAt_ = kNoError;
-  errorCode_ = 0;
+  lastFolder_ = kNoError;
 }
 
 std::string_view DirListing::nameView(size_t i) const {
@@ -30,13 +29,12 @@ std::string_view DirListing::nameView(size_t i) const {
 
 void DirListing::read(int fd) {
   clear();
-  alignas(8) char buffer[32768];
+  alignas(8) static thread_local char buffer[1 << 17];
   for (;;) {
     ssize_t got = getdents64(fd, buffer, sizeof buffer);
     if (got == 0) return;
     if (got < 0) {
       errorAt_ = offsets_.size();
-      errorCode_ = errno;
       return;
     }
     for (ssize_t at = 0; at < got;) {
@@ -46,6 +44,7 @@ void DirListing::read(int fd) {
       offsets_.push_back(names_.size());
       names_.append(entry->d_name, std::strlen(entry->d_name) + 1);
       types_.push_back(entry->d_type);
+      if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) lastFolder_ = types_.size() - 1;
     }
   }
 }

@@ -15,7 +15,8 @@ class DirListing {
  public:
   static constexpr size_t kNoError = static_cast<size_t>(-1);
 
-  // Reads every entry of the directory open as fd (which stays open).
+  // Reads every entry of the directory open as fd (which stays open), in
+  // large pieces (a buffer of each thread's own).
   void read(int fd);
 
   size_t size() const { return offsets_.size(); }
@@ -25,8 +26,8 @@ class DirListing {
   unsigned char type(size_t i) const { return types_[i]; }  // a DT_* value
   // Entries delivered before the listing failed (kNoError: it did not).
   size_t errorAt() const { return errorAt_; }
-  // The errno of the failed read (0: it did not fail).
-  int errorCode() const { return errorCode_; }
+  // Whether an entry after i may be a folder (its type says so or is unknown).
+  bool folderAfter(size_t i) const { return lastFolder_ != kNoError && lastFolder_ > i; }
   void clear();
 
  private:
@@ -34,7 +35,7 @@ class DirListing {
   std::vector<size_t> offsets_;
   std::vector<unsigned char> types_;
   size_t errorAt_ = kNoError;
-  int errorCode_ = 0;
+  size_t lastFolder_ = kNoError;  // the last entry that may be a folder
 };
 
 }  // namespace arbolux

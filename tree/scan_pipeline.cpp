@@ -39,35 +39,29 @@ class BatchWriter final : public ScanRecorder {
   std::unique_ptr<ScanRecord> batch_;
 };
 
-void walkInto(ScanQueue& queue, DescriptorBudget& budget, int fd, std::string_view name,
-              ScanFailure* walkFailure) {
+// The producing thread: everything produce reports, in batches.
+void produceInto(ScanQueue& queue, const Producer& produce) {
   std::exception_ptr error;
   try {
     BatchWriter writer(queue);
-    ScanWalker walker(writer, budget);
-    walker.walk(std::exchange(fd, -1), name);
-    *walkFailure = walker.topFailure();
+    produce(writer);
     writer.flush();
   } catch (const ScanCancelled&) {
   } catch (...) {
     error = std::current_exception();
   }
-  if (fd >= 0) close(fd);  // the writer could not be made
   queue.close(error);
 }
 
 }  // namespace
 
-void scanPipelined(SinkGuard& guard, DescriptorBudget& budget, int fd, std::string_view name,
-                   ScanFailure* walkFailure) {
+void runPipelined(SinkGuard& guard, const Producer& produce) {
   ScanQueue queue;
-  std::thread walking;
+  std::thread producing;
   try {
-    walking = std::thread(walkInto, std::ref(queue), std::ref(budget), fd, name, walkFailure);
+    producing = std::thread(produceInto, std::ref(queue), std::cref(produce));
   } catch (const std::system_error&) {
-    ScanWalker walker(guard, budget);
-    walker.walk(fd, name);
-    *walkFailure = walker.topFailure();
+    produce(guard);
     return;
   }
   ScanPlayer player(guard);
@@ -78,11 +72,23 @@ void scanPipelined(SinkGuard& guard, DescriptorBudget& budget, int fd, std::stri
     }
   } catch (...) {
     queue.cancel();
-    walking.join();
+    producing.join();
     throw;
   }
-  walking.join();
+  producing.join();
   if (queue.error()) std::rethrow_exception(queue.error());
+}
+
+void scanPipelined(SinkGuard& guard, const ScanContext& context, int fd, std::string_view name) {
+  try {
+    runPipelined(guard, [&](ScanSink& sink) {
+      ScanWalker(sink, context).walk(std::exchange(fd, -1), name);
+    });
+  } catch (...) {
+    if (fd >= 0) close(fd);  // the walk did not start
+    throw;
+  }
+  if (fd >= 0) close(fd);
 }
 
 }  // namespace arbolux

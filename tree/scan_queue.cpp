@@ -2,20 +2,6 @@
 
 namespace arbolux {
 
-std::unique_ptr<ScanRecord> ScanQueue::emptyBatch() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!spare_.empty()) {
-      std::unique_ptr<ScanRecord> batch = std::move(spare_.back());
-      spare_.pop_back();
-      return batch;
-    }
-  }
-  auto batch = std::make_unique<ScanRecord>();
-  batch->reserveBatch();
-  return batch;
-}
-
 void ScanQueue::publish(std::unique_ptr<ScanRecord> batch) {
   std::unique_lock<std::mutex> lock(mutex_);
   toWalker_.wait(lock, [this] { return cancelled_ || waiting_.size() < kMaxWaiting; });
@@ -39,15 +25,6 @@ std::unique_ptr<ScanRecord> ScanQueue::take() {
   waiting_.pop_front();
   toWalker_.notify_one();
   return batch;
-}
-
-void ScanQueue::played(std::unique_ptr<ScanRecord> batch) {
-  batch->clear();
-  std::lock_guard<std::mutex> lock(mutex_);
-  try {
-    spare_.push_back(std::move(batch));
-  } catch (...) {  // not kept for reuse: freed
-  }
 }
 
 void ScanQueue::cancel() {

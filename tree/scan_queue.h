@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "tree/batch_pool.h"
 #include "tree/scan_record.h"
 
 namespace arbolux {
@@ -23,7 +24,7 @@ class ScanQueue {
  public:
   // Walking side.
   // An empty record with room for a batch.
-  std::unique_ptr<ScanRecord> emptyBatch();
+  std::unique_ptr<ScanRecord> emptyBatch() { return pool_.take(); }
   // Waits while too many batches wait; throws ScanCancelled after cancel().
   void publish(std::unique_ptr<ScanRecord> batch);
   // The walk has ended, normally or with this exception.
@@ -33,7 +34,7 @@ class ScanQueue {
   // The next batch, or nullptr once the walk has ended and all were taken.
   std::unique_ptr<ScanRecord> take();
   // The batch was played and may be reused.
-  void played(std::unique_ptr<ScanRecord> batch);
+  void played(std::unique_ptr<ScanRecord> batch) { pool_.give(std::move(batch)); }
   // The consumer gives up; the walk stops at its next publish.
   void cancel();
   std::exception_ptr error() const { return error_; }
@@ -44,7 +45,7 @@ class ScanQueue {
   std::mutex mutex_;
   std::condition_variable toConsumer_, toWalker_;
   std::deque<std::unique_ptr<ScanRecord>> waiting_;
-  std::vector<std::unique_ptr<ScanRecord>> spare_;
+  BatchPool pool_{true};
   bool closed_ = false, cancelled_ = false;
   std::exception_ptr error_;
 };

@@ -1,8 +1,12 @@
 #pragma once
 // A scan written down: the events a ScanSink was sent, in order, kept
 // compactly (names in one buffer), and played back into another sink with
-// the same calls. The pipelined scan hands its walk over in such records;
-// a test can record a whole scan and play it back.
+// the same calls. The pipelined and the parallel scans hand their walks over
+// in such records; a test can record a whole scan and play it back.
+//
+// A record may also hold links: places where the events of another record
+// (a sub-folder walked elsewhere) belong. The player stops at each, and
+// whoever plays the records goes on with the linked one first.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,10 +17,12 @@
 namespace arbolux {
 
 struct ScanRecord {
-  enum class Kind : uint8_t { folderEntered, file, folderLeft, entryError, listingError, notEntered };
+  enum class Kind : uint8_t {
+    folderEntered, file, folderLeft, entryError, listingError, notEntered, otherFileSystem, link,
+  };
   struct Event {
-    int64_t bytes;
-    uint32_t nameOffset;
+    EntryStat stat;
+    uint32_t nameOffset;  // a link: its index in links
     uint32_t nameLength;
     Kind kind;
   };
@@ -26,11 +32,14 @@ struct ScanRecord {
 
   std::vector<Event> events;
   std::string names;
+  std::vector<void*> links;
 
-  void add(Kind kind, std::string_view name = {}, int64_t bytes = 0);
+  void add(Kind kind, std::string_view name = {}, const EntryStat& stat = {});
+  void addLink(void* target);
   std::string_view name(const Event& event) const {
     return std::string_view(names.data() + event.nameOffset, event.nameLength);
   }
+  void* link(const Event& event) const { return links[event.nameOffset]; }
   // With capacity reserved for a batch, adding to a record that is not yet
   // a full batch does not allocate (a name is at most NAME_MAX bytes).
   void reserveBatch();
@@ -46,11 +55,12 @@ class ScanRecorder : public ScanSink {
  public:
   explicit ScanRecorder(ScanRecord* record) : record_(record) {}
 
-  Folder folderEntered(Folder parent, std::string_view name) override;
-  void file(Folder parent, std::string_view name, int64_t bytes) override;
+  Folder folderEntered(Folder parent, std::string_view name, const EntryStat& stat) override;
+  void file(Folder parent, std::string_view name, const EntryStat& stat) override;
   void folderLeft(Folder folder) override;
   void error(Folder folder, ScanError what, std::string_view name) override;
   void folderNotEntered(Folder parent, std::string_view name) override;
+  void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) override;
 
  protected:
   // After each event; a subclass may pass the record on and start another.
@@ -59,7 +69,7 @@ class ScanRecorder : public ScanSink {
   ScanRecord* record_;
 
  private:
-  void add(ScanRecord::Kind kind, std::string_view name = {}, int64_t bytes = 0);
+  void add(ScanRecord::Kind kind, std::string_view name = {}, const EntryStat& stat = {});
 };
 
 // Plays records into a sink, one after another as parts of one scan, with
@@ -68,8 +78,10 @@ class ScanPlayer {
  public:
   explicit ScanPlayer(ScanSink& sink) : sink_(sink) {}
 
-  // Exceptions of the sink pass through; the player is of no use after one.
-  void play(const ScanRecord& record);
+  // Plays the events from index from on up to the first link (whose index
+  // it returns) or to the end (events.size()). Exceptions of the sink pass
+  // through; the player is of no use after one.
+  size_t play(const ScanRecord& record, size_t from = 0);
 
  private:
   ScanSink::Folder innermost() const { return folders_.empty() ? nullptr : folders_.back(); }

@@ -14,23 +14,36 @@ namespace {
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-}  // namespace
-
-size_t ScanWalker::FileIdHash::operator()(const FileId& id) const {
-  return std::hash<uint64_t>()(static_cast<uint64_t>(id.ino) * 0x9E3779B97F4A7C15ull ^
-                               static_cast<uint64_t>(id.dev));
+EntryStat entryStatOf(const struct stat& st) {
+  const uint32_t links = st.st_nlink > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(st.st_nlink);
+  return {st.st_size, static_cast<int64_t>(st.st_blocks) * 512, st.st_dev, st.st_ino, links, false};
 }
 
-bool ScanWalker::hasId(int fd, const FileId& id) {
+}  // namespace
+
+size_t ScanWalker::FolderIdHash::operator()(const FolderId& id) const {
+  return std::hash<uint64_t>()(id.ino * 0x9E3779B97F4A7C15ull ^ id.dev);
+}
+
+bool ScanWalker::hasId(int fd, const FolderId& id) {
   struct stat st;
-  return fstat(fd, &st) == 0 && FileId{st.st_dev, st.st_ino} == id;
+  return fstat(fd, &st) == 0 && FolderId{st.st_dev, st.st_ino} == id;
+}
+
+ScanWalker::ScanWalker(ScanSink& sink, const ScanContext& context, WalkHandOff* handOff,
+                       const std::vector<FolderId>& inherited)
+    : sink_(sink), context_(context), handOff_(handOff), inheritedDepth_(inherited.size()),
+      ancestors_(inherited.begin(), inherited.end()) {}
+
+std::vector<FolderId> ScanWalker::ancestors() const {
+  return std::vector<FolderId>(ancestors_.begin(), ancestors_.end());
 }
 
 ScanWalker::~ScanWalker() {
   closeAnchor();
   for (Frame& frame : stack_)
     if (frame.fd >= 0) close(frame.fd);
-  for (; keptCount_ > 0; --keptCount_) budget_.give();
+  for (; keptCount_ > 0; --keptCount_) context_.budget.give();
 }
 
 void ScanWalker::closeAnchor() {
@@ -39,10 +52,10 @@ void ScanWalker::closeAnchor() {
   anchorLevels_ = 0;
 }
 
-void ScanWalker::walk(int fd, std::string_view name) {
+void ScanWalker::walk(int fd, std::string_view name, ScanSink::Folder parent) {
+  topParent_ = parent;
   if (!enter(fd, name)) {
-    topFailure_.error = enterError_;
-    sink_.folderNotEntered(nullptr, name);
+    sink_.folderNotEntered(parent, name);
     return;
   }
   while (!stack_.empty()) {
@@ -65,13 +78,11 @@ void ScanWalker::walk(int fd, std::string_view name) {
 // is its own ancestor (a bind-mount loop) or memory runs out.
 bool ScanWalker::enter(int fd, std::string_view topName) {
   struct stat st;
-  const bool statusRead = fstat(fd, &st) == 0;
-  if (!statusRead || ancestors_.count(FileId{st.st_dev, st.st_ino}) != 0) {
-    enterError_ = statusRead ? ELOOP : errno;
+  if (fstat(fd, &st) != 0 || ancestors_.count(FolderId{st.st_dev, st.st_ino}) != 0) {
     close(fd);
     return false;
   }
-  const FileId id{st.st_dev, st.st_ino};
+  const FolderId id{st.st_dev, st.st_ino};
   try {
     stack_.emplace_back();
     try {
@@ -82,13 +93,12 @@ bool ScanWalker::enter(int fd, std::string_view topName) {
       throw;
     }
   } catch (const std::bad_alloc&) {
-    enterError_ = ENOMEM;
     close(fd);
     return false;
   }
   stack_.back().fd = fd;
   stack_.back().id = id;
-  ScanSink::Folder parent = nullptr;
+  ScanSink::Folder parent = topParent_;
   std::string_view name = topName;
   if (stack_.size() >= 2) {
     keepAncestor();
@@ -96,7 +106,9 @@ bool ScanWalker::enter(int fd, std::string_view topName) {
     parent = above.folder;
     name = above.listing.nameView(above.next);
   }
-  stack_.back().folder = sink_.folderEntered(parent, name);
+  EntryStat stat = entryStatOf(st);
+  stat.brokenListing = stack_.back().listing.errorAt() != DirListing::kNoError;
+  stack_.back().folder = sink_.folderEntered(parent, name, stat);
   return true;
 }
 
@@ -104,6 +116,10 @@ void ScanWalker::visitEntry() {
   Frame& frame = stack_.back();
   const size_t index = frame.next;
   const char* name = frame.listing.name(index);
+  if (!context_.options.excludes.empty() && context_.options.excluded(name)) {
+    ++frame.next;
+    return;
+  }
   if (frame.listing.type(index) != DT_DIR) {
     struct stat st;
     if (fstatat(frame.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -113,29 +129,57 @@ void ScanWalker::visitEntry() {
     }
     if (!S_ISDIR(st.st_mode)) {
       ++frame.next;
-      sink_.file(frame.folder, frame.listing.nameView(index), st.st_size);
+      sink_.file(frame.folder, frame.listing.nameView(index), entryStatOf(st));
       return;
     }
   }
   visitFolder(name);
 }
 
-// The innermost frame's next entry, name, is a folder: entered, skipped when
-// it has gone since it was listed, or else reported as not entered.
+// The innermost frame's next entry, name, is a folder: left to the other
+// file system it is on, entered, handed over, skipped when it has gone since
+// it was listed, or else reported as not entered.
 void ScanWalker::visitFolder(const char* name) {
+  if (context_.options.oneFileSystem && onOtherFileSystem(name)) return;
   int fd = openFolder(stack_.back().fd, name);
   if (fd < 0 && errno == ENOENT) {
     ++stack_.back().next;
     return;
   }
+  if (fd >= 0 && handedOff(fd)) return;
   if (fd >= 0 && enter(fd, {})) return;
   Frame& frame = stack_.back();
   sink_.folderNotEntered(frame.folder, frame.listing.nameView(frame.next++));
 }
 
+// Reports the innermost frame's next entry, name, if it is a folder on
+// another device than the top folder (without mounting anything).
+bool ScanWalker::onOtherFileSystem(const char* name) {
+  Frame& frame = stack_.back();
+  struct stat st;
+  if (fstatat(frame.fd, name, &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0 ||
+      !S_ISDIR(st.st_mode) || st.st_dev == context_.topDevice)
+    return false;
+  const size_t index = frame.next++;
+  sink_.otherFileSystem(frame.folder, frame.listing.nameView(index), entryStatOf(st));
+  return true;
+}
+
+// Offers the innermost frame's next entry, a folder open as fd, to the
+// hand-off, unless it is the last folder of the listing (which this walk
+// goes on into) or lies too deep.
+bool ScanWalker::handedOff(int fd) {
+  Frame& frame = stack_.back();
+  if (!handOff_ || !frame.listing.folderAfter(frame.next) ||
+      inheritedDepth_ + stack_.size() >= kMostOfferedDepth ||
+      !handOff_->offer(fd, frame.listing.nameView(frame.next), *this))
+    return false;
+  ++frame.next;
+  return true;
+}
+
 // The innermost frame's listing cannot be read on: it ends here.
 void ScanWalker::breakOff() {
-  if (stack_.size() == 1) topFailure_ = {stack_.back().listing.errorCode(), true};
   sink_.error(stack_.back().folder, ScanError::listing, {});
   leave();
 }
@@ -162,7 +206,7 @@ void ScanWalker::leave() {
   }
   if (keptCount_ > 0) {  // the parent's descriptor is in use again, no longer kept
     --keptCount_;
-    budget_.give();
+    context_.budget.give();
   }
   ++stack_.back().next;
 }
@@ -174,7 +218,7 @@ void ScanWalker::keepAncestor() {
   const size_t index = stack_.size() - 2;
   Frame& frame = stack_[index];
   if (index == 0 || frame.fd < 0) return;  // the top folder's stays open, unbudgeted
-  if (budget_.take()) {
+  if (context_.budget.take()) {
     ++keptCount_;
     return;
   }
@@ -186,11 +230,11 @@ void ScanWalker::keepAncestor() {
 // Descriptors ran out: the budget is lowered and the kept ones are closed;
 // their folders are reopened when their listings go on.
 void ScanWalker::closeKept() {
-  budget_.lower();
+  context_.budget.lower();
   for (size_t i = stack_.size() - 1 - keptCount_; i + 1 < stack_.size(); ++i) {
     close(stack_[i].fd);
     stack_[i].fd = -1;
-    budget_.give();
+    context_.budget.give();
   }
   keptCount_ = 0;
 }
@@ -225,7 +269,7 @@ bool ScanWalker::ensureOpen(Frame& frame) {
 }
 
 // The folder levels above from's, if it is the folder expected; else -1.
-int ScanWalker::climb(int from, size_t levels, const FileId& expected) {
+int ScanWalker::climb(int from, size_t levels, const FolderId& expected) {
   int fd = from;
   for (size_t level = 0; level < levels && fd >= 0; ++level) {
     int up = openFolder(fd, "..");

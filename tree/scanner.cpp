@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 
+#include "base/log.h"
 #include "tree/descriptor_budget.h"
+#include "tree/scan_file_reader.h"
+#include "tree/scan_parallel.h"
 #include "tree/scan_pipeline.h"
 #include "tree/scan_walker.h"
 #include "tree/sink_guard.h"
@@ -16,14 +20,32 @@ const char* const kReadErrorMessage = "An Error occured while reading this direc
 
 namespace {
 
+// A scan file read as if its folder were scanned, on a thread of its own
+// ahead of the sink; a malformed one is logged and told on standard error as
+// well (the log is usually discarded).
+bool readScan(const std::string& path, ScanSink& sink, const ScanOptions& options) {
+  SinkGuard guard(sink);
+  std::string problem;
+  bool read = true;
+  try {
+    runPipelined(guard, [&](ScanSink& into) { read = readScanFile(path, into, options, &problem); });
+  } catch (const ScanStopped&) {
+  }
+  if (!read && !problem.empty()) {
+    log(problem);
+    std::fprintf(stderr, "%s\n", problem.c_str());
+  }
+  return read && guard.succeeded();
+}
+
 bool failed(ScanFailure* failure, const ScanFailure& why) {
   if (failure) *failure = why;
   return false;
 }
 
-}  // namespace
-
-bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode, ScanFailure* failure) {
+bool scan(const std::string& path, ScanSink& sink, ScanMode mode, size_t threads,
+          const ScanOptions& options, ScanFailure* failure) {
+  if (isScanFile(path)) return readScan(path, sink, options) || failed(failure, {});
   struct stat st;
   if (stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
     return failed(failure, {errno, false});
@@ -37,19 +59,31 @@ bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode, ScanF
     return failed(failure, {error, false});
   }
   DescriptorBudget budget(DescriptorBudget::slotsFromLimit());
-  ScanFailure walkFailure;
+  const ScanContext context{options, budget, fstat(fd, &st) == 0 ? st.st_dev : 0};
   try {
-    if (mode == ScanMode::pipelined) {
-      scanPipelined(guard, budget, fd, name, &walkFailure);
-    } else {
-      ScanWalker walker(guard, budget);
-      walker.walk(fd, name);
-      walkFailure = walker.topFailure();
-    }
+    if (mode == ScanMode::parallel)
+      scanParallel(guard, context, fd, name, threads);
+    else if (mode == ScanMode::pipelined)
+      scanPipelined(guard, context, fd, name);
+    else
+      ScanWalker(guard, context).walk(fd, name);
   } catch (const ScanStopped&) {
   }
   if (guard.succeeded()) return true;
-  return failed(failure, guard.topRefused() ? guard.refusal() : walkFailure);
+  // The reason of a listing that broke off by itself is not carried up.
+  return failed(failure, guard.topRefused() ? guard.refusal() : ScanFailure{0, guard.topListingBroken()});
+}
+
+}  // namespace
+
+bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode,
+                   const ScanOptions& options, ScanFailure* failure) {
+  return scan(path, sink, mode, 0, options, failure);
+}
+
+bool scanDirectoryParallel(const std::string& path, ScanSink& sink, size_t threads,
+                           const ScanOptions& options, ScanFailure* failure) {
+  return scan(path, sink, ScanMode::parallel, threads, options, failure);
 }
 
 std::string leafName(const std::string& path) {

@@ -16,6 +16,10 @@
 // A sub-folder that vanishes between its listing and its opening is skipped
 // quietly.
 //
+// Entries the options exclude are left out; with ScanOptions::oneFileSystem
+// a folder on another device than the top folder is reported as such, not
+// entered.
+//
 // Symbolic links are never followed: a link (to anything) is reported as a
 // file of the link's own length. Folders are opened relative to their
 // parent's descriptor, so depth is bounded neither by the stack nor by
@@ -24,16 +28,20 @@
 // is reached again from above rather than given up.
 #include <string>
 
+#include "tree/scan_options.h"
 #include "tree/scan_sink.h"
 
 namespace arbolux {
 
 // How the walk and the sink's calls are interleaved. Over a file system that
-// does not change during the scan both give the sink the same calls in the
+// does not change during the scan all give the sink the same calls in the
 // same order, the same messages logged between them and the same result.
+// The sink is always called on the calling thread; in the modes that walk on
+// other threads it must not change the scanned folders.
 enum class ScanMode {
-  // The walk runs on a thread of its own, ahead of the sink, which is called
-  // on the calling thread (and must not change the scanned folders).
+  // Several threads walk, a folder at a time (tree/scan_parallel.h).
+  parallel,
+  // The walk runs on a thread of its own, ahead of the sink.
   pipelined,
   // Every entry is read just before the sink's call for it.
   inStep,
@@ -42,19 +50,26 @@ enum class ScanMode {
 // Why the top folder failed.
 struct ScanFailure {
   // The errno of the step that failed: the path's status or its opening
-  // (ENOENT missing, ENOTDIR not a folder, EACCES no permission ...), the
-  // read of its listing, ENOMEM when memory ran out; 0 when not known.
+  // (ENOENT missing, ENOTDIR not a folder, EACCES no permission ...), ENOMEM
+  // when memory ran out; 0 when not known (a listing that broke off).
   int error = 0;
   // The folder was opened, but its listing broke off.
   bool listingBroken = false;
 };
 
-// Scans the folder at path (the path itself may be or pass through links).
-// True when the top folder was entered and its own listing read to its end
-// (entries below it may still have been unreadable); else *failure, when
-// given, says why.
-bool scanDirectory(const std::string& path, ScanSink& sink,
-                   ScanMode mode = ScanMode::pipelined, ScanFailure* failure = nullptr);
+// Scans the folder at path (the path itself may be or pass through links),
+// or reads the scan file at path (tree/scan_file_reader.h) as if the folder
+// it describes were scanned (in any mode). True when the top folder was
+// entered and its own listing read to its end (entries below it may still
+// have been unreadable); a malformed scan file fails, and what is wrong
+// with it is logged and written to standard error. On failure *failure,
+// when given, says why.
+bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode = ScanMode::parallel,
+                   const ScanOptions& options = {}, ScanFailure* failure = nullptr);
+// The same in the parallel mode with this many walking threads (0: as many
+// as suit the machine).
+bool scanDirectoryParallel(const std::string& path, ScanSink& sink, size_t threads,
+                           const ScanOptions& options = {}, ScanFailure* failure = nullptr);
 
 // The last component of a path, trailing slashes ignored; "/" for the root.
 std::string leafName(const std::string& path);

@@ -1,22 +1,24 @@
 #include "tree/sink_guard.h"
 
 #include <cerrno>
-#include <exception>
 #include <new>
+
+#include <exception>
 
 #include "base/log.h"
 #include "tree/scanner.h"
 
 namespace arbolux {
 
-ScanSink::Folder SinkGuard::folderEntered(Folder parent, std::string_view name) {
+ScanSink::Folder SinkGuard::folderEntered(Folder parent, std::string_view name,
+                                          const EntryStat& stat) {
   if (cutting()) {
     ++depth_;
     return nullptr;
   }
   Folder folder = nullptr;
   try {
-    folder = sink_.folderEntered(parent, name);
+    folder = sink_.folderEntered(parent, name, stat);
   } catch (const std::exception& e) {
     if (depth_ == 0) stopAtTheTop(e, false);  // the top folder itself: nothing to end
     refused(parent, e);
@@ -26,10 +28,19 @@ ScanSink::Folder SinkGuard::folderEntered(Folder parent, std::string_view name) 
   return folder;
 }
 
-void SinkGuard::file(Folder parent, std::string_view name, int64_t bytes) {
+void SinkGuard::file(Folder parent, std::string_view name, const EntryStat& stat) {
   if (cutting()) return;
   try {
-    sink_.file(parent, name, bytes);
+    sink_.file(parent, name, stat);
+  } catch (const std::exception& e) {
+    refused(parent, e);
+  }
+}
+
+void SinkGuard::otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) {
+  if (cutting()) return;
+  try {
+    sink_.otherFileSystem(parent, name, stat);
   } catch (const std::exception& e) {
     refused(parent, e);
   }

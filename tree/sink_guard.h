@@ -19,14 +19,17 @@ class SinkGuard final : public ScanSink {
  public:
   explicit SinkGuard(ScanSink& sink) : sink_(sink) {}
 
-  Folder folderEntered(Folder parent, std::string_view name) override;
-  void file(Folder parent, std::string_view name, int64_t bytes) override;
+  Folder folderEntered(Folder parent, std::string_view name, const EntryStat& stat) override;
+  void file(Folder parent, std::string_view name, const EntryStat& stat) override;
   void folderLeft(Folder folder) override;
   void error(Folder folder, ScanError what, std::string_view name) override;
   void folderNotEntered(Folder parent, std::string_view name) override;
+  void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) override;
 
   // The top folder was entered and its listing did not break off.
   bool succeeded() const { return entered_ && !topBroken_; }
+  // The top folder's listing broke off (by itself or by a refusal).
+  bool topListingBroken() const { return topBroken_; }
   // The sink refused the top folder or an entry of its listing; refusal()
   // says how (ENOMEM for memory running out, else 0).
   bool topRefused() const { return topRefused_; }

@@ -4,7 +4,8 @@
 // reverse of listing order), then its sub-folders (in listing order).
 //
 // Size budget: the tree holds one node per file, so a node must stay small
-// (about 1 KB with its renderer, mesh and list entries, for million-file trees).
+// (about 1 KB with its renderer, mesh and list entries, for million-file trees;
+// the exact and disk bytes add 16 bytes, the flags fit in padding).
 #include <cstdint>
 #include <string>
 
@@ -22,10 +23,17 @@ class TreeNode : public MeshObject {
   // Folder: its listing could not be opened or broke off (what could be read
   // is below it). File: its status could not be read (size 0).
   bool unreadable = false;
+  // Folder: on another file system, not entered (it has no children).
+  bool otherFileSystem = false;
   std::string name;       // last path component, the system's bytes
   int64_t size = 0;       // kilobytes (1024 bytes), truncated; folders: all files below
   int64_t leafSize = 0;   // kilobytes of the files directly inside (files: size)
   int64_t fileCount = 0;  // files directly inside a folder
+  // File: its length; folder: that of all files below.
+  int64_t bytes = 0;
+  // File: the space it takes on disk, 0 for every name of a hard-linked
+  // file but the first in walk order; folder: that of all files below.
+  int64_t diskBytes = 0;
 
   // Layout (beamtree/layout).
   LayoutRect slotRect;

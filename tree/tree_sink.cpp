@@ -12,35 +12,47 @@ TreeNode* TreeNodeSink::addFolder(Folder parent, std::string_view name) {
   return node;
 }
 
-TreeNode* TreeNodeSink::addFile(Folder parent, std::string_view name, int64_t bytes) {
+size_t TreeNodeSink::FileKeyHash::operator()(const FileKey& key) const {
+  return std::hash<uint64_t>()(key.ino * 0x9E3779B97F4A7C15ull ^ key.dev);
+}
+
+TreeNode* TreeNodeSink::addFile(Folder parent, std::string_view name, const EntryStat& stat) {
   auto* folder = static_cast<TreeNode*>(parent);
   TreeNode* node = factory_(folder, true);
-  node->size = bytes / 1024;
+  node->size = stat.bytes / 1024;
   node->leafSize = node->size;
+  node->bytes = stat.bytes;
+  if (stat.nlink <= 1 || linked_.insert({stat.dev, stat.ino}).second)
+    node->diskBytes = stat.diskBytes;
   node->name.assign(name);
   ++folder->fileCount;
   return node;
 }
 
-ScanSink::Folder TreeNodeSink::folderEntered(Folder parent, std::string_view name) {
+ScanSink::Folder TreeNodeSink::folderEntered(Folder parent, std::string_view name,
+                                             const EntryStat&) {
   return addFolder(parent, name);
 }
 
-void TreeNodeSink::file(Folder parent, std::string_view name, int64_t bytes) {
-  addFile(parent, name, bytes);
+void TreeNodeSink::file(Folder parent, std::string_view name, const EntryStat& stat) {
+  addFile(parent, name, stat);
 }
 
 void TreeNodeSink::folderLeft(Folder folder) { orderFilesFirst(*static_cast<TreeNode*>(folder)); }
 
 void TreeNodeSink::error(Folder folder, ScanError what, std::string_view name) {
   if (what == ScanError::entry)
-    addFile(folder, name, 0)->unreadable = true;
+    addFile(folder, name, {})->unreadable = true;
   else
     static_cast<TreeNode*>(folder)->unreadable = true;
 }
 
 void TreeNodeSink::folderNotEntered(Folder parent, std::string_view name) {
   addFolder(parent, name)->unreadable = true;
+}
+
+void TreeNodeSink::otherFileSystem(Folder parent, std::string_view name, const EntryStat&) {
+  addFolder(parent, name)->otherFileSystem = true;
 }
 
 void orderFilesFirst(TreeNode& folder) {

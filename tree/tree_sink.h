@@ -6,8 +6,10 @@
 // time, where inserting each file at the front would take quadratic time in
 // a folder of many files. The top folder goes under topParent and is stored
 // in *root as soon as it exists. Unreadable entries and folders become nodes
-// marked unreadable.
+// marked unreadable, folders on other file systems nodes marked as such. A
+// file with several hard links takes its disk space at its first name only.
 #include <functional>
+#include <unordered_set>
 
 #include "tree/scan_sink.h"
 #include "tree/tree_node.h"
@@ -20,20 +22,30 @@ class TreeNodeSink final : public ScanSink {
   TreeNodeSink(Factory factory, SceneObject* topParent, TreeNode** root)
       : factory_(std::move(factory)), topParent_(topParent), root_(root) {}
 
-  Folder folderEntered(Folder parent, std::string_view name) override;
+  Folder folderEntered(Folder parent, std::string_view name, const EntryStat& stat) override;
   // Kilobytes: the length divided by 1024, truncated.
-  void file(Folder parent, std::string_view name, int64_t bytes) override;
+  void file(Folder parent, std::string_view name, const EntryStat& stat) override;
   void folderLeft(Folder folder) override;
   void error(Folder folder, ScanError what, std::string_view name) override;
   void folderNotEntered(Folder parent, std::string_view name) override;
+  void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) override;
 
  private:
+  struct FileKey {
+    uint64_t dev, ino;
+    bool operator==(const FileKey&) const = default;
+  };
+  struct FileKeyHash {
+    size_t operator()(const FileKey& key) const;
+  };
+
   TreeNode* addFolder(Folder parent, std::string_view name);
-  TreeNode* addFile(Folder parent, std::string_view name, int64_t bytes);
+  TreeNode* addFile(Folder parent, std::string_view name, const EntryStat& stat);
 
   Factory factory_;
   SceneObject* topParent_;
   TreeNode** root_;
+  std::unordered_set<FileKey, FileKeyHash> linked_;  // hard-linked files met so far
 };
 
 // Puts a folder's files, listed interleaved with its sub-folders, in front

@@ -11,6 +11,8 @@ struct SumFrame {
   size_t next = 0;
   int64_t total = 0;
   int64_t leaves = 0;
+  int64_t bytes = 0;
+  int64_t diskBytes = 0;
 };
 
 std::string pathOf(const std::vector<const TreeNode*>& stack) {
@@ -28,16 +30,23 @@ int64_t sumSizes(TreeNode& folder) {
     if (frame.next == frame.folder->children.size()) {
       frame.folder->size = frame.total;
       frame.folder->leafSize = frame.leaves;
-      int64_t total = frame.total;
+      frame.folder->bytes = frame.bytes;
+      frame.folder->diskBytes = frame.diskBytes;
+      const SumFrame done = frame;
       stack.pop_back();
-      if (stack.empty()) return total;
-      stack.back().total = addSaturated(stack.back().total, total);
+      if (stack.empty()) return done.total;
+      SumFrame& parent = stack.back();
+      parent.total = addSaturated(parent.total, done.total);
+      parent.bytes = addSaturated(parent.bytes, done.bytes);
+      parent.diskBytes = addSaturated(parent.diskBytes, done.diskBytes);
       continue;
     }
     TreeNode* child = childNode(*frame.folder, frame.next++);
     if (child->isFile) {
       frame.total = addSaturated(frame.total, child->size);
       frame.leaves = addSaturated(frame.leaves, child->leafSize);
+      frame.bytes = addSaturated(frame.bytes, child->bytes);
+      frame.diskBytes = addSaturated(frame.diskBytes, child->diskBytes);
     } else {
       stack.push_back({child});
     }
@@ -50,11 +59,13 @@ std::string findSizeViolation(const TreeNode& root) {
   std::vector<size_t> next{0};
   auto check = [](const TreeNode& node) {
     if (node.isFile) return node.children.empty() && node.leafSize == node.size && node.fileCount == 0;
-    int64_t total = 0, leaves = 0, files = 0;
+    int64_t total = 0, leaves = 0, files = 0, bytes = 0, diskBytes = 0;
     bool filesFirst = true, seenFolder = false;
     for (size_t i = 0; i < node.children.size(); ++i) {
       const TreeNode* child = childNode(node, i);
       total = addSaturated(total, child->size);
+      bytes = addSaturated(bytes, child->bytes);
+      diskBytes = addSaturated(diskBytes, child->diskBytes);
       if (child->isFile) {
         leaves = addSaturated(leaves, child->size);
         ++files;
@@ -63,7 +74,8 @@ std::string findSizeViolation(const TreeNode& root) {
         seenFolder = true;
       }
     }
-    return filesFirst && total == node.size && leaves == node.leafSize && files == node.fileCount;
+    return filesFirst && total == node.size && leaves == node.leafSize &&
+           files == node.fileCount && bytes == node.bytes && diskBytes == node.diskBytes;
   };
   if (!check(root)) return pathOf(path);
   while (!path.empty()) {

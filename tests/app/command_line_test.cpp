@@ -102,6 +102,9 @@ TEST(CommandLine, SwitchesThatCannotGoTogetherAreRefused) {
       {{"--export", "-", "/data", "--ortho"}, "--ortho"},
       {{"--export", "-", "/data", "--fog"}, "--fog"},
       {{"--snapshot", "s.png", "--fullscreen"}, "--fullscreen"},
+      {{"--export-scan", "s.json", "/data", "/other"}, "/other"},
+      {{"--export-scan", "s.json", "/data", "--snapshot", "s.png"}, "--snapshot"},
+      {{"--export-scan", "s.json", "/data", "--export", "t.json", "/data"}, "--export-scan"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -113,8 +116,23 @@ TEST(CommandLine, SwitchesThatCannotGoTogetherAreRefused) {
   }
   // What can be honoured together still runs.
   EXPECT_EQ(parse({"--log", "--export", "-", "/data"}), ParseResult::Run);
+  EXPECT_EQ(parse({"--export", "-", "/data", "--one-file-system", "--exclude", "*.o"}),
+            ParseResult::Run);
   EXPECT_EQ(parse({"--snapshot", "s.png", "--windowed", "--fog", "/data"}), ParseResult::Run);
   EXPECT_EQ(parse({"--export", "-", "/data", "--snapshot", "s.png", "--help"}), ParseResult::Exit0);
+}
+
+TEST(CommandLine, ScanFileAndScanOptions) {
+  ASSERT_EQ(parse({"--export-scan", "out.json", "/data", "--one-file-system", "--exclude", "*.o",
+                   "--exclude=.git"}),
+            ParseResult::Run);
+  EXPECT_EQ(options().exportScanFile, "out.json");
+  EXPECT_EQ(options().exportScanDirectory, "/data");
+  EXPECT_TRUE(options().scan.oneFileSystem);
+  EXPECT_EQ(options().scan.excludes, (std::vector<std::string>{"*.o", ".git"}));
+  ASSERT_EQ(parse({}), ParseResult::Run);
+  EXPECT_FALSE(options().scan.oneFileSystem);
+  EXPECT_TRUE(options().scan.excludes.empty());
 }
 
 TEST(CommandLine, DoubleDashEndsSwitches) {
@@ -148,6 +166,11 @@ TEST(CommandLine, FaultsSayWhatIsWrongThenTheUsage) {
       {{"--mouse", "1,b"}, "--mouse"},
       {{"--view", "3d"}, "3d"},
       {{"--export", "out.json"}, "--export"},
+      {{"--export-scan", "out.json"}, "--export-scan"},
+      {{"--export", "-", "a", "--export-scan", "b", "c"}, "--export-scan"},
+      {{"--exclude"}, "--exclude"},
+      {{"--exclude="}, "--exclude"},
+      {{"--one-file-system=1"}, "--one-file-system"},
       {{"--snapshot"}, "--snapshot"},
       {{"--log=yes"}, "--log"},
       {{"a", "b"}, "b"},

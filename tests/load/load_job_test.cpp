@@ -31,15 +31,15 @@ class CountingSink final : public ScanSink {
  public:
   CountingSink(ScanSink& inner, int& calls, std::function<void(int)> after)
       : inner_(inner), calls_(calls), after_(std::move(after)) {}
-  Folder folderEntered(Folder parent, std::string_view name) override {
+  Folder folderEntered(Folder parent, std::string_view name, const EntryStat& stat) override {
     ++calls_;
-    Folder folder = inner_.folderEntered(parent, name);
+    Folder folder = inner_.folderEntered(parent, name, stat);
     after_(calls_);
     return folder;
   }
-  void file(Folder parent, std::string_view name, int64_t bytes) override {
+  void file(Folder parent, std::string_view name, const EntryStat& stat) override {
     ++calls_;
-    inner_.file(parent, name, bytes);
+    inner_.file(parent, name, stat);
     after_(calls_);
   }
   void folderLeft(Folder folder) override { inner_.folderLeft(folder); }
@@ -48,6 +48,9 @@ class CountingSink final : public ScanSink {
   }
   void folderNotEntered(Folder parent, std::string_view name) override {
     inner_.folderNotEntered(parent, name);
+  }
+  void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) override {
+    inner_.otherFileSystem(parent, name, stat);
   }
 
  private:
@@ -146,7 +149,7 @@ TEST(LoadJob, CancelStopsTheScanAtTheNextEntryInEitherMode) {
     LoadJob* running = nullptr;
     int cancelAt = 5, calls = 0;
     bool returned = false;
-    LoadJob job([&](const std::string& path, ScanSink& sink, ScanFailure*) {
+    LoadJob job([&](const std::string& path, ScanSink& sink, const ScanOptions&, ScanFailure*) {
       CountingSink counting(sink, calls, [&](int call) {
         if (call == cancelAt) running->cancel();
       });
@@ -179,7 +182,7 @@ TEST(LoadJob, ACancelAfterTheScanSkipsTheLaterSteps) {
   TempDir tmp;
   makeFile(tmp / "a", 4096);
   LoadJob* running = nullptr;
-  LoadJob job([&](const std::string& path, ScanSink& sink, ScanFailure*) {
+  LoadJob job([&](const std::string& path, ScanSink& sink, const ScanOptions&, ScanFailure*) {
     const bool read = scanDirectory(path, sink);
     running->cancel();
     return read;

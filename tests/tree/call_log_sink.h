@@ -23,13 +23,17 @@ class CallLogSink : public arbolux::ScanSink {
   using FailWhen = std::function<bool(long call, const std::string& line)>;
   explicit CallLogSink(FailWhen failWhen = {}) : failWhen_(std::move(failWhen)) {}
 
-  Folder folderEntered(Folder parent, std::string_view name) override {
+  Folder folderEntered(Folder parent, std::string_view name, const arbolux::EntryStat& stat) override {
     const size_t id = ++folders_;
-    note("folder " + idOf(parent) + " " + std::string(name) + " #" + std::to_string(id));
+    note("folder " + idOf(parent) + " " + std::string(name) + " #" + std::to_string(id) + " " +
+         statText(stat));
     return reinterpret_cast<Folder>(id);
   }
-  void file(Folder parent, std::string_view name, int64_t bytes) override {
-    note("file " + idOf(parent) + " " + std::string(name) + " " + std::to_string(bytes));
+  void file(Folder parent, std::string_view name, const arbolux::EntryStat& stat) override {
+    note("file " + idOf(parent) + " " + std::string(name) + " " + statText(stat));
+  }
+  void otherFileSystem(Folder parent, std::string_view name, const arbolux::EntryStat& stat) override {
+    note("other file system " + idOf(parent) + " " + std::string(name) + " " + statText(stat));
   }
   void folderLeft(Folder folder) override { lines.push_back("left " + idOf(folder)); }
   void error(Folder folder, arbolux::ScanError what, std::string_view name) override {
@@ -43,8 +47,13 @@ class CallLogSink : public arbolux::ScanSink {
   }
 
   // The scan's result and what it called, with the log lines among them.
-  std::string scan(const std::string& path, arbolux::ScanMode mode) {
-    return logged([&] { return arbolux::scanDirectory(path, *this, mode); });
+  std::string scan(const std::string& path, arbolux::ScanMode mode,
+                   const arbolux::ScanOptions& options = {}) {
+    return logged([&] { return arbolux::scanDirectory(path, *this, mode, options); });
+  }
+  // The same for the parallel scan with this many walking threads.
+  std::string scanParallel(const std::string& path, size_t threads) {
+    return logged([&] { return arbolux::scanDirectoryParallel(path, *this, threads); });
   }
   // The same for a recorded scan played into this sink as a scan delivers
   // to it (through the guard).
@@ -62,6 +71,12 @@ class CallLogSink : public arbolux::ScanSink {
   std::vector<std::string> lines;
 
  private:
+  // Length, disk bytes, links, identity.
+  static std::string statText(const arbolux::EntryStat& stat) {
+    return std::to_string(stat.bytes) + " " + std::to_string(stat.diskBytes) + " " +
+           std::to_string(stat.nlink) + " " + std::to_string(stat.dev) + ":" +
+           std::to_string(stat.ino) + (stat.brokenListing ? " broken" : "");
+  }
   static std::string idOf(Folder folder) {
     return "#" + std::to_string(reinterpret_cast<size_t>(folder));
   }

@@ -18,18 +18,27 @@ struct Recorded {
   Recorded* parent = nullptr;
   std::vector<Recorded*> children;  // in the order reported
   bool unreadable = false;
+  bool otherFileSystem = false;
+  arbolux::EntryStat stat;
 };
 
 class RecordingSink : public arbolux::ScanSink {
  public:
-  Folder folderEntered(Folder parent, std::string_view name) override {
+  Folder folderEntered(Folder parent, std::string_view name, const arbolux::EntryStat& stat) override {
     Recorded& node = add(parent, name, false, 0);
+    node.stat = stat;
     if (onFolder) onFolder(node);
     return &node;
   }
-  void file(Folder parent, std::string_view name, int64_t bytes) override {
-    Recorded& node = add(parent, name, true, bytes);
+  void file(Folder parent, std::string_view name, const arbolux::EntryStat& stat) override {
+    Recorded& node = add(parent, name, true, stat.bytes);
+    node.stat = stat;
     if (onFile) onFile(node);
+  }
+  void otherFileSystem(Folder parent, std::string_view name, const arbolux::EntryStat& stat) override {
+    Recorded& node = add(parent, name, false, 0);
+    node.otherFileSystem = true;
+    node.stat = stat;
   }
   void folderLeft(Folder) override {}
   void error(Folder folder, arbolux::ScanError what, std::string_view name) override {
@@ -56,17 +65,19 @@ class RecordingSink : public arbolux::ScanSink {
  private:
   Recorded& add(Folder parent, std::string_view name, bool isFile, int64_t bytes) {
     auto* up = static_cast<Recorded*>(parent);
-    nodes.push_back({std::string(name), isFile, bytes, up ? up->depth + 1 : 0, up, {}});
+    nodes.push_back({std::string(name), isFile, bytes, up ? up->depth + 1 : 0, up, {}, false, false, {}});
     if (up) up->children.push_back(&nodes.back());
     return nodes.back();
   }
 };
 
 // "name{child,child}" with children sorted by name, files as "name:bytes",
-// "?" after the name of an unreadable node; independent of the file
-// system's listing order. For small trees.
+// "?" after the name of an unreadable node, "!" after that of a folder on
+// another file system; independent of the file system's listing order. For
+// small trees.
 inline std::string describe(const Recorded& node) {
-  const std::string name = node.name + (node.unreadable ? "?" : "");
+  const std::string name =
+      node.name + (node.unreadable ? "?" : "") + (node.otherFileSystem ? "!" : "");
   if (node.isFile) return name + ":" + std::to_string(node.bytes);
   std::vector<std::string> parts;
   for (const Recorded* child : node.children) parts.push_back(describe(*child));

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "base/log.h"
 #include "tests/support/fixtures.h"
 #include "tests/tree/recording_sink.h"
+#include "tests/tree/test_trees.h"
 #include "tests/support/unprivileged.h"
 #include "tree/descriptor_budget.h"
 
@@ -30,6 +32,7 @@ using fixtures::makeFile;
 using fixtures::Recorded;
 using fixtures::RecordingSink;
 using fixtures::TempDir;
+using fixtures::makeChainOfFolders;
 
 // The names of a folder in the order the file system lists them.
 std::vector<std::string> listing(const std::string& path) {
@@ -65,20 +68,33 @@ struct LogRecorder {
   ~LogRecorder() { arbolux::setLogSink({}); }
 };
 
-// Scans pipelined unless told otherwise; a sink that changes the file system
-// needs the scan in step.
+// Scans in parallel (as the program does) unless told otherwise; a sink
+// that changes the file system needs the scan in step.
 struct Scan {
   bool ok = false;
   std::vector<std::string> logs;
   RecordingSink sink;
-  arbolux::ScanMode mode = arbolux::ScanMode::pipelined;
+  arbolux::ScanMode mode = arbolux::ScanMode::parallel;
+  arbolux::ScanOptions options;
   arbolux::ScanFailure failure{-1, false};  // untouched unless the scan failed
   void run(const std::string& path) {
     LogRecorder recorder;
-    ok = scanDirectory(path, sink, mode, &failure);
+    ok = scanDirectory(path, sink, mode, options, &failure);
     logs = recorder.messages;
   }
 };
+
+const char* modeName(arbolux::ScanMode mode) {
+  switch (mode) {
+    case arbolux::ScanMode::parallel: return "parallel";
+    case arbolux::ScanMode::pipelined: return "pipelined";
+    case arbolux::ScanMode::inStep: return "in step";
+  }
+  return "?";
+}
+
+constexpr arbolux::ScanMode kModes[] = {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined,
+                                        arbolux::ScanMode::parallel};
 
 int openDescriptors() {
   int count = 0;
@@ -93,20 +109,6 @@ std::vector<std::string> namesBefore(const std::string& folder, const std::strin
   std::vector<std::string> names = listing(folder);
   names.erase(std::find(names.begin(), names.end(), name), names.end());
   return names;
-}
-
-// levels nested folders "d" below top, each level with the files a, m and z
-// (as long as the level's number) beside the next folder.
-void makeChainOfFolders(const std::string& top, int levels) {
-  fixtures::makeDir(top);
-  int fd = fixtures::openDir(top);
-  for (int level = 0; level < levels; ++level) {
-    for (const char* name : {"a", "m", "z"}) makeFile(fd, name, level);
-    int child = makeDir(fd, "d");
-    close(fd);
-    fd = child;
-  }
-  close(fd);
 }
 
 TEST(Scanner, ReportsEveryEntryWithItsLengthInListingPreOrder) {
@@ -241,7 +243,8 @@ TEST(Scanner, AFailedScanSaysWhyTheChosenFolderFailed) {
       {"memory runs out in its listing", tmp / "full", "a", ENOMEM, true},
   };
   for (const Case& c : cases) {
-    for (arbolux::ScanMode mode : {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined}) {
+    for (arbolux::ScanMode mode : {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined,
+                                   arbolux::ScanMode::parallel}) {
       Scan scan;
       scan.mode = mode;
       auto refuse = [&](Recorded& node) {
@@ -312,6 +315,59 @@ TEST(Scanner, FinishesListingsOfFoldersFarAbove) {
       EXPECT_EQ(node.children.size(), node.depth < 450 ? 4u : 0u);
     }
   EXPECT_EQ(openDescriptors(), before);
+}
+
+// Entries whose names match a pattern, files or folders, at any depth, are
+// left out with all they hold, in every mode; the top folder never is.
+TEST(Scanner, ExcludedEntriesAreLeftOutEntirely) {
+  TempDir tmp;
+  std::string top = tmp / "top.o";
+  fixtures::makeDir(top);
+  for (const char* name : {"a.o", "a.c", "b.o"}) makeFile(top + "/" + name, 3);
+  fixtures::makeDir(top + "/build");
+  makeFile(top + "/build/x.c", 5);
+  fixtures::makeDir(top + "/src");
+  makeFile(top + "/src/y.o", 7);
+  makeFile(top + "/src/y.c", 9);
+  fixtures::makeDir(top + "/src/deep");
+  fixtures::makeDir(top + "/src/deep/build");
+  makeFile(top + "/src/deep/build/z", 1);
+  for (arbolux::ScanMode mode : kModes) {
+    Scan scan;
+    scan.mode = mode;
+    scan.options.excludes = {"*.o", "build"};
+    scan.run(top);
+    EXPECT_TRUE(scan.ok) << modeName(mode);
+    EXPECT_TRUE(scan.logs.empty()) << modeName(mode);
+    EXPECT_EQ(describe(*scan.sink.top()), "top.o{a.c:3,src{deep{},y.c:9}}") << modeName(mode);
+  }
+}
+
+// With oneFileSystem a folder on another device than the top folder is an
+// empty folder marked as such, not entered, in every mode.
+TEST(Scanner, OneFileSystemLeavesMountedFoldersAlone) {
+  TempDir tmp;
+  const std::string top = tmp / "top", mounted = top + "/sub/mnt";
+  fixtures::makeDir(top);
+  makeFile(top + "/here", 1);
+  fixtures::makeDir(top + "/sub");
+  fixtures::makeDir(mounted);
+  if (mount("none", mounted.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  makeFile(mounted + "/there", 2);
+  std::vector<std::string> texts;
+  for (bool oneFileSystem : {false, true})
+    for (arbolux::ScanMode mode : kModes) {
+      Scan scan;
+      scan.mode = mode;
+      scan.options.oneFileSystem = oneFileSystem;
+      scan.run(top);
+      EXPECT_TRUE(scan.ok);
+      texts.push_back(describe(*scan.sink.top()));
+    }
+  umount(mounted.c_str());
+  const std::string crossing = "top{here:1,sub{mnt{there:2}}}", staying = "top{here:1,sub{mnt!{}}}";
+  EXPECT_EQ(texts, (std::vector<std::string>{crossing, crossing, crossing, staying, staying, staying}));
 }
 
 // Folders moved while the scan is far below them. A folder is found again by
@@ -401,8 +457,8 @@ TEST(Scanner, RefusedEntriesEndTheListingTheyAreIn) {
     size_t logs;
   } cases[] = {{"c", false, 1}, {"sub", false, 1}, {"x", true, 1}, {"top", false, 0}};
   for (const Case& c : cases) {
-    for (arbolux::ScanMode mode : {arbolux::ScanMode::inStep, arbolux::ScanMode::pipelined}) {
-      SCOPED_TRACE(mode == arbolux::ScanMode::inStep ? "in step" : "pipelined");
+    for (arbolux::ScanMode mode : kModes) {
+      SCOPED_TRACE(modeName(mode));
       Scan scan;
       scan.mode = mode;
       auto failure = [&](Recorded& node) {
@@ -519,20 +575,24 @@ TEST(Scanner, UnreadableFoldersAsAnUnprivilegedUser) {
 }
 
 // A descriptor limit far below the depth: the chain (files beside every
-// folder, so folders far above are reopened) is scanned completely, keeping
-// a quarter of the limit open at most; also when nearly all descriptors are
-// taken already (opening one fails, and the walk gives up the ones it keeps
-// and reaches their folders again later).
+// folder, so folders far above are reopened, and a side folder on every
+// level, which the parallel scan hands to other threads down to the depth
+// it hands folders over at) is scanned completely, keeping a quarter of the
+// limit open at most in the walk of one thread, and never running out in
+// the parallel one; also when nearly all descriptors are taken already
+// (opening one fails, and the walk gives up the ones it keeps and reaches
+// their folders again later).
 TEST(Scanner, DeepChainUnderALowDescriptorLimit) {
   TempDir tmp;
   std::string top = tmp / "top";
-  makeChainOfFolders(top, 10000);
+  makeChainOfFolders(top, 10000, true);
   // free: descriptors left free, -1 for all the limit allows. With nearly all
-  // taken the scan runs in step only: the pipelined walk adds only its
-  // thread, and the sanitizer build's checks on the sink's thread need a
-  // pipe of their own.
-  const std::pair<arbolux::ScanMode, int> runs[] = {
-      {arbolux::ScanMode::inStep, -1}, {arbolux::ScanMode::pipelined, -1}, {arbolux::ScanMode::inStep, 3}};
+  // taken the scan runs in step only: the other walks add threads, and the
+  // sanitizer build's checks on the sink's thread need a pipe of their own.
+  const std::pair<arbolux::ScanMode, int> runs[] = {{arbolux::ScanMode::inStep, -1},
+                                                    {arbolux::ScanMode::pipelined, -1},
+                                                    {arbolux::ScanMode::parallel, -1},
+                                                    {arbolux::ScanMode::inStep, 3}};
   for (const auto& [mode, free] : runs) {
     std::string report = fixtures::runInChild([&, mode = mode, free = free] {
       rlimit limit{};
@@ -556,13 +616,14 @@ TEST(Scanner, DeepChainUnderALowDescriptorLimit) {
       for (int fd : taken) close(fd);
       int deepest = 0;
       for (const Recorded& node : scan.sink.nodes) deepest = std::max(deepest, node.depth);
-      // A quarter of the limit kept, and a few in use.
-      const std::string kept = most <= 64 / 4 + 4 ? "" : " kept " + std::to_string(most);
+      // A quarter of the limit kept, and a few in use; in parallel some
+      // more for every thread, well below the limit.
+      const int bound = mode == arbolux::ScanMode::parallel ? 64 - 8 : 64 / 4 + 4;
+      const std::string kept = most <= bound ? "" : " kept " + std::to_string(most);
       return std::string(scan.ok ? "ok" : "failed") + " " + std::to_string(scan.logs.size()) +
              " " + std::to_string(scan.sink.nodes.size()) + " " + std::to_string(deepest) + kept;
     });
-    EXPECT_EQ(report, "ok 0 40001 10000")
-        << (mode == arbolux::ScanMode::inStep ? "in step" : "pipelined") << ", free " << free;
+    EXPECT_EQ(report, "ok 0 60001 10001") << modeName(mode) << ", free " << free;
   }
 }
 

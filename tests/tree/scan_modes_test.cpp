@@ -1,18 +1,22 @@
-// The pipelined scan against the scan in step, and a recorded scan played
-// back: the same calls in the same order, the same messages logged between
-// them and the same result, with unreadable entries and folders, links,
-// names that are not UTF-8, a deep chain, listings that span many batches
-// and refused entries anywhere among them.
+// The pipelined and the parallel scans against the scan in step, and a
+// recorded scan played back: the same calls in the same order, the same
+// messages logged between them and the same result, with unreadable entries
+// and folders, links, hard links, names that are not UTF-8, a deep chain,
+// many folders handed between threads, listings that span many batches and
+// refused entries anywhere among them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/tree/call_log_sink.h"
+#include "tests/tree/test_trees.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/unprivileged.h"
 #include "tree/scan_record.h"
@@ -25,50 +29,7 @@ using fixtures::CallLogSink;
 using fixtures::makeDir;
 using fixtures::makeFile;
 using fixtures::TempDir;
-
-// Files and folders of every kind below top, unreadable ones among them.
-void makeMixedTree(const std::string& top) {
-  makeDir(top);
-  makeDir(top + "/lockedHere", 0000);
-  for (const std::string name : {"plain", "caf\xE9.txt", "\xFF\xFE", "tab\there", ".hidden"})
-    makeFile(top + "/" + name, static_cast<int64_t>(name.size()) * 1000);
-  makeDir(top + "/folder");
-  makeFile(top + "/folder/x", 10);
-  for (const auto& [target, link] : {std::pair{"plain", "toFile"}, {"folder", "toFolder"},
-                                     {"/nowhere/at/all", "dangling"}, {"loopB", "loopA"},
-                                     {"loopA", "loopB"}})
-    ASSERT_EQ(symlink(target, (top + "/" + link).c_str()), 0);
-  makeDir(top + "/many");
-  int many = fixtures::openDir(top + "/many");
-  for (int i = 0; i < 9000; ++i) makeFile(many, "m" + std::to_string(i), i);
-  close(many);
-  makeDir(top + "/errors1");
-  for (const char* name : {"a", "b", "c"}) makeFile(top + "/errors1/" + std::string(name), 1);
-  makeDir(top + "/errors1/locked", 0000);
-  makeDir(top + "/errors2");
-  makeDir(top + "/errors2/sealed");
-  for (const char* name : {"w", "x"}) makeFile(top + "/errors2/sealed/" + std::string(name), 1);
-  chmod((top + "/errors2/sealed").c_str(), 0444);
-  // 10,000 nested folders; every 1000th level also holds files (listed
-  // around the next folder) and every 2500th a folder with an unlistable one.
-  makeDir(top + "/chain");
-  int fd = fixtures::openDir(top + "/chain");
-  for (int level = 0; level < 10000; ++level) {
-    if (level % 1000 == 0)
-      for (const char* name : {"a", "m", "z"}) makeFile(fd, name, level);
-    if (level % 2500 == 1250) {
-      int x = makeDir(fd, "x" + std::to_string(level));
-      close(makeDir(x, "locked"));
-      fchmodat(x, "locked", 0000, 0);
-      close(x);
-    }
-    int child = makeDir(fd, "c");
-    close(fd);
-    fd = child;
-  }
-  makeFile(fd, "leaf", 2048);
-  close(fd);
-}
+using fixtures::makeMixedTree;
 
 // "" when both texts are the same, else where they first differ.
 std::string difference(const std::string& what, const std::string& inStep, const std::string& other) {
@@ -79,15 +40,22 @@ std::string difference(const std::string& what, const std::string& inStep, const
   return "in step: " + inStep.substr(at, 120) + "\n" + what + ": " + other.substr(at, 120) + "\n";
 }
 
-// The pipelined scan, and a scan recorded and then played back, against
-// the scan in step, with the same refusals.
+// The pipelined and the parallel scans (as many threads as suit the
+// machine, one, and more than it has cores), and a scan recorded and then
+// played back, against the scan in step, with the same refusals.
 std::string compareModes(const std::string& top, const CallLogSink::FailWhen& failWhen) {
   const std::string inStep = CallLogSink(failWhen).scan(top, ScanMode::inStep);
   arbolux::ScanRecord record;
   arbolux::ScanRecorder recorder(&record);
   arbolux::scanDirectory(top, recorder);
-  return difference("pipelined", inStep, CallLogSink(failWhen).scan(top, ScanMode::pipelined)) +
-         difference("played back", inStep, CallLogSink(failWhen).play(record));
+  std::string differences =
+      difference("pipelined", inStep, CallLogSink(failWhen).scan(top, ScanMode::pipelined)) +
+      difference("parallel", inStep, CallLogSink(failWhen).scan(top, ScanMode::parallel)) +
+      difference("played back", inStep, CallLogSink(failWhen).play(record));
+  for (size_t threads : {1, 7})
+    differences += difference("parallel, " + std::to_string(threads) + " threads", inStep,
+                              CallLogSink(failWhen).scanParallel(top, threads));
+  return differences;
 }
 
 size_t count(const std::string& text, const std::string& what) {
@@ -96,7 +64,14 @@ size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(ScanPipeline, MakesTheSameCallsAsTheScanInStep) {
+// The scan in step: its result, messages logged and folders entered.
+std::string summary(const std::string& top) {
+  const std::string text = CallLogSink().scan(top, ScanMode::inStep);
+  return text.substr(0, text.find('\n')) + " " + std::to_string(count(text, "\nlog ")) + " " +
+         std::to_string(count(text, "\nfolder ")) + "\n";
+}
+
+TEST(ScanModes, MakeTheSameCallsAsTheScanInStep) {
   TempDir tmp;
   const std::string top = tmp / "top";
   makeMixedTree(top);
@@ -119,6 +94,11 @@ TEST(ScanPipeline, MakesTheSameCallsAsTheScanInStep) {
       {"a file far into many batches", line(" m5000 ")},
       {"a file of the last batch", line(" m8999 ")},
       {"a folder with unreadable entries", line(" errors2 #")},
+      {"a folder handed to another thread", line(" w17 #")},
+      {"a file in a folder handed over", line(" w40 ")},
+      {"a file in the folder of many handed over", ending(" q 15000")},
+      {"the folder of many handed over", line(" wide #")},
+      {"a second hard link", line(" linked 10000 ")},
       {"an unlistable folder", ending(" locked")},
       {"an unlistable folder in the top folder", ending(" lockedHere")},
       {"an unreadable entry", line("entry error ")},
@@ -127,10 +107,7 @@ TEST(ScanPipeline, MakesTheSameCallsAsTheScanInStep) {
       {"the deepest file", line(" leaf ")},
   };
   const std::string report = fixtures::runUnprivileged([&] {
-    std::string text = CallLogSink().scan(top, ScanMode::inStep);
-    std::string result = text.substr(0, text.find('\n')) + " " +
-                         std::to_string(count(text, "\nlog ")) + " " +
-                         std::to_string(count(text, "\nfolder ")) + "\n";
+    std::string result = summary(top);
     for (const Case& c : cases) {
       const std::string difference = compareModes(top, c.failWhen);
       if (!difference.empty()) result += std::string(c.what) + ":\n" + difference;
@@ -138,18 +115,52 @@ TEST(ScanPipeline, MakesTheSameCallsAsTheScanInStep) {
     return result;
   });
   chmod((top + "/errors2/sealed").c_str(), 0755);
-  // Eight read errors: six unlistable folders (one in the top folder, one in
-  // errors1, four down the chain) and the two entries of sealed. Folders
-  // entered: the 10,000 of the chain, 4 holding an unlistable one, 7 more.
-  EXPECT_EQ(report, "ok 8 10011\n");
+  // Fourteen read errors: twelve unlistable folders (one in the top folder,
+  // one in errors1, four down the chain, six in wide) and the two entries of
+  // sealed. Folders entered: the 10,000 of the chain, 4 holding an
+  // unlistable one, 8 more, and 300 + 294 in wide.
+  EXPECT_EQ(report, "ok 14 10606\n");
+}
+
+// Under a descriptor limit far below the depth, with folders to hand over on
+// every level (down to the depth folders are handed over at, and far
+// below), every mode makes the calls of the scan in step.
+TEST(ScanModes, DeepChainUnderALowDescriptorLimit) {
+  TempDir tmp;
+  const std::string top = tmp / "top";
+  fixtures::makeChainOfFolders(top, 3000, true);
+  const std::string report = fixtures::runInChild([&] {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = 64;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("setrlimit failed");
+    return summary(top) + compareModes(top, {});
+  });
+  EXPECT_EQ(report, "ok 0 6001\n");
+}
+
+// Where no thread can be started (an unprivileged user allowed one process),
+// the parallel and the pipelined scans fall back to the walk in step.
+TEST(ScanModes, WithoutThreadsTheScansWalkInStep) {
+  TempDir tmp;
+  const std::string top = tmp / "top";
+  fixtures::makeChainOfFolders(top, 300, true);
+  const std::string report = fixtures::runUnprivileged([&] {
+    rlimit limit{1, 1};
+    if (setrlimit(RLIMIT_NPROC, &limit) != 0) return std::string("setrlimit failed");
+    return summary(top) + compareModes(top, {});
+  });
+  EXPECT_EQ(report, "ok 0 601\n");
 }
 
 // A refusal in a listing that later fails on its own, found only after the
 // walk has gone far below it: the listing ends at the refusal, with one
 // error, and its parent goes on. The folder below the failing one
 // holds more entries than the walk may run ahead of the sink, so the folders
-// are moved (from the failing call) while the walk is still below them.
-TEST(ScanPipeline, RefusalInAListingThatFailsLater) {
+// are moved (from the failing call) while the walk is still below them. The
+// chain has one folder a level, so the parallel scan walks it on one thread,
+// as the pipelined one does, and no mode may differ.
+TEST(ScanModes, RefusalInAListingThatFailsLater) {
   TempDir tmp;
   const std::string top = tmp / "top";
   makeDir(top);
@@ -166,25 +177,27 @@ TEST(ScanPipeline, RefusalInAListingThatFailsLater) {
   // Only moved from the failing call, the folder is found again below the
   // top; moved with its parent, its listing fails when the walk comes back.
   for (bool moveTheFolder : {false, true}) {
-    std::string texts[2];
-    for (ScanMode mode : {ScanMode::inStep, ScanMode::pipelined}) {
+    std::string texts[3];
+    for (ScanMode mode : {ScanMode::inStep, ScanMode::pipelined, ScanMode::parallel}) {
       // Folder #102 is the one at depth 101.
       CallLogSink sink([&](long, const std::string& line) {
-        if (!line.ends_with(" #102")) return false;
+        if (line.find(" d #102 ") == std::string::npos) return false;
         EXPECT_EQ(rename(level101.c_str(), (top + "/elsewhere").c_str()), 0);
         if (moveTheFolder) {
           EXPECT_EQ(rename(level100.c_str(), (level99 + "/gone").c_str()), 0);
         }
         return true;
       });
-      texts[mode == ScanMode::pipelined] = sink.scan(top, mode);
+      texts[static_cast<int>(mode)] = sink.scan(top, mode);
       if (moveTheFolder) rename((level99 + "/gone").c_str(), level100.c_str());
       rename((top + "/elsewhere").c_str(), level101.c_str());
     }
-    EXPECT_EQ(texts[0].substr(0, 3), "ok\n") << moveTheFolder;
-    EXPECT_EQ(count(texts[0], "\nlog "), 1u) << moveTheFolder;
-    EXPECT_EQ(count(texts[0], "\nfolder "), 102u) << moveTheFolder;
-    EXPECT_TRUE(texts[0] == texts[1]) << moveTheFolder;
+    const std::string& inStep = texts[static_cast<int>(ScanMode::inStep)];
+    EXPECT_EQ(inStep.substr(0, 3), "ok\n") << moveTheFolder;
+    EXPECT_EQ(count(inStep, "\nlog "), 1u) << moveTheFolder;
+    EXPECT_EQ(count(inStep, "\nfolder "), 102u) << moveTheFolder;
+    for (ScanMode mode : {ScanMode::pipelined, ScanMode::parallel})
+      EXPECT_TRUE(texts[static_cast<int>(mode)] == inStep) << moveTheFolder;
   }
 }
 
