@@ -69,7 +69,8 @@ class WalkTasks {
 
   // Playing side.
   // The task's next batch, waiting for it; nullptr once its walk has ended
-  // and every batch was taken. A task still waiting is walked right here.
+  // and every batch was taken. A task no thread has taken is walked right
+  // here if walks may be stopped for want of room for batches.
   std::unique_ptr<ScanRecord> nextBatch(WalkTask& task);
   // The batch was played and may be reused.
   void played(std::unique_ptr<ScanRecord> batch) { pool_.give(std::move(batch)); }
