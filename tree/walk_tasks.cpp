@@ -28,7 +28,7 @@ class TaskWriter final : public ScanRecorder, public WalkHandOff {
   }
 
   bool offer(int fd, std::string_view name, const ScanWalker& from) override {
-    if (!tasks_.wantsMore() || !tasks_.context_.budget.take()) return false;
+    if (!tasks_.wantsMore(task_) || !tasks_.context_.budget.take()) return false;
     try {
       record_->addLink(nullptr);  // the place first: a task handed over is sure to be played
       try {
@@ -55,7 +55,7 @@ class TaskWriter final : public ScanRecorder, public WalkHandOff {
       flush();
   }
 
-  static constexpr size_t kEagerEvents = 64;
+  static constexpr size_t kEagerEvents = 256;
 
   WalkTasks& tasks_;
   WalkTask& task_;
@@ -75,7 +75,11 @@ WalkTask& WalkTasks::top(int fd, std::string_view name) {
   return *handOver(fd, name, {}, {}, false);
 }
 
-bool WalkTasks::wantsMore() const { return queued_.load(std::memory_order_relaxed) < threads_; }
+bool WalkTasks::wantsMore(const WalkTask& from) const {
+  const size_t queued = queued_.load(std::memory_order_relaxed);
+  return queued < threads_ ||
+         (queued < kPlayedQueue * threads_ && played_.load(std::memory_order_relaxed) == &from);
+}
 
 WalkTask* WalkTasks::handOver(int fd, std::string_view name, std::vector<FolderId> ancestors,
                               std::vector<uint32_t> place, bool holdsSlot) {
@@ -150,6 +154,9 @@ void WalkTasks::ended(WalkTask& task, std::exception_ptr error) {
 
 void WalkTasks::publish(WalkTask& task, std::unique_ptr<ScanRecord> batch) {
   std::unique_lock<std::mutex> lock(mutex_);
+  // About to stop for want of room: the player may be waiting for a task no
+  // thread is free to take, and must walk it itself.
+  if (waitingEvents_ >= kMostWaitingEvents && &task != playing_) toPlayer_.notify_one();
   toWriters_.wait(lock, [&] {
     return cancelled_ || waitingEvents_ < kMostWaitingEvents || &task == playing_;
   });
@@ -163,6 +170,7 @@ std::unique_ptr<ScanRecord> WalkTasks::nextBatch(WalkTask& task) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (playing_ != &task) {
     playing_ = &task;
+    played_.store(&task, std::memory_order_relaxed);
     toWriters_.notify_all();
   }
   for (;;) {
@@ -174,7 +182,10 @@ std::unique_ptr<ScanRecord> WalkTasks::nextBatch(WalkTask& task) {
       return batch;
     }
     if (task.state == WalkTask::State::done) return nullptr;
-    if (task.state == WalkTask::State::queued) {  // no thread has taken it yet: walked here
+    // A task no thread has taken yet is left to them, the first of those
+    // waiting, unless walks may be stopped for want of room for batches:
+    // then it is walked here.
+    if (task.state == WalkTask::State::queued && waitingEvents_ >= kMostWaitingEvents) {
       task.state = WalkTask::State::running;
       --queued_;
       lock.unlock();

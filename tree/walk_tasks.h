@@ -45,6 +45,9 @@ struct WalkTask {
 class WalkTasks {
  public:
   static constexpr size_t kMostWaitingEvents = size_t{1} << 21;
+  // How many tasks may wait, per walking thread, while the walk of the task
+  // the player plays hands sub-folders over (else: one).
+  static constexpr size_t kPlayedQueue = 4;
 
   // threads: how many threads walk tasks (a task is handed over only while
   // fewer than that wait).
@@ -66,7 +69,8 @@ class WalkTasks {
 
   // Playing side.
   // The task's next batch, waiting for it; nullptr once its walk has ended
-  // and every batch was taken. A task still waiting is walked right here.
+  // and every batch was taken. A task no thread has taken is walked right
+  // here if walks may be stopped for want of room for batches.
   std::unique_ptr<ScanRecord> nextBatch(WalkTask& task);
   // The batch was played and may be reused.
   void played(std::unique_ptr<ScanRecord> batch) { pool_.give(std::move(batch)); }
@@ -76,7 +80,7 @@ class WalkTasks {
 
  private:
   friend class TaskWriter;
-  bool wantsMore() const;
+  bool wantsMore(const WalkTask& from) const;
   bool awaited(const WalkTask& task) const {
     return awaited_.load(std::memory_order_relaxed) == &task;
   }
@@ -99,6 +103,10 @@ class WalkTasks {
   // The task the player waits on for want of batches: its walk publishes
   // what it has at once, rather than a whole batch.
   std::atomic<const WalkTask*> awaited_{nullptr};
+  // The task the player plays (playing_, for the walks): its walk hands
+  // sub-folders over even when enough tasks wait, so that the folders the
+  // player needs next are walked by many threads.
+  std::atomic<const WalkTask*> played_{nullptr};
   BatchPool pool_{false};
   size_t waitingEvents_ = 0;     // in batches not yet played
   WalkTask* playing_ = nullptr;  // the task the player waits on or plays
