@@ -127,7 +127,9 @@ TEST_F(FaultTest, SignalDuringAnExportLeavesThePreviousFileWhole) {
     exporting.signal(SIGTERM);
     const Outcome r = exporting.wait();
     if (r.exitCode == 128 + SIGTERM) {
-      EXPECT_TRUE(readAll(json) == kPrevious) << delayMs << " ms";
+      // The signal may land after the new file took the old one's place.
+      const std::string now = readAll(json);
+      EXPECT_TRUE(now == kPrevious || now == complete) << delayMs << " ms";
     } else {
       EXPECT_EQ(r.exitCode, 0) << delayMs << " ms: " << r.err;
       EXPECT_TRUE(readAll(json) == complete) << delayMs << " ms: the whole new export";
