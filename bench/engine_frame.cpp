@@ -24,8 +24,7 @@ void buildScene(Scene& scene, size_t count) {
   int turn = 0;
   auto place = [&](SceneObject* object, float x, float y) {
     object->setPosition(x, y, 0.5f);
-    object->localBoxMin = Vector4(-0.5f, -0.5f, -1.0f);
-    object->localBoxMax = Vector4(0.5f, 0.5f, 1.0f);
+    object->setLocalBox(Vector4(-0.5f, -0.5f, -1.0f), Vector4(0.5f, 0.5f, 1.0f));
     if (++turn % 4 == 0) object->setRotation(0.0f, 1.5707964f, 0.0f);
     ++made;
   };

@@ -14,18 +14,29 @@ class Texture;
 
 class MeshObject : public SceneObject {
  public:
-  MeshObject() { isMeshObject_ = true; }
+  MeshObject() { setIsMeshObject(); }
   ~MeshObject() override = default;
 
-  // Where a builder stores the mesh it creates; the object owns it.
-  std::unique_ptr<Mesh>& meshSlot() { return mesh; }
-  bool isMeshReady() const { return meshReady; }
-  void setMeshReady(bool ready) { meshReady = ready; }
+  // Where a builder stores the mesh it creates; the object owns it. Asking
+  // for the place counts as a change of the mesh (the scene judges the
+  // cylinders it draws on their meshes).
+  std::unique_ptr<Mesh>& meshSlot() {
+    tellSceneMeshChanged();
+    return mesh;
+  }
+  bool isMeshReady() const { return meshReady_; }
+  void setMeshReady(bool ready) {
+    if (ready == meshReady_) return;
+    meshReady_ = ready;
+    tellSceneMeshChanged();
+  }
 
-  std::unique_ptr<Mesh> mesh;
+  std::unique_ptr<Mesh> mesh;  // replaced through meshSlot() only
   std::vector<Material> materials;
   std::vector<Texture*> textures;  // not owned; null where a subset has no texture
-  bool meshReady = false;
+
+ private:
+  bool meshReady_ = false;
 };
 
 }  // namespace arbolux

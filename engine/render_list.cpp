@@ -1,11 +1,13 @@
-// The per-frame render list: the renderers of the drawable objects, drawn in
-// the order of their ids, then the box around every picked object. What is
-// drawn, and how finely, is decided here, not in the device: a cylinder mesh
-// is judged on its world box against the view the device draws with (see
-// render/draw_detail.h), left out or drawn coarse.
+// The render list: the renderers of the drawable objects, drawn in the order
+// of their ids, then the box around every picked object. What is drawn, and
+// how finely, is decided here, not in the device: a cylinder mesh is judged
+// on its world box against the view the device draws with (see
+// render/draw_detail.h), left out or drawn coarse. The list and the
+// judgement are kept from frame to frame while what they depend on stays.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "base/log.h"
 #include "engine/box_object.h"
@@ -19,6 +21,8 @@
 namespace arbolux {
 
 namespace {
+constexpr const char* kNullEntry = "Renderer in usedRenderList is NULL!!!!";
+
 int32_t sortKey(const Renderer* renderer) { return renderer ? renderer->getId() : INT32_MIN; }
 
 bool byId(const Renderer* a, const Renderer* b) { return sortKey(a) < sortKey(b); }
@@ -33,14 +37,36 @@ DrawChoice judgeObject(const DetailJudge& judge, SceneObject& object) {
   object.exactWorldBox(&lo, &hi);
   return judge.judgeCylinder(static_cast<const CylinderMesh&>(*meshObject->mesh), lo, hi);
 }
+
+MeshDetail detailOf(DrawChoice choice) {
+  return choice == DrawChoice::coarse ? MeshDetail::coarse : MeshDetail::full;
+}
 }  // namespace
 
 void Scene::buildRenderList() {
+  work_.listed = 0;
+  if (listStale_ || walksInFull()) rebuildRenderList();
+}
+
+// The list as the frame's walk over allObjects made it, sorted. It is
+// regular when each renderer in it is the renderer of the one object that
+// put it there, listed once: then its entries are the objects in order.
+void Scene::rebuildRenderList() {
   usedRenderList_.clear();  // keeps its storage from frame to frame
+  listRegular_ = true;
   for (const auto& object : allObjects_) {
-    if (!object->frozen && object->visible && object->rendererAttached)
-      usedRenderList_.push_back(object->renderer.get());
+    if (object->frozen_ || !object->visible_ || !object->rendererAttached_) continue;
+    Renderer* renderer = object->renderer_.get();
+    usedRenderList_.push_back(renderer);
+    if (renderer && (renderer->peekObject() != object.get() || object->sceneListCount != 1))
+      listRegular_ = false;
   }
+  sortRenderList();
+  nullEntries_ = static_cast<size_t>(
+      std::count(usedRenderList_.begin(), usedRenderList_.end(), nullptr));
+  work_.listed = usedRenderList_.size();
+  listStale_ = false;
+  judgedValid_ = false;
 }
 
 // Unstable, as the order of equal ids is of no concern; a list that is
@@ -50,12 +76,30 @@ void Scene::sortRenderList() {
     std::sort(usedRenderList_.begin(), usedRenderList_.end(), byId);
 }
 
+// The judged list serves while the list, the objects' boxes and meshes and
+// what the judgement reads of the device are those it was made with; else
+// (and while the objects changed since the list was made, or it is not
+// regular) every entry is looked at again.
+void Scene::drawRenderList() {
+  work_.judged = 0;
+  if (targetMissing()) return;
+  if (walksInFull() || listStale_ || !listRegular_) {
+    drawEveryEntry();
+    return;
+  }
+  if (device_) {
+    const JudgeKey key = currentJudgeKey();
+    if (!judgedValid_ || judgeStale_ || !(key == judgedKey_)) judgeRenderList(key);
+  }
+  drawJudged();
+}
+
 // One pass over the list draws the objects and notes the picked ones, whose
 // boxes follow (also around a picked object that was left out). Without a
 // device nothing can be drawn: null entries are still reported and the box
 // is still sized.
-void Scene::drawRenderList() {
-  if (targetMissing()) return;
+void Scene::drawEveryEntry() {
+  judgedValid_ = false;
   sortRenderList();
   pickedInList_.clear();
   DetailJudge judge;
@@ -64,20 +108,94 @@ void Scene::drawRenderList() {
               device_->getTransform(TransformState::Projection), device_->getViewport());
   for (Renderer* renderer : usedRenderList_) {
     if (!renderer) {
-      log("Renderer in usedRenderList is NULL!!!!");
+      log(kNullEntry);
       continue;
     }
     SceneObject* object = renderer->peekObject();  // null when unset or gone
     if (!object) continue;
-    if (object->picked) pickedInList_.push_back(object);
-    if (!device_ || object->frozen || !object->visible) continue;
+    if (object->picked_) pickedInList_.push_back(object);
+    if (!device_ || object->frozen_ || !object->visible_) continue;
     const DrawChoice choice = judgeObject(judge, *object);
     if (choice == DrawChoice::leftOut) continue;
-    currentWorld_ = object->world;
-    device_->setTransform(TransformState::World, currentWorld_);
-    renderer->render(choice == DrawChoice::coarse ? MeshDetail::coarse : MeshDetail::full);
+    drawEntry(*object, *renderer, detailOf(choice));
   }
   currentWorld_ = Matrix4::identity();
+  drawPickedBoxes();
+}
+
+void Scene::drawEntry(const SceneObject& object, Renderer& renderer, MeshDetail detail) {
+  currentWorld_ = object.world;
+  device_->setTransform(TransformState::World, currentWorld_);
+  renderer.render(detail);
+}
+
+Scene::JudgeKey Scene::currentJudgeKey() const {
+  JudgeKey key;
+  key.device = device_;
+  key.judges = judgesDetail;
+  if (device_) {
+    key.view = device_->getTransform(TransformState::View);
+    key.projection = device_->getTransform(TransformState::Projection);
+    key.viewport = device_->getViewport();
+  }
+  return key;
+}
+
+bool Scene::JudgeKey::operator==(const JudgeKey& other) const {
+  return device == other.device && judges == other.judges &&
+         std::memcmp(&view, &other.view, sizeof view) == 0 &&
+         std::memcmp(&projection, &other.projection, sizeof projection) == 0 &&
+         viewport.x == other.viewport.x && viewport.y == other.viewport.y &&
+         viewport.width == other.viewport.width && viewport.height == other.viewport.height &&
+         std::memcmp(&viewport.minZ, &other.viewport.minZ, sizeof(float)) == 0 &&
+         std::memcmp(&viewport.maxZ, &other.viewport.maxZ, sizeof(float)) == 0;
+}
+
+// In a regular list each entry's object is the one that holds its renderer.
+void Scene::judgeRenderList(const JudgeKey& key) {
+  judged_.clear();
+  DetailJudge judge;
+  if (key.judges) judge.set(key.view, key.projection, key.viewport);
+  for (Renderer* renderer : usedRenderList_) {
+    if (!renderer) continue;
+    SceneObject* object = renderer->peekObject();
+    const DrawChoice choice = judgeObject(judge, *object);
+    if (choice != DrawChoice::leftOut) judged_.push_back({object, detailOf(choice)});
+  }
+  work_.judged = usedRenderList_.size() - nullEntries_;
+  judgedKey_ = key;
+  judgedValid_ = true;
+  judgeStale_ = false;
+}
+
+// Null entries sort first, so their reports come first as in the full pass.
+void Scene::drawJudged() {
+  for (size_t i = 0; i < nullEntries_; ++i) log(kNullEntry);
+  if (device_) {
+    for (const JudgedEntry& entry : judged_)
+      drawEntry(*entry.object, *entry.object->renderer_, entry.detail);
+  }
+  currentWorld_ = Matrix4::identity();
+  drawPickedOfNoted();
+}
+
+// The picked objects of the list are among those noted picked: one is
+// framed at once; several, in their order in the list.
+void Scene::drawPickedOfNoted() {
+  if (!showPickedBox || !boxObject_) return;
+  pickedInList_.clear();
+  for (const SceneObject* object : pickedNoted_) {
+    if (object->picked_ && object->sceneListCount != 0 && !object->frozen_ && object->visible_ &&
+        object->renderer_)
+      pickedInList_.push_back(object);
+  }
+  if (pickedInList_.size() > 1) {
+    pickedInList_.clear();
+    for (Renderer* renderer : usedRenderList_) {
+      const SceneObject* object = renderer ? renderer->peekObject() : nullptr;
+      if (object && object->picked_) pickedInList_.push_back(object);
+    }
+  }
   drawPickedBoxes();
 }
 

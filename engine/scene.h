@@ -85,10 +85,45 @@ class Scene {
   void updateTimer();
   float getFrameSeconds() const { return frameSeconds_; }
 
-  // Render list (render_list.cpp). drawRenderList sorts first (sortRenderList).
+  // Render list (render_list.cpp). The list is made again (and sorted,
+  // sortRenderList) only when the objects' membership, visibility,
+  // renderers or ids changed; drawRenderList judges its cylinders again only
+  // when the view, the projection, the viewport, the list or the objects'
+  // boxes and meshes changed, and otherwise draws what it judged before.
   void buildRenderList();
   void sortRenderList();
   void drawRenderList();
+
+  // Change tracking (scene_changes.cpp). A frame redoes only what changed
+  // since the last: the world matrices and boxes of the objects marked (see
+  // scene_object.h), the render list when it changed; the per-frame update
+  // clears the picked flags that were set and calls the objects with their
+  // own walk (the camera).
+  //
+  // With fullWalks, every frame walks every object instead, as the reference
+  // for the tracking (the results are the same). A scene also walks in full
+  // while any object is irregularly listed, and while its root is frozen.
+  bool fullWalks = false;
+  bool walksInFull() const;
+  // Goes up with every change a frame found: matrices, boxes, links, the
+  // render list's members, meshes. What was computed from the objects (the
+  // pick) holds while it stays.
+  uint64_t changeVersion() const { return changeVersion_; }
+  // What the steps of the last frame did object by object. A steady frame
+  // does nothing here but call the objects with their own walk.
+  struct FrameWork {
+    size_t updates = 0;   // own updates called, picked flags cleared
+    size_t walked = 0;    // objects whose world matrix or box was made
+    size_t ownWalks = 0;  // objects with their own walk called for their matrix
+    size_t listed = 0;    // entries of a render list made anew
+    size_t judged = 0;    // entries judged anew
+    bool full = false;    // the frame walked everything (walksInFull)
+  };
+  const FrameWork& lastFrameWork() const { return work_; }
+  // Told by the objects and renderers of the scene's lists.
+  void renderListChanged();
+  void meshChanged();
+  void notePicked(SceneObject* object);
 
   Camera* getCamera() const { return camera_; }
   Matrix4 getProjection() const;
@@ -178,11 +213,61 @@ class Scene {
   // The picked objects of the render list, noted while drawing it (reused).
   std::vector<const SceneObject*> pickedInList_;
   void drawPickedBoxes();
+
+  // Change tracking (scene_changes.cpp).
+  uint64_t changeVersion_ = 1;
+  FrameWork work_;
+  Matrix4 rootParent_;  // the parent matrix the root's world was made with
+  // Objects of allObjects_ with their own walk, in the order they joined;
+  // objects of allObjects_ whose picked flag was set since the last update.
+  std::vector<SceneObject*> ownWalkers_;
+  std::vector<SceneObject*> pickedNoted_;
+  // Where the frame's walks from the root reach an object.
+  struct Reach {
+    bool update = false;      // the update walk calls or clears it
+    bool world = false;       // the world walk calls or makes it
+    bool boundsPath = false;  // the bounds walk makes its exact box
+  };
+  Reach reachOf(const SceneObject& object) const;
+  void clearPickedFlags();
+  void callOwnWalks();
+  void joinLists(SceneObject& object);
+  // Drops the objects that left allObjects_ from those lists.
+  void forgetObjectsLeft();
+
+  // The render list's state (render_list.cpp).
+  struct JudgedEntry {
+    SceneObject* object;
+    MeshDetail detail;
+  };
+  struct JudgeKey {
+    const Device* device = nullptr;
+    bool judges = false;
+    Matrix4 view, projection;
+    Viewport viewport;
+    bool operator==(const JudgeKey& other) const;
+  };
+  bool listStale_ = true;    // membership, visibility, renderers or ids changed
+  bool listRegular_ = false; // each entry's renderer is its own object's, listed once
+  bool judgeStale_ = true;   // boxes or meshes changed since the judgement
+  bool judgedValid_ = false;
+  size_t nullEntries_ = 0;   // null renderers in the list
+  JudgeKey judgedKey_;
+  std::vector<JudgedEntry> judged_;  // the entries drawn, in list order, with their detail
+  JudgeKey currentJudgeKey() const;
+  void rebuildRenderList();
+  void judgeRenderList(const JudgeKey& key);
+  void drawEveryEntry();
+  void drawJudged();
+  void drawEntry(const SceneObject& object, Renderer& renderer, MeshDetail detail);
+  void drawPickedOfNoted();
+  void clearRendererList();
   // The device of the scene and of every renderer it holds.
   void setDevice(Device* device);
   void createSceneTexture();
   void releaseSceneTexture();
   void clearObjectList();
+  void leaveParents();
 };
 
 }  // namespace arbolux

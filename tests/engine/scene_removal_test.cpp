@@ -17,7 +17,7 @@ namespace {
 using test::TestScene;
 using test::reaches;
 
-int tagOf(const SceneObject* object) { return static_cast<int>(object->position.x); }
+int tagOf(const SceneObject* object) { return static_cast<int>(object->getPosition().x); }
 
 
 void buildRandomScene(TestScene& scene, unsigned seed) {
@@ -28,7 +28,7 @@ void buildRandomScene(TestScene& scene, unsigned seed) {
     SceneObject* parent = objects.empty() || pick(4) == 0 ? &scene.getRootObject()
                                                           : objects[pick(objects.size())];
     SceneObject* object = scene.createObject(1, parent, pick(3) != 0);
-    object->position.x = static_cast<float>(i);
+    object->setPosition(static_cast<float>(i), 0, 0);
     if (object->getRenderer()) object->getRenderer()->setId(100 + i);
     objects.push_back(object);
   }
