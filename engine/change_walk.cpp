@@ -9,18 +9,30 @@ namespace arbolux {
 // made again in full (whole is true); flag: the bounds walk takes the path.
 class ChangeWalk::Pass {
  public:
-  explicit Pass(uint32_t stamp) : stamp_(stamp) {}
+  Pass(uint32_t stamp, BoxesMade& boxes) : stamp_(stamp), boxes_(boxes) {}
 
   size_t run(SceneObject& root, const Matrix4& parentWorld);
 
  private:
   void enter(SceneObject& object, const Matrix4& parentWorld, bool onBoundsPath);
   void visitChild(SceneObject& child, const WalkFrame& frame);
+  void makeBox(SceneObject& object, bool onBoundsPath);
 
   WalkStack stack_;
   uint32_t stamp_;
+  BoxesMade& boxes_;
   size_t made_ = 0;
 };
+
+void ChangeWalk::Pass::makeBox(SceneObject& object, bool onBoundsPath) {
+  object.finishBox(onBoundsPath, stamp_);
+  if (!boxes_.objects || !object.rendererAttached_ || boxes_.beyondLimit) return;
+  if (boxes_.objects->size() < boxes_.limit) {
+    boxes_.objects->push_back(&object);
+  } else {
+    boxes_.beyondLimit = true;
+  }
+}
 
 // A reached object (not frozen, no walk of its own) that carries marks.
 void ChangeWalk::Pass::enter(SceneObject& object, const Matrix4& parentWorld, bool onBoundsPath) {
@@ -30,14 +42,14 @@ void ChangeWalk::Pass::enter(SceneObject& object, const Matrix4& parentWorld, bo
     object.computeWorld(parentWorld);
     ++made_;
     if (object.children_.empty()) {
-      object.finishBox(onBoundsPath, stamp_);
+      makeBox(object, onBoundsPath);
     } else {
       stack_.push(&object, onBoundsPath, true);
     }
     return;
   }
   if (changes & SceneObject::kOwnBox) {
-    object.finishBox(onBoundsPath, stamp_);
+    makeBox(object, onBoundsPath);
     ++made_;
   }
   if (changes & SceneObject::kBelow) stack_.push(&object, onBoundsPath, false);
@@ -60,7 +72,7 @@ void ChangeWalk::Pass::visitChild(SceneObject& child, const WalkFrame& frame) {
   child.computeWorld(frame.object->world);
   ++made_;
   if (child.children_.empty()) {
-    child.finishBox(onBoundsPath, stamp_);
+    makeBox(child, onBoundsPath);
   } else {
     stack_.push(&child, onBoundsPath, true);
   }
@@ -76,14 +88,14 @@ size_t ChangeWalk::Pass::run(SceneObject& root, const Matrix4& parentWorld) {
       visitChild(*child, copy);
       continue;
     }
-    if (frame.whole) frame.object->finishBox(frame.flag, stamp_);
+    if (frame.whole) makeBox(*frame.object, frame.flag);
     stack_.pop();
   }
   return made_;
 }
 
-size_t ChangeWalk::refresh(SceneObject& root, const Matrix4& parentWorld) {
-  Pass pass(SceneObject::nextBoundsStamp());
+size_t ChangeWalk::refresh(SceneObject& root, const Matrix4& parentWorld, BoxesMade& boxes) {
+  Pass pass(SceneObject::nextBoundsStamp(), boxes);
   return pass.run(root, parentWorld);
 }
 

@@ -8,6 +8,7 @@
 // them every frame; a frozen subtree is left as the full walk leaves it (its
 // marks are dropped: unfreezing marks it whole again).
 #include <cstddef>
+#include <vector>
 
 #include "engine/scene_object.h"
 
@@ -15,9 +16,16 @@ namespace arbolux {
 
 class ChangeWalk {
  public:
+  // Where a refresh notes the objects with renderers whose box it made, up
+  // to limit of them (beyond, only that there were more).
+  struct BoxesMade {
+    std::vector<SceneObject*>* objects = nullptr;  // null: none are noted
+    size_t limit = 0;
+    bool beyondLimit = false;
+  };
   // Redoes what the marks at and below root ask for, root's world made from
   // parentWorld; returns the number of objects whose matrix or box it made.
-  static size_t refresh(SceneObject& root, const Matrix4& parentWorld);
+  static size_t refresh(SceneObject& root, const Matrix4& parentWorld, BoxesMade& boxes);
   // Drops the marks of object and of every marked object below it.
   static void clearMarks(SceneObject& object);
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object that owns a mesh with one material and one texture per subset.
 // The mesh is released with the object; the textures are not owned.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,10 @@ class MeshObject : public SceneObject {
 
  private:
   bool meshReady_ = false;
+  // Where the scene's render list had this object when it was last made
+  // (the scene checks it is still so before using it).
+  uint32_t listSlot_ = UINT32_MAX;
+  friend class Scene;
 };
 
 }  // namespace arbolux

@@ -2,12 +2,11 @@
 // of their ids, then the box around every picked object. What is drawn, and
 // how finely, is decided here, not in the device: a cylinder mesh is judged
 // on its world box against the view the device draws with (see
-// render/draw_detail.h), left out or drawn coarse. The list and the
-// judgement are kept from frame to frame while what they depend on stays.
+// render/draw_detail.h and judged_list.cpp), left out or drawn coarse. The
+// list is kept from frame to frame while its members stay.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "base/log.h"
 #include "engine/box_object.h"
@@ -16,7 +15,6 @@
 #include "engine/scene.h"
 #include "render/device.h"
 #include "render/draw_detail.h"
-#include "render/mesh.h"
 
 namespace arbolux {
 
@@ -26,17 +24,6 @@ constexpr const char* kNullEntry = "Renderer in usedRenderList is NULL!!!!";
 int32_t sortKey(const Renderer* renderer) { return renderer ? renderer->getId() : INT32_MIN; }
 
 bool byId(const Renderer* a, const Renderer* b) { return sortKey(a) < sortKey(b); }
-
-// Only the ready cylinder meshes of mesh objects are judged; the rest is drawn in full.
-DrawChoice judgeObject(const DetailJudge& judge, SceneObject& object) {
-  const MeshObject* meshObject = object.asMeshObject();
-  if (!meshObject || !meshObject->isMeshReady() || !meshObject->mesh ||
-      meshObject->mesh->kind() != Mesh::Kind::Cylinder)
-    return DrawChoice::full;
-  Vector4 lo, hi;
-  object.exactWorldBox(&lo, &hi);
-  return judge.judgeCylinder(static_cast<const CylinderMesh&>(*meshObject->mesh), lo, hi);
-}
 
 MeshDetail detailOf(DrawChoice choice) {
   return choice == DrawChoice::coarse ? MeshDetail::coarse : MeshDetail::full;
@@ -64,6 +51,13 @@ void Scene::rebuildRenderList() {
   sortRenderList();
   nullEntries_ = static_cast<size_t>(
       std::count(usedRenderList_.begin(), usedRenderList_.end(), nullptr));
+  if (listRegular_) {
+    for (uint32_t i = 0; i < usedRenderList_.size(); ++i) {
+      MeshObject* object = usedRenderList_[i] ? usedRenderList_[i]->peekObject()->asMeshObject()
+                                              : nullptr;
+      if (object) object->listSlot_ = i;
+    }
+  }
   work_.listed = usedRenderList_.size();
   listStale_ = false;
   judgedValid_ = false;
@@ -76,22 +70,15 @@ void Scene::sortRenderList() {
     std::sort(usedRenderList_.begin(), usedRenderList_.end(), byId);
 }
 
-// The judged list serves while the list, the objects' boxes and meshes and
-// what the judgement reads of the device are those it was made with; else
-// (and while the objects changed since the list was made, or it is not
-// regular) every entry is looked at again.
+// The kept judgement serves while the list is as it was made and regular;
+// else every entry is looked at again.
 void Scene::drawRenderList() {
-  work_.judged = 0;
   if (targetMissing()) return;
-  if (walksInFull() || listStale_ || !listRegular_) {
+  if (updateJudgement()) {
+    drawJudged();
+  } else {
     drawEveryEntry();
-    return;
   }
-  if (device_) {
-    const JudgeKey key = currentJudgeKey();
-    if (!judgedValid_ || judgeStale_ || !(key == judgedKey_)) judgeRenderList(key);
-  }
-  drawJudged();
 }
 
 // One pass over the list draws the objects and notes the picked ones, whose
@@ -129,51 +116,13 @@ void Scene::drawEntry(const SceneObject& object, Renderer& renderer, MeshDetail 
   renderer.render(detail);
 }
 
-Scene::JudgeKey Scene::currentJudgeKey() const {
-  JudgeKey key;
-  key.device = device_;
-  key.judges = judgesDetail;
-  if (device_) {
-    key.view = device_->getTransform(TransformState::View);
-    key.projection = device_->getTransform(TransformState::Projection);
-    key.viewport = device_->getViewport();
-  }
-  return key;
-}
-
-bool Scene::JudgeKey::operator==(const JudgeKey& other) const {
-  return device == other.device && judges == other.judges &&
-         std::memcmp(&view, &other.view, sizeof view) == 0 &&
-         std::memcmp(&projection, &other.projection, sizeof projection) == 0 &&
-         viewport.x == other.viewport.x && viewport.y == other.viewport.y &&
-         viewport.width == other.viewport.width && viewport.height == other.viewport.height &&
-         std::memcmp(&viewport.minZ, &other.viewport.minZ, sizeof(float)) == 0 &&
-         std::memcmp(&viewport.maxZ, &other.viewport.maxZ, sizeof(float)) == 0;
-}
-
-// In a regular list each entry's object is the one that holds its renderer.
-void Scene::judgeRenderList(const JudgeKey& key) {
-  judged_.clear();
-  DetailJudge judge;
-  if (key.judges) judge.set(key.view, key.projection, key.viewport);
-  for (Renderer* renderer : usedRenderList_) {
-    if (!renderer) continue;
-    SceneObject* object = renderer->peekObject();
-    const DrawChoice choice = judgeObject(judge, *object);
-    if (choice != DrawChoice::leftOut) judged_.push_back({object, detailOf(choice)});
-  }
-  work_.judged = usedRenderList_.size() - nullEntries_;
-  judgedKey_ = key;
-  judgedValid_ = true;
-  judgeStale_ = false;
-}
-
 // Null entries sort first, so their reports come first as in the full pass.
 void Scene::drawJudged() {
   for (size_t i = 0; i < nullEntries_; ++i) log(kNullEntry);
   if (device_) {
     for (const JudgedEntry& entry : judged_)
-      drawEntry(*entry.object, *entry.object->renderer_, entry.detail);
+      if (entry.choice != DrawChoice::leftOut)
+        drawEntry(*entry.object, *entry.object->renderer_, detailOf(entry.choice));
   }
   currentWorld_ = Matrix4::identity();
   drawPickedOfNoted();

@@ -13,6 +13,7 @@
 #include "engine/scene_object.h"
 #include "math/matrix.h"
 #include "render/device.h"
+#include "render/draw_detail.h"
 
 namespace arbolux {
 
@@ -87,12 +88,17 @@ class Scene {
 
   // Render list (render_list.cpp). The list is made again (and sorted,
   // sortRenderList) only when the objects' membership, visibility,
-  // renderers or ids changed; drawRenderList judges its cylinders again only
-  // when the view, the projection, the viewport, the list or the objects'
-  // boxes and meshes changed, and otherwise draws what it judged before.
+  // renderers or ids changed; drawRenderList keeps what it judged of the
+  // cylinders (judged_list.cpp) and judges again those whose boxes or meshes
+  // changed, all of them when the view, the projection, the viewport or the
+  // list did.
   void buildRenderList();
   void sortRenderList();
   void drawRenderList();
+  // The judgement drawRenderList starts with: made again if its inputs
+  // changed. False when the list is to be looked at entry by entry instead
+  // (it changed since it was made, or walks in full).
+  bool updateJudgement();
 
   // Change tracking (scene_changes.cpp). A frame redoes only what changed
   // since the last: the world matrices and boxes of the objects marked (see
@@ -122,7 +128,7 @@ class Scene {
   const FrameWork& lastFrameWork() const { return work_; }
   // Told by the objects and renderers of the scene's lists.
   void renderListChanged();
-  void meshChanged();
+  void meshChanged(SceneObject& object);
   void notePicked(SceneObject* object);
 
   Camera* getCamera() const { return camera_; }
@@ -230,15 +236,24 @@ class Scene {
   };
   Reach reachOf(const SceneObject& object) const;
   void clearPickedFlags();
-  void callOwnWalks();
+  void callOwnWalks(bool marksFound);
   void joinLists(SceneObject& object);
   // Drops the objects that left allObjects_ from those lists.
   void forgetObjectsLeft();
 
-  // The render list's state (render_list.cpp).
+  // The render list's state (render_list.cpp, judged_list.cpp).
+  bool listStale_ = true;     // membership, visibility, renderers or ids changed
+  bool listRegular_ = false;  // each entry's renderer is its own object's, listed once
+  size_t nullEntries_ = 0;    // null renderers in the list
+  void rebuildRenderList();
+  void drawEveryEntry();
+  void drawJudged();
+  // The judgement of each entry of a regular list (its object, what is drawn
+  // of it) under judgedKey_; objects whose box or mesh changed since are
+  // judged again one by one, up to rejudgeLimit() of them, else all.
   struct JudgedEntry {
     SceneObject* object;
-    MeshDetail detail;
+    DrawChoice choice;
   };
   struct JudgeKey {
     const Device* device = nullptr;
@@ -247,18 +262,18 @@ class Scene {
     Viewport viewport;
     bool operator==(const JudgeKey& other) const;
   };
-  bool listStale_ = true;    // membership, visibility, renderers or ids changed
-  bool listRegular_ = false; // each entry's renderer is its own object's, listed once
-  bool judgeStale_ = true;   // boxes or meshes changed since the judgement
+  std::vector<JudgedEntry> judged_;
   bool judgedValid_ = false;
-  size_t nullEntries_ = 0;   // null renderers in the list
+  bool rejudgeAll_ = true;
+  std::vector<SceneObject*> rejudge_;
   JudgeKey judgedKey_;
-  std::vector<JudgedEntry> judged_;  // the entries drawn, in list order, with their detail
+  DetailJudge judge_;
   JudgeKey currentJudgeKey() const;
-  void rebuildRenderList();
-  void judgeRenderList(const JudgeKey& key);
-  void drawEveryEntry();
-  void drawJudged();
+  size_t rejudgeLimit() const { return judged_.size() / 8 + 16; }
+  void noteRejudge(SceneObject& object);
+  static DrawChoice judgeObject(const DetailJudge& judge, SceneObject& object);
+  void judgeAll(const JudgeKey& key);
+  void judgeAgain();
   void drawEntry(const SceneObject& object, Renderer& renderer, MeshDetail detail);
   void drawPickedOfNoted();
   void clearRendererList();

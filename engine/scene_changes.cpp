@@ -80,25 +80,29 @@ void Scene::updateWorldMatrices() {
     rootObject_.updateWorldMatricesAndBounds(&currentWorld_);
     ChangeWalk::clearMarks(rootObject_);  // everything is made
     rootParent_ = currentWorld_;
-    judgeStale_ = true;
+    rejudgeAll_ = true;
     return;
   }
   if (std::memcmp(&rootParent_, &currentWorld_, sizeof(Matrix4)) != 0) {
     rootObject_.markChanged(SceneObject::kSubtree);
     rootParent_ = currentWorld_;
   }
-  if (rootObject_.changes_) {
+  const bool changed = rootObject_.changes_ != 0;
+  if (changed) {
     ++changeVersion_;
-    judgeStale_ = true;
-    work_.walked = ChangeWalk::refresh(rootObject_, currentWorld_);
+    ChangeWalk::BoxesMade boxes;
+    if (judgedValid_ && !rejudgeAll_) boxes = {&rejudge_, rejudgeLimit(), false};
+    work_.walked = ChangeWalk::refresh(rootObject_, currentWorld_, boxes);
+    if (boxes.beyondLimit) rejudgeAll_ = true;
   }
-  callOwnWalks();
+  callOwnWalks(changed);
 }
 
 // What the full walk does for an object with its own walk: its
 // updateWorldMatrix with its parent's world, then (on the bounds walk's
-// path) the bounds walk from it.
-void Scene::callOwnWalks() {
+// path) the bounds walk from it. Its box moves with it; those below it
+// change when marks did.
+void Scene::callOwnWalks(bool marksFound) {
   const uint32_t stamp = SceneObject::nextBoundsStamp();
   for (size_t i = 0; i < ownWalkers_.size(); ++i) {
     SceneObject* object = ownWalkers_[i];
@@ -107,7 +111,8 @@ void Scene::callOwnWalks() {
     object->updateWorldMatrix(&object->parent_->world);
     if (reach.boundsPath) object->boundsWalk(stamp);
     ++work_.ownWalks;
-    if (object->rendererAttached_) judgeStale_ = true;  // its box moves with it
+    if (object->rendererAttached_) noteRejudge(*object);
+    if (marksFound && !object->children_.empty()) rejudgeAll_ = true;
   }
 }
 
@@ -116,8 +121,8 @@ void Scene::renderListChanged() {
   ++changeVersion_;
 }
 
-void Scene::meshChanged() {
-  judgeStale_ = true;
+void Scene::meshChanged(SceneObject& object) {
+  noteRejudge(object);
   ++changeVersion_;
 }
 

@@ -29,12 +29,11 @@ SceneObject::~SceneObject() {
 
 void SceneObject::releaseChildren() {
   if (children_.empty()) return;
-  for (const auto& child : children_) {
-    if (!child) continue;
-    // A child that outlives this object must not point back at it.
-    if (child->parent_ == this) child->parent_ = nullptr;
-    child->unlisted(1);
-  }
+  for (const auto& child : children_)
+    if (child) child->unlistedBy(*this, 1);
+  // A child that outlives this object must not point back at it.
+  for (const auto& child : children_)
+    if (child && child->parent_ == this) child->parent_ = nullptr;
   if (pendingReleases) {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
       pendingReleases->push_back(std::move(*it));

@@ -202,8 +202,11 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // has it already.
   void markChanged(uint8_t change);
   void movedNow();
-  void listedOnce();
-  void unlisted(uint32_t entries);
+  void listedBy(const SceneObject& owner, const SceneObject* previousParent);
+  void unlistedBy(const SceneObject& owner, uint32_t entries);
+  // Whether an entry of its parent's list holds it (only then is the parent
+  // known to exist).
+  bool inParentList() const;
   void eraseChild(SceneObject& child);
   void computeWorld(const Matrix4& parentWorld);
   void setProvisionalBox();

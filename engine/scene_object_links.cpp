@@ -2,6 +2,8 @@
 // of change tracking (what the scene's next frame must redo, and where).
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -9,9 +11,17 @@
 namespace arbolux {
 
 namespace {
-// Objects anywhere whose listing is irregular (see irregularListings). The
-// load builds trees on a thread of its own, hence atomic.
+// Objects anywhere whose listing is irregular (see irregularListings), with
+// how many entries of their parent's list hold them. Such objects are rare
+// (no tree of the program has any), so they are kept aside, and their parent
+// pointers are never followed: a parent that dropped them may be gone. The
+// load builds trees on a thread of its own, hence the lock.
 std::atomic<int64_t> irregularCount{0};
+std::mutex irregularLock;
+std::unordered_map<const SceneObject*, uint32_t>& entriesInParent() {
+  static auto* table = new std::unordered_map<const SceneObject*, uint32_t>;  // outlives every object
+  return *table;
+}
 
 size_t eraseAll(std::vector<std::shared_ptr<SceneObject>>& list, const SceneObject* object) {
   const auto end = std::remove_if(list.begin(), list.end(),
@@ -39,27 +49,49 @@ void SceneObject::markChanged(uint8_t change) {
   }
 }
 
-void SceneObject::listedOnce() {
-  if (++listings_ >= 2 && !irregular_) {
+// An entry of owner's list now holds this object, which owner made its
+// parent (it had previousParent). A regular object is in no list or in its
+// parent's once; a second entry makes it irregular.
+void SceneObject::listedBy(const SceneObject& owner, const SceneObject* previousParent) {
+  ++listings_;
+  if (!irregular_ && listings_ == 1) return;
+  std::lock_guard<std::mutex> lock(irregularLock);
+  uint32_t& inParent = entriesInParent()[this];
+  if (!irregular_) {
     irregular_ = true;
     irregularCount.fetch_add(1, std::memory_order_relaxed);
+    inParent = previousParent == &owner ? 2 : 1;
+  } else if (previousParent == &owner) {
+    ++inParent;
+  } else {
+    inParent = static_cast<uint32_t>(
+        std::count_if(owner.children_.begin(), owner.children_.end(),
+                      [this](const auto& entry) { return entry.get() == this; }));
   }
 }
 
-// Irregular again regular: in no list, or in its parent's list alone. Its
-// marks did not reach its ancestors meanwhile, and the walks will reach it
-// otherwise than before: all of its subtree is made again.
-void SceneObject::unlisted(uint32_t entries) {
+bool SceneObject::inParentList() const {
+  if (listings_ == 0 || !parent_) return false;
+  if (!irregular_) return true;
+  std::lock_guard<std::mutex> lock(irregularLock);
+  return entriesInParent()[this] != 0;
+}
+
+// entries of owner's list held this object and hold it no more. Irregular
+// again regular: its marks did not reach its ancestors meanwhile, and the
+// walks will reach it otherwise than before: all of its subtree is made again.
+void SceneObject::unlistedBy(const SceneObject& owner, uint32_t entries) {
   listings_ -= entries;
   if (!irregular_) return;
-  const bool regular =
-      listings_ == 0 ||
-      (listings_ == 1 && parent_ &&
-       std::count_if(parent_->children_.begin(), parent_->children_.end(),
-                     [this](const auto& entry) { return entry.get() == this; }) == 1);
-  if (!regular) return;
-  irregular_ = false;
-  irregularCount.fetch_sub(1, std::memory_order_relaxed);
+  {
+    std::lock_guard<std::mutex> lock(irregularLock);
+    const auto it = entriesInParent().find(this);
+    if (&owner == parent_) it->second -= entries;
+    if (listings_ != it->second || listings_ > 1) return;
+    entriesInParent().erase(it);
+    irregular_ = false;
+    irregularCount.fetch_sub(1, std::memory_order_relaxed);
+  }
   markChanged(kSubtree);
 }
 
@@ -68,9 +100,10 @@ void SceneObject::unlisted(uint32_t entries) {
 size_t SceneObject::addChild(const std::shared_ptr<SceneObject>& child) {
   if (!child) return SIZE_MAX;
   SceneObject* object = child.get();
+  const SceneObject* previousParent = object->parent_;
   object->parent_ = this;
   children_.push_back(child);
-  object->listedOnce();
+  object->listedBy(*this, previousParent);
   object->markChanged(kSubtree);
   return children_.size() - 1;
 }
@@ -78,9 +111,10 @@ size_t SceneObject::addChild(const std::shared_ptr<SceneObject>& child) {
 size_t SceneObject::addChildFront(const std::shared_ptr<SceneObject>& child) {
   if (!child) return SIZE_MAX;
   SceneObject* object = child.get();
+  const SceneObject* previousParent = object->parent_;
   object->parent_ = this;
   children_.insert(children_.begin(), child);
-  object->listedOnce();
+  object->listedBy(*this, previousParent);
   object->markChanged(kSubtree);
   return 0;
 }
@@ -99,7 +133,7 @@ void SceneObject::removeChildAt(size_t index) {
 void SceneObject::eraseChild(SceneObject& child) {
   const size_t erased = eraseAll(children_, &child);
   if (erased == 0) return;
-  child.unlisted(static_cast<uint32_t>(erased));
+  child.unlistedBy(*this, static_cast<uint32_t>(erased));
   markChanged(kLinks);
 }
 
@@ -113,7 +147,7 @@ void SceneObject::tellSceneListChanged() {
 }
 
 void SceneObject::tellSceneMeshChanged() {
-  if (scene_ && sceneListCount != 0) scene_->meshChanged();
+  if (scene_ && sceneListCount != 0) scene_->meshChanged(*this);
 }
 
 }  // namespace arbolux

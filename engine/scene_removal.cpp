@@ -90,11 +90,12 @@ void Scene::purgeRemoved() {
 }
 
 // Out of the parents' lists: an entry goes when it refers to a removed object
-// whose parent is the list's owner. The objects are still held by removals_.
+// whose parent is the list's owner. The objects are still held by removals_;
+// a parent whose list does not hold its removed child may be gone.
 void Scene::leaveParents() {
   std::vector<SceneObject*> parents, left;
   for (const auto& removed : removals_)
-    if (removed->parent_) parents.push_back(removed->parent_);
+    if (removed->inParentList()) parents.push_back(removed->parent_);
   std::sort(parents.begin(), parents.end());
   parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
   for (SceneObject* parent : parents) {
@@ -106,13 +107,13 @@ void Scene::leaveParents() {
     });
     if (left.size() != before) parent->markChanged(SceneObject::kLinks);
   }
-  for (SceneObject* object : left) object->unlisted(1);
+  for (SceneObject* object : left) object->unlistedBy(*object->parent_, 1);
 }
 
 void Scene::clearObjectList() {
   for (const auto& object : allObjects_) --object->sceneListCount;
+  forgetObjectsLeft();  // while the list still holds them
   allObjects_.clear();
-  forgetObjectsLeft();
   renderListChanged();
 }
 

@@ -85,7 +85,7 @@ TEST_F(BigScene, ASteadyFrameTouchesNoObject) {
 struct SmallChange {
   const char* name;
   std::function<void(BigScene&)> change;
-  size_t walked, listed, judged;  // judged: all of the list, or none
+  size_t walked, listed, judged;
 };
 
 void PrintTo(const SmallChange& c, std::ostream* out) { *out << c.name; }
@@ -112,15 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, BigSceneChange,
     ::testing::Values(
         SmallChange{"AFileMoves", [](BigScene& s) { s.objects[5]->moveBy(0.1f, 0, 0); }, 1, 0,
-                    kAll},
+                    1},
         SmallChange{"AFolderTurns",
                     [](BigScene& s) { s.objects[1]->turnBy(0, 0.5f, 0); },
-                    kFolderWithFiles, 0, kAll},
+                    kFolderWithFiles, 0, kFolderWithFiles},
         SmallChange{"ABoxGrows",
                     [](BigScene& s) {
                       s.objects[7]->setLocalBox(Vector4(-1, -1, -1), Vector4(1, 1, 1));
                     },
-                    1, 0, kAll},
+                    1, 0, 1},
+        SmallChange{"AFileIsBuilt",
+                    [](BigScene& s) { static_cast<MeshObject*>(s.objects[8])->setMeshReady(true); },
+                    0, 0, 1},
         SmallChange{"AFileIsHidden", [](BigScene& s) { s.objects[9]->setVisible(false); }, 1,
                     kAll - 1, kAll - 1},
         SmallChange{"AFileIsPicked", [](BigScene& s) { s.objects[9]->setPicked(true); }, 0, 0,
