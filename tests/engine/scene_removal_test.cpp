@@ -109,5 +109,20 @@ TEST(ScenePurge, GivesTheResultOfRemovingOneByOne) {
   }
 }
 
+// removeChild leaves the child's parent pointer; once that parent is gone,
+// removing the child must not read it.
+TEST(ScenePurge, AChildWhoseFormerParentIsGoneIsRemoved) {
+  TestScene scene;
+  SceneObject* parent = scene.createObject(1, false);
+  SceneObject* child = scene.createObject(1, parent, false);
+  parent->removeChild(scene.sharedReferenceOf(child));
+  parent->kill();
+  scene.purgeRemoved();  // the parent goes
+  child->kill();
+  scene.purgeRemoved();
+  EXPECT_TRUE(scene.getAllObjects().empty());
+  EXPECT_TRUE(scene.getRootObject().getChildren().empty());
+}
+
 }  // namespace
 }  // namespace arbolux
