@@ -35,32 +35,47 @@ void Scene::buildRenderList() {
   if (listStale_ || walksInFull()) rebuildRenderList();
 }
 
-// The list as the frame's walk over allObjects made it, sorted. It is
-// regular when each renderer in it is the renderer of the one object that
-// put it there, listed once: then its entries are the objects in order.
+// The list as the frame's walk over allObjects made it, sorted (as
+// sortRenderList sorts: only a list out of order). It is regular when each
+// renderer in it is the renderer of the one object that put it there, listed
+// once: then its entries are the objects in order, and each mesh object
+// learns its place. One pass when the list comes out in order.
 void Scene::rebuildRenderList() {
   usedRenderList_.clear();  // keeps its storage from frame to frame
   listRegular_ = true;
+  nullEntries_ = 0;
+  bool inOrder = true;
+  int32_t lastKey = INT32_MIN;
   for (const auto& object : allObjects_) {
     if (object->frozen_ || !object->visible_ || !object->rendererAttached_) continue;
     Renderer* renderer = object->renderer_.get();
-    usedRenderList_.push_back(renderer);
-    if (renderer && (renderer->peekObject() != object.get() || object->sceneListCount != 1))
+    const int32_t key = sortKey(renderer);
+    inOrder = inOrder && lastKey <= key;
+    lastKey = key;
+    if (!renderer) {
+      ++nullEntries_;
+    } else if (renderer->peekObject() != object.get() || object->sceneListCount != 1) {
       listRegular_ = false;
-  }
-  sortRenderList();
-  nullEntries_ = static_cast<size_t>(
-      std::count(usedRenderList_.begin(), usedRenderList_.end(), nullptr));
-  if (listRegular_) {
-    for (uint32_t i = 0; i < usedRenderList_.size(); ++i) {
-      MeshObject* object = usedRenderList_[i] ? usedRenderList_[i]->peekObject()->asMeshObject()
-                                              : nullptr;
-      if (object) object->listSlot_ = i;
+    } else if (MeshObject* meshObject = object->asMeshObject()) {
+      meshObject->listSlot_ = static_cast<uint32_t>(usedRenderList_.size());
     }
+    usedRenderList_.push_back(renderer);
+  }
+  if (!inOrder) {
+    std::sort(usedRenderList_.begin(), usedRenderList_.end(), byId);
+    if (listRegular_) placeMeshObjects();
   }
   work_.listed = usedRenderList_.size();
   listStale_ = false;
   judgedValid_ = false;
+}
+
+void Scene::placeMeshObjects() {
+  for (uint32_t i = 0; i < usedRenderList_.size(); ++i) {
+    MeshObject* object = usedRenderList_[i] ? usedRenderList_[i]->peekObject()->asMeshObject()
+                                            : nullptr;
+    if (object) object->listSlot_ = i;
+  }
 }
 
 // Unstable, as the order of equal ids is of no concern; a list that is

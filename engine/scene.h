@@ -246,6 +246,7 @@ class Scene {
   bool listRegular_ = false;  // each entry's renderer is its own object's, listed once
   size_t nullEntries_ = 0;    // null renderers in the list
   void rebuildRenderList();
+  void placeMeshObjects();
   void drawEveryEntry();
   void drawJudged();
   // The judgement of each entry of a regular list (its object, what is drawn
