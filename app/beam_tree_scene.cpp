@@ -98,19 +98,22 @@ void RevivavoDcene::pickUnderMouse() {
   key.eye = camera_ ? camera_->getWorldPosition() : view.eye;
   key.tree = treeRoot;
   key.treeVersion = treeVersion_;
+  key.sceneVersion = changeVersion();
   if (keptPickHolds(key)) {
-    if (selectedNode) selectedNode->picked = true;  // cleared by this frame's update
+    if (selectedNode) selectedNode->setPicked(true);  // cleared by this frame's update
     return;
   }
   const PickRay ray =
       pickRayThrough(key.mouseX, key.mouseY, key.viewport, key.projection, key.view, key.world);
-  if (pickIndex_.root() != treeRoot || indexedVersion_ != treeVersion_) {
+  if (pickIndex_.root() != treeRoot || indexedVersion_ != treeVersion_ ||
+      indexedSceneVersion_ != key.sceneVersion) {
     pickIndex_.build(treeRoot);
     indexedVersion_ = treeVersion_;
+    indexedSceneVersion_ = key.sceneVersion;
   }
   float best = kPickStartDistance;
   selectedNode = pickIndex_.pick(ray.origin, ray.direction, key.eye, best);
-  if (selectedNode) selectedNode->picked = true;
+  if (selectedNode) selectedNode->setPicked(true);
   showNodeInfo(selectedNode);
   keptPick_ = {key, selectedNode, controlPanel, true};
 }

@@ -70,8 +70,10 @@ class RevivavoDcene : public Scene {
   // projection, eye and tree are those of the last pick keeps its result
   // (marked picked again, its texts already shown).
   void pickUnderMouse();
-  // To be called after every change to the tree's nodes, placement or sizes:
-  // the next pick makes the pick index again.
+  // To be called after every change to the nodes' own fields (sizes, beam
+  // dimensions) that the engine does not see: the next pick makes the pick
+  // index again. Changes of placement, links, boxes and meshes the engine
+  // tracks (changeVersion) do the same by themselves.
   void treeChanged() { ++treeVersion_; }
   void updateView(float elapsedSeconds);
   void updateProjection(float elapsedSeconds);
@@ -130,6 +132,7 @@ class RevivavoDcene : public Scene {
   uint64_t treeVersion_ = 0;
   PickIndex pickIndex_;
   uint64_t indexedVersion_ = 0;
+  uint64_t indexedSceneVersion_ = 0;
   KeptPick keptPick_;
 
   std::optional<LoadFailure> loadFailure_;

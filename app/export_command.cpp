@@ -125,21 +125,21 @@ void writeNodeHead(JsonWriter& w, const TreeNode& node) {
   w.raw(",\"beamLength\":");
   w.number(node.beamLength);
   w.raw(",\"position\":");
-  writeVector3(w, node.position);
+  writeVector3(w, node.getPosition());
   w.raw(",\"rotation\":");
-  writeVector3(w, node.rotation);
+  writeVector3(w, node.getRotation());
   w.raw(",\"visible\":");
-  w.boolean(node.visible);
+  w.boolean(node.isVisible());
   w.raw(",\"meshReady\":");
-  w.boolean(node.meshReady);
+  w.boolean(node.isMeshReady());
   w.raw(",\"diffuse\":");
   const ColorValue& d = node.beamMaterial.diffuse;
   const float diffuse[4] = {d.r, d.g, d.b, d.a};
   w.numbers(diffuse, 4);
   w.raw(",\"localBoxMin\":");
-  writeVector3(w, node.localBoxMin);
+  writeVector3(w, node.getLocalBoxMin());
   w.raw(",\"localBoxMax\":");
-  writeVector3(w, node.localBoxMax);
+  writeVector3(w, node.getLocalBoxMax());
   w.raw(",\"children\":[");
 }
 
@@ -153,7 +153,7 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   writeNodeHead(w, root);
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
-    if (next == node->children.size()) {
+    if (next == node->getChildren().size()) {
       w.raw("]");
       if (node->unreadable) w.raw(",\"unreadable\":true");
       if (node->otherFileSystem) w.raw(",\"otherFileSystem\":true");

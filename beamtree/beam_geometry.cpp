@@ -21,8 +21,8 @@ namespace {
 bool installMesh(TreeNode& node, PreparedMesh& prepared) {
   node.meshSlot() = std::move(prepared.mesh);
   if (node.mesh && prepared.boxOk) {
-    node.localBoxMin = Vector4(prepared.lo.x, prepared.lo.y, prepared.lo.z, 1.0f);
-    node.localBoxMax = Vector4(prepared.hi.x, prepared.hi.y, prepared.hi.z, 1.0f);
+    node.setLocalBox(Vector4(prepared.lo.x, prepared.lo.y, prepared.lo.z, 1.0f),
+                     Vector4(prepared.hi.x, prepared.hi.y, prepared.hi.z, 1.0f));
   }
   return node.mesh != nullptr;
 }
@@ -50,13 +50,13 @@ struct MeshSource {
 // quadratic time. The sub-folders are hidden from the walk for the moment.
 void updateBoundsAbove(TreeNode& folder) {
   std::vector<TreeNode*> hidden;
-  for (size_t i = 0; i < folder.children.size(); ++i) {
+  for (size_t i = 0; i < folder.getChildren().size(); ++i) {
     TreeNode* child = childNode(folder, i);
-    if (!child->isFile && child->size > 0 && child->visible) hidden.push_back(child);
+    if (!child->isFile && child->size > 0 && child->isVisible()) hidden.push_back(child);
   }
-  for (TreeNode* child : hidden) child->visible = false;
+  for (TreeNode* child : hidden) child->setVisibleFlag(false);
   folder.updateWorldBounds();
-  for (TreeNode* child : hidden) child->visible = true;
+  for (TreeNode* child : hidden) child->setVisibleFlag(true);
 }
 
 // Whether the file's cylinder could be made.
@@ -86,12 +86,12 @@ size_t buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTre
   setMaterial(folder, folderBeamMaterial());
   folder.setMeshReady(hasMesh);
   size_t notMade = hasMesh ? 0 : 1;
-  for (size_t i = 0; i < folder.children.size(); ++i) {
+  for (size_t i = 0; i < folder.getChildren().size(); ++i) {
     TreeNode& file = *childNode(folder, i);
     if (!file.isFile) break;
     if (!buildFile(file, alongX, source)) ++notMade;
   }
-  if (folder.leafSize == folder.size) folder.visible = false;
+  if (folder.leafSize == folder.size) folder.setVisibleFlag(false);
   return notMade;
 }
 
@@ -104,7 +104,7 @@ std::vector<std::pair<TreeNode*, bool>> builtFolders(TreeNode& top, bool alongX)
     stack.pop_back();
     order.push_back({folder, along});
     if (folder->size <= 0) continue;  // its sub-folders have no kilobytes either
-    for (size_t i = folder->children.size(); i-- > 0;) {
+    for (size_t i = folder->getChildren().size(); i-- > 0;) {
       TreeNode* child = childNode(*folder, i);
       if (child->isFile) break;  // files lead the list
       stack.push_back({child, !along});
@@ -121,7 +121,7 @@ std::vector<BeamSize> beamSizes(const std::vector<std::pair<TreeNode*, bool>>& f
     if (folder->size <= 0) continue;
     placeFolderDimensions(*folder, along);
     sizes.push_back({folder->beamRadius, folder->beamLength});
-    for (size_t i = 0; i < folder->children.size(); ++i) {
+    for (size_t i = 0; i < folder->getChildren().size(); ++i) {
       TreeNode* file = childNode(*folder, i);
       if (!file->isFile) break;
       placeFileDimensions(*file, along);

@@ -48,7 +48,7 @@ LayoutRect finishFolder(const LayoutFrame& frame) {
   fitBeam(node, frame.alongX, frame.haveFolderExtent ? &frame.firstFolderExtent : nullptr);
   if (node.fileCount > 0) placeFiles(node, frame.alongX);
   LayoutRect extent = node.beamRect;
-  for (size_t i = 0; i < node.children.size(); ++i) {
+  for (size_t i = 0; i < node.getChildren().size(); ++i) {
     const TreeNode* child = childNode(node, i);
     if (!child->isFile) break;
     unite(extent, child->beamRect);
@@ -58,7 +58,7 @@ LayoutRect finishFolder(const LayoutFrame& frame) {
 }
 
 const TreeNode* firstFolderChild(const TreeNode& folder) {
-  for (size_t i = 0; i < folder.children.size(); ++i)
+  for (size_t i = 0; i < folder.getChildren().size(); ++i)
     if (!childNode(folder, i)->isFile) return childNode(folder, i);
   return nullptr;
 }
@@ -74,7 +74,7 @@ bool lengthenedStart(const TreeNode& folder, float firstFolderStart, float along
 }
 
 void lengthenToChildren(TreeNode& folder, bool alongX, const LayoutRect* firstFolderExtent) {
-  const size_t count = folder.children.size();
+  const size_t count = folder.getChildren().size();
   if (count == 0) return;
   LayoutRect& r = folder.beamRect;
   const TreeNode& last = *childNode(folder, count - 1);
@@ -125,7 +125,7 @@ void placeFiles(TreeNode& folder, bool alongX) {
   float unit =
       folder.size > 0 ? alongExtent(beam, alongX) / static_cast<float>(folder.size) : 0.0f;
   float p = alongMin(beam, alongX);
-  for (size_t i = 0; i < folder.children.size(); ++i) {
+  for (size_t i = 0; i < folder.getChildren().size(); ++i) {
     TreeNode& file = *childNode(folder, i);
     if (!file.isFile) break;
     float w = static_cast<float>(file.size) * unit;
@@ -144,10 +144,10 @@ LayoutRect subtreeExtent(const TreeNode& node) {
   while (!stack.empty()) {
     const TreeNode* n = stack.back();
     stack.pop_back();
-    for (size_t i = 0; i < n->children.size(); ++i) {
+    for (size_t i = 0; i < n->getChildren().size(); ++i) {
       const TreeNode* child = childNode(*n, i);
       unite(r, child->beamRect);
-      if (!child->children.empty()) stack.push_back(child);
+      if (!child->getChildren().empty()) stack.push_back(child);
     }
   }
   return r;
@@ -161,7 +161,7 @@ void layoutSlots(TreeNode& node, const LayoutRect& slot, bool alongX) {
   std::vector<LayoutFrame> stack{enter(node, slot, alongX)};
   for (;;) {
     LayoutFrame& frame = stack.back();
-    if (frame.next < frame.node->children.size()) {
+    if (frame.next < frame.node->getChildren().size()) {
       TreeNode& child = *childNode(*frame.node, frame.next++);
       LayoutRect s = childSlot(frame, child);
       if (child.isFile)

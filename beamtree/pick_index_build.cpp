@@ -84,7 +84,7 @@ class PickIndexBuilder {
         case Task::kNode:
           openNode(*task.node);
           tasks_.push_back({Task::kClose, nullptr, 0, 0});
-          tasks_.push_back({Task::kRange, task.node, 0, task.node->children.size()});
+          tasks_.push_back({Task::kRange, task.node, 0, task.node->getChildren().size()});
           break;
         case Task::kRange:
           pushRange(task);
@@ -113,7 +113,7 @@ class PickIndexBuilder {
     if (count <= kRunLength) {
       for (size_t i = range.last; i-- > range.first;) {
         // pickNode searches only children that are tree nodes.
-        if (auto* child = dynamic_cast<TreeNode*>(range.node->children[i].get()))
+        if (auto* child = dynamic_cast<TreeNode*>(range.node->getChildren()[i].get()))
           tasks_.push_back({Task::kNode, child, 0, 0});
       }
       return;

@@ -15,7 +15,8 @@ struct PickKey {
   Matrix4 projection, view, world;
   Vector4 eye;
   const TreeNode* tree = nullptr;
-  uint64_t treeVersion = 0;  // changes with every change to the tree
+  uint64_t treeVersion = 0;   // changes with every change to the tree's own fields
+  uint64_t sceneVersion = 0;  // the scene's changeVersion: placement, links, boxes, meshes
 
   bool operator==(const PickKey& other) const {
     return std::memcmp(this, &other, sizeof *this) == 0;
@@ -24,7 +25,7 @@ struct PickKey {
 
 // Compared as bytes: no padding may lie between the fields.
 static_assert(sizeof(PickKey) == 2 * sizeof(int) + sizeof(Viewport) + 3 * sizeof(Matrix4) +
-                                     sizeof(Vector4) + sizeof(TreeNode*) + sizeof(uint64_t),
+                                     sizeof(Vector4) + sizeof(TreeNode*) + 2 * sizeof(uint64_t),
               "PickKey has padding");
 
 }  // namespace arbolux

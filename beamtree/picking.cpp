@@ -24,7 +24,7 @@ bool between(float t, float t1, float t2) {
 
 bool passesPickFilters(const TreeNode& node) {
   // A beam whose cylinder was never made is not drawn, so it cannot be pointed at.
-  if (!node.meshReady || node.beamRadius == 0.0f || node.beamLength == 0.0f) return false;
+  if (!node.isMeshReady() || node.beamRadius == 0.0f || node.beamLength == 0.0f) return false;
   // Written so that a NaN diagonal fails too.
   return (node.worldBoxMax - node.worldBoxMin).length() < kHugeBox;
 }

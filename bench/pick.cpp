@@ -55,10 +55,10 @@ void makeTree(RevivavoDcene& scene, int64_t entries, uint32_t seed) {
       auto file = std::make_shared<TreeNode>();
       file->isFile = true;
       file->size = file->leafSize = static_cast<int64_t>(std::min(6e10, fileBytes(random))) / 1024;
-      file->parent = folder;
       files.push_back(file);
     }
-    folder->children.assign(files.rbegin(), files.rend());  // files first, reversed
+    // Files first, reversed.
+    for (auto it = files.rbegin(); it != files.rend(); ++it) folder->addChild(*it);
     folder->fileCount = static_cast<int64_t>(files.size());
     int subfolders = depth < 2 ? 4 + below(5) : below(2) == 0 ? 0 : 1 + below(7);
     if (queue.empty() && subfolders < 2) subfolders = 2;

@@ -61,10 +61,12 @@ void Scene::addObject(const std::shared_ptr<SceneObject>& object) {
   if (!object) return;
   allObjects_.push_back(object);
   ++object->sceneListCount;
+  joinLists(*object);
 }
 
 void Scene::addRenderer(const std::shared_ptr<Renderer>& renderer) {
   renderers_.push_back(renderer);
+  if (renderer) ++renderer->sceneListCount;
 }
 
 void Scene::attachRenderer(const std::shared_ptr<SceneObject>& object,

@@ -1,8 +1,9 @@
-// The per-frame render list: the renderers of the drawable objects, drawn in
-// the order of their ids, then the box around every picked object. What is
-// drawn, and how finely, is decided here, not in the device: a cylinder mesh
-// is judged on its world box against the view the device draws with (see
-// render/draw_detail.h), left out or drawn coarse.
+// The render list: the renderers of the drawable objects, drawn in the order
+// of their ids, then the box around every picked object. What is drawn, and
+// how finely, is decided here, not in the device: a cylinder mesh is judged
+// on its world box against the view the device draws with (see
+// render/draw_detail.h and judged_list.cpp), left out or drawn coarse. The
+// list is kept from frame to frame while its members stay.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,32 +15,66 @@
 #include "engine/scene.h"
 #include "render/device.h"
 #include "render/draw_detail.h"
-#include "render/mesh.h"
 
 namespace arbolux {
 
 namespace {
+constexpr const char* kNullEntry = "Renderer in usedRenderList is NULL!!!!";
+
 int32_t sortKey(const Renderer* renderer) { return renderer ? renderer->getId() : INT32_MIN; }
 
 bool byId(const Renderer* a, const Renderer* b) { return sortKey(a) < sortKey(b); }
 
-// Only the ready cylinder meshes of mesh objects are judged; the rest is drawn in full.
-DrawChoice judgeObject(const DetailJudge& judge, SceneObject& object) {
-  const MeshObject* meshObject = object.asMeshObject();
-  if (!meshObject || !meshObject->isMeshReady() || !meshObject->mesh ||
-      meshObject->mesh->kind() != Mesh::Kind::Cylinder)
-    return DrawChoice::full;
-  Vector4 lo, hi;
-  object.exactWorldBox(&lo, &hi);
-  return judge.judgeCylinder(static_cast<const CylinderMesh&>(*meshObject->mesh), lo, hi);
+MeshDetail detailOf(DrawChoice choice) {
+  return choice == DrawChoice::coarse ? MeshDetail::coarse : MeshDetail::full;
 }
 }  // namespace
 
 void Scene::buildRenderList() {
+  work_.listed = 0;
+  if (listStale_ || walksInFull()) rebuildRenderList();
+}
+
+// The list as the frame's walk over allObjects made it, sorted (as
+// sortRenderList sorts: only a list out of order). It is regular when each
+// renderer in it is the renderer of the one object that put it there, listed
+// once: then its entries are the objects in order, and each mesh object
+// learns its place. One pass when the list comes out in order.
+void Scene::rebuildRenderList() {
   usedRenderList_.clear();  // keeps its storage from frame to frame
+  listRegular_ = true;
+  nullEntries_ = 0;
+  bool inOrder = true;
+  int32_t lastKey = INT32_MIN;
   for (const auto& object : allObjects_) {
-    if (!object->frozen && object->visible && object->rendererAttached)
-      usedRenderList_.push_back(object->renderer.get());
+    if (object->frozen_ || !object->visible_ || !object->rendererAttached_) continue;
+    Renderer* renderer = object->renderer_.get();
+    const int32_t key = sortKey(renderer);
+    inOrder = inOrder && lastKey <= key;
+    lastKey = key;
+    if (!renderer) {
+      ++nullEntries_;
+    } else if (renderer->peekObject() != object.get() || object->sceneListCount != 1) {
+      listRegular_ = false;
+    } else if (MeshObject* meshObject = object->asMeshObject()) {
+      meshObject->listSlot_ = static_cast<uint32_t>(usedRenderList_.size());
+    }
+    usedRenderList_.push_back(renderer);
+  }
+  if (!inOrder) {
+    std::sort(usedRenderList_.begin(), usedRenderList_.end(), byId);
+    if (listRegular_) placeMeshObjects();
+  }
+  work_.listed = usedRenderList_.size();
+  listStale_ = false;
+  judgedValid_ = false;
+}
+
+void Scene::placeMeshObjects() {
+  for (uint32_t i = 0; i < usedRenderList_.size(); ++i) {
+    MeshObject* object = usedRenderList_[i] ? usedRenderList_[i]->peekObject()->asMeshObject()
+                                            : nullptr;
+    if (object) object->listSlot_ = i;
   }
 }
 
@@ -50,12 +85,23 @@ void Scene::sortRenderList() {
     std::sort(usedRenderList_.begin(), usedRenderList_.end(), byId);
 }
 
+// The kept judgement serves while the list is as it was made and regular;
+// else every entry is looked at again.
+void Scene::drawRenderList() {
+  if (targetMissing()) return;
+  if (updateJudgement()) {
+    drawJudged();
+  } else {
+    drawEveryEntry();
+  }
+}
+
 // One pass over the list draws the objects and notes the picked ones, whose
 // boxes follow (also around a picked object that was left out). Without a
 // device nothing can be drawn: null entries are still reported and the box
 // is still sized.
-void Scene::drawRenderList() {
-  if (targetMissing()) return;
+void Scene::drawEveryEntry() {
+  judgedValid_ = false;
   sortRenderList();
   pickedInList_.clear();
   DetailJudge judge;
@@ -64,20 +110,56 @@ void Scene::drawRenderList() {
               device_->getTransform(TransformState::Projection), device_->getViewport());
   for (Renderer* renderer : usedRenderList_) {
     if (!renderer) {
-      log("Renderer in usedRenderList is NULL!!!!");
+      log(kNullEntry);
       continue;
     }
     SceneObject* object = renderer->peekObject();  // null when unset or gone
     if (!object) continue;
-    if (object->picked) pickedInList_.push_back(object);
-    if (!device_ || object->frozen || !object->visible) continue;
+    if (object->picked_) pickedInList_.push_back(object);
+    if (!device_ || object->frozen_ || !object->visible_) continue;
     const DrawChoice choice = judgeObject(judge, *object);
     if (choice == DrawChoice::leftOut) continue;
-    currentWorld_ = object->world;
-    device_->setTransform(TransformState::World, currentWorld_);
-    renderer->render(choice == DrawChoice::coarse ? MeshDetail::coarse : MeshDetail::full);
+    drawEntry(*object, *renderer, detailOf(choice));
   }
   currentWorld_ = Matrix4::identity();
+  drawPickedBoxes();
+}
+
+void Scene::drawEntry(const SceneObject& object, Renderer& renderer, MeshDetail detail) {
+  currentWorld_ = object.world;
+  device_->setTransform(TransformState::World, currentWorld_);
+  renderer.render(detail);
+}
+
+// Null entries sort first, so their reports come first as in the full pass.
+void Scene::drawJudged() {
+  for (size_t i = 0; i < nullEntries_; ++i) log(kNullEntry);
+  if (device_) {
+    for (const JudgedEntry& entry : judged_)
+      if (entry.choice != DrawChoice::leftOut)
+        drawEntry(*entry.object, *entry.object->renderer_, detailOf(entry.choice));
+  }
+  currentWorld_ = Matrix4::identity();
+  drawPickedOfNoted();
+}
+
+// The picked objects of the list are among those noted picked: one is
+// framed at once; several, in their order in the list.
+void Scene::drawPickedOfNoted() {
+  if (!showPickedBox || !boxObject_) return;
+  pickedInList_.clear();
+  for (const SceneObject* object : pickedNoted_) {
+    if (object->picked_ && object->sceneListCount != 0 && !object->frozen_ && object->visible_ &&
+        object->renderer_)
+      pickedInList_.push_back(object);
+  }
+  if (pickedInList_.size() > 1) {
+    pickedInList_.clear();
+    for (Renderer* renderer : usedRenderList_) {
+      const SceneObject* object = renderer ? renderer->peekObject() : nullptr;
+      if (object && object->picked_) pickedInList_.push_back(object);
+    }
+  }
   drawPickedBoxes();
 }
 

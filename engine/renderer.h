@@ -24,6 +24,7 @@ class Renderer {
   virtual void onDestroyDevice(void* user) = 0;
   virtual int onResetDevice(Device* device, const SurfaceDesc& backBuffer, void* user) = 0;
 
+  // Binds the object (the scene is told, as the render list refers to it).
   void setObject(const std::shared_ptr<SceneObject>& object);
   std::shared_ptr<SceneObject> lockObject() const { return object_.lock(); }
   // The object without taking a reference (null once it is gone); only valid
@@ -35,8 +36,12 @@ class Renderer {
   // The device to draw with, handed over by the scene (null: none).
   void setDevice(Device* device) { device_ = device; }
   Device* getDevice() const { return device_; }
-  void setId(int32_t id) { id_ = id; }
+  // The id is the render list's sort key: a change tells the scene.
+  void setId(int32_t id);
   int32_t getId() const { return id_; }
+  // How many entries of its scene's renderer list hold this renderer (kept
+  // by Scene): only then does the renderer tell the scene of its changes.
+  uint32_t sceneListCount = 0;
 
  protected:
   std::weak_ptr<SceneObject> object_;
@@ -45,6 +50,9 @@ class Renderer {
   Scene* scene_ = nullptr;
   bool objectSet_ = false;
   int32_t id_ = 1;
+
+ private:
+  void tellScene();
 };
 
 class MeshRenderer final : public Renderer {

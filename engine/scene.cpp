@@ -11,6 +11,7 @@ namespace arbolux {
 
 Scene::Scene() {
   rootObject_.setScene(this);
+  rootObject_.markChanged(SceneObject::kSubtree);  // its world and box are made on the first frame
   counterFrequency_ = frameCounter().frequency();
 }
 
@@ -21,7 +22,9 @@ Scene::~Scene() {
   removals_.clear();
   removalSet_.clear();
   usedRenderList_.clear();
-  // rootObject_ then releases its children, renderers_ the renderers.
+  judged_.clear();
+  clearRendererList();
+  // rootObject_ then releases its children.
 }
 
 void Scene::init(SceneHost* application) {
@@ -44,9 +47,11 @@ void Scene::reset() {
   rootObject_.killChildren();
   purgeRemoved();
   clearObjectList();
-  renderers_.clear();
+  clearRendererList();
   usedRenderList_.clear();
   usedRenderList_.shrink_to_fit();
+  judged_.clear();
+  judged_.shrink_to_fit();
   pickedInList_.clear();
   removals_.clear();
   removalSet_.clear();
@@ -70,10 +75,6 @@ void Scene::render(float) {
   purgeRemoved();
   firstFrame_ = false;
 }
-
-void Scene::updateObjects() { rootObject_.update(frameSeconds_); }
-
-void Scene::updateWorldMatrices() { rootObject_.updateWorldMatricesAndBounds(&currentWorld_); }
 
 Matrix4 Scene::getProjection() const {
   return camera_ ? camera_->getProjectionMatrix() : Matrix4::identity();

@@ -13,6 +13,7 @@
 #include "engine/scene_object.h"
 #include "math/matrix.h"
 #include "render/device.h"
+#include "render/draw_detail.h"
 
 namespace arbolux {
 
@@ -85,10 +86,50 @@ class Scene {
   void updateTimer();
   float getFrameSeconds() const { return frameSeconds_; }
 
-  // Render list (render_list.cpp). drawRenderList sorts first (sortRenderList).
+  // Render list (render_list.cpp). The list is made again (and sorted,
+  // sortRenderList) only when the objects' membership, visibility,
+  // renderers or ids changed; drawRenderList keeps what it judged of the
+  // cylinders (judged_list.cpp) and judges again those whose boxes or meshes
+  // changed, all of them when the view, the projection, the viewport or the
+  // list did.
   void buildRenderList();
   void sortRenderList();
   void drawRenderList();
+  // The judgement drawRenderList starts with: made again if its inputs
+  // changed. False when the list is to be looked at entry by entry instead
+  // (it changed since it was made, or walks in full).
+  bool updateJudgement();
+
+  // Change tracking (scene_changes.cpp). A frame redoes only what changed
+  // since the last: the world matrices and boxes of the objects marked (see
+  // scene_object.h), the render list when it changed; the per-frame update
+  // clears the picked flags that were set and calls the objects with their
+  // own walk (the camera).
+  //
+  // With fullWalks, every frame walks every object instead, as the reference
+  // for the tracking (the results are the same). A scene also walks in full
+  // while any object is irregularly listed, and while its root is frozen.
+  bool fullWalks = false;
+  bool walksInFull() const;
+  // Goes up with every change a frame found: matrices, boxes, links, the
+  // render list's members, meshes. What was computed from the objects (the
+  // pick) holds while it stays.
+  uint64_t changeVersion() const { return changeVersion_; }
+  // What the steps of the last frame did object by object. A steady frame
+  // does nothing here but call the objects with their own walk.
+  struct FrameWork {
+    size_t updates = 0;   // own updates called, picked flags cleared
+    size_t walked = 0;    // objects whose world matrix or box was made
+    size_t ownWalks = 0;  // objects with their own walk called for their matrix
+    size_t listed = 0;    // entries of a render list made anew
+    size_t judged = 0;    // entries judged anew
+    bool full = false;    // the frame walked everything (walksInFull)
+  };
+  const FrameWork& lastFrameWork() const { return work_; }
+  // Told by the objects and renderers of the scene's lists.
+  void renderListChanged();
+  void meshChanged(SceneObject& object);
+  void notePicked(SceneObject* object);
 
   Camera* getCamera() const { return camera_; }
   Matrix4 getProjection() const;
@@ -178,11 +219,71 @@ class Scene {
   // The picked objects of the render list, noted while drawing it (reused).
   std::vector<const SceneObject*> pickedInList_;
   void drawPickedBoxes();
+
+  // Change tracking (scene_changes.cpp).
+  uint64_t changeVersion_ = 1;
+  FrameWork work_;
+  Matrix4 rootParent_;  // the parent matrix the root's world was made with
+  // Objects of allObjects_ with their own walk, in the order they joined;
+  // objects of allObjects_ whose picked flag was set since the last update.
+  std::vector<SceneObject*> ownWalkers_;
+  std::vector<SceneObject*> pickedNoted_;
+  // Where the frame's walks from the root reach an object.
+  struct Reach {
+    bool update = false;      // the update walk calls or clears it
+    bool world = false;       // the world walk calls or makes it
+    bool boundsPath = false;  // the bounds walk makes its exact box
+  };
+  Reach reachOf(const SceneObject& object) const;
+  void clearPickedFlags();
+  void callOwnWalks(bool marksFound);
+  void joinLists(SceneObject& object);
+  // Drops the objects that left allObjects_ from those lists.
+  void forgetObjectsLeft();
+
+  // The render list's state (render_list.cpp, judged_list.cpp).
+  bool listStale_ = true;     // membership, visibility, renderers or ids changed
+  bool listRegular_ = false;  // each entry's renderer is its own object's, listed once
+  size_t nullEntries_ = 0;    // null renderers in the list
+  void rebuildRenderList();
+  void placeMeshObjects();
+  void drawEveryEntry();
+  void drawJudged();
+  // The judgement of each entry of a regular list (its object, what is drawn
+  // of it) under judgedKey_; objects whose box or mesh changed since are
+  // judged again one by one, up to rejudgeLimit() of them, else all.
+  struct JudgedEntry {
+    SceneObject* object;
+    DrawChoice choice;
+  };
+  struct JudgeKey {
+    const Device* device = nullptr;
+    bool judges = false;
+    Matrix4 view, projection;
+    Viewport viewport;
+    bool operator==(const JudgeKey& other) const;
+  };
+  std::vector<JudgedEntry> judged_;
+  bool judgedValid_ = false;
+  bool rejudgeAll_ = true;
+  std::vector<SceneObject*> rejudge_;
+  JudgeKey judgedKey_;
+  DetailJudge judge_;
+  JudgeKey currentJudgeKey() const;
+  size_t rejudgeLimit() const { return judged_.size() / 8 + 16; }
+  void noteRejudge(SceneObject& object);
+  static DrawChoice judgeObject(const DetailJudge& judge, SceneObject& object);
+  void judgeAll(const JudgeKey& key);
+  void judgeAgain();
+  void drawEntry(const SceneObject& object, Renderer& renderer, MeshDetail detail);
+  void drawPickedOfNoted();
+  void clearRendererList();
   // The device of the scene and of every renderer it holds.
   void setDevice(Device* device);
   void createSceneTexture();
   void releaseSceneTexture();
   void clearObjectList();
+  void leaveParents();
 };
 
 }  // namespace arbolux

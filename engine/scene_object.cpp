@@ -1,8 +1,8 @@
-// SceneObject: transforms, renderer, hierarchy and destruction. The walks
-// over a subtree are in scene_object_walks.cpp, the world box in world_bounds.cpp.
+// SceneObject: transforms, local box, flags, renderer and destruction. The
+// links and the marks of change tracking are in scene_object_links.cpp, the
+// walks over a subtree in scene_object_walks.cpp, the world box in
+// world_bounds.cpp.
 #include "engine/scene_object.h"
-
-#include <algorithm>
 
 #include "engine/mesh_object.h"
 #include "engine/scene.h"
@@ -18,37 +18,33 @@ namespace {
 // destructor releases them one by one, so deep chains never recurse.
 thread_local std::vector<std::shared_ptr<SceneObject>>* pendingReleases = nullptr;
 
-size_t eraseAll(std::vector<std::shared_ptr<SceneObject>>& list, const SceneObject* object) {
-  const auto end = std::remove_if(list.begin(), list.end(),
-                                  [object](const auto& entry) { return entry.get() == object; });
-  const size_t erased = static_cast<size_t>(list.end() - end);
-  list.erase(end, list.end());
-  return erased;
-}
 }  // namespace
 
 SceneObject::SceneObject() = default;
 
 SceneObject::~SceneObject() {
-  renderer.reset();
+  renderer_.reset();
   releaseChildren();
 }
 
 void SceneObject::releaseChildren() {
-  if (children.empty()) return;
+  if (children_.empty()) return;
+  for (const auto& child : children_)
+    if (child) child->unlistedBy(*this, 1);
   // A child that outlives this object must not point back at it.
-  for (const auto& child : children)
-    if (child && child->parent == this) child->parent = nullptr;
+  for (const auto& child : children_)
+    if (child && child->parent_ == this) child->parent_ = nullptr;
   if (pendingReleases) {
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
       pendingReleases->push_back(std::move(*it));
-    children.clear();
+    children_.clear();
     return;
   }
   std::vector<std::shared_ptr<SceneObject>> pending;
-  pending.reserve(children.size());
-  for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(std::move(*it));
-  children.clear();
+  pending.reserve(children_.size());
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+    pending.push_back(std::move(*it));
+  children_.clear();
   pendingReleases = &pending;
   while (!pending.empty()) {
     std::shared_ptr<SceneObject> next = std::move(pending.back());
@@ -59,57 +55,83 @@ void SceneObject::releaseChildren() {
 }
 
 void SceneObject::setRenderer(std::shared_ptr<Renderer> newRenderer) {
-  renderer = std::move(newRenderer);
-  rendererAttached = true;
+  renderer_ = std::move(newRenderer);
+  rendererAttached_ = true;
+  tellSceneListChanged();
 }
 
 void SceneObject::removeRenderer() {
-  if (!rendererAttached) return;
-  rendererAttached = false;
-  if (scene_) scene_->dropRenderer(renderer.get());
-  renderer.reset();
+  if (!rendererAttached_) return;
+  rendererAttached_ = false;
+  if (scene_) scene_->dropRenderer(renderer_.get());
+  renderer_.reset();
+  tellSceneListChanged();
 }
 
-std::shared_ptr<Renderer> SceneObject::getRenderer() const { return renderer; }
+std::shared_ptr<Renderer> SceneObject::getRenderer() const { return renderer_; }
 
 void SceneObject::moveBy(const Vector4& v) { moveBy(v.x, v.y, v.z); }
 
 void SceneObject::moveBy(float x, float y, float z) {
-  position.x += x;
-  position.y += y;
-  position.z += z;
+  position_.x += x;
+  position_.y += y;
+  position_.z += z;
+  movedNow();
 }
 
 void SceneObject::turnBy(float x, float y, float z) {
-  rotation.x += x;
-  rotation.y += y;
-  rotation.z += z;
+  rotation_.x += x;
+  rotation_.y += y;
+  rotation_.z += z;
+  movedNow();
 }
 
-void SceneObject::setPosition(const Vector4& v) { position = v; }
+void SceneObject::setPosition(const Vector4& v) {
+  position_ = v;
+  movedNow();
+}
 
 void SceneObject::setPosition(float x, float y, float z) {
-  position.x = x;
-  position.y = y;
-  position.z = z;
+  position_.x = x;
+  position_.y = y;
+  position_.z = z;
+  movedNow();
 }
 
-void SceneObject::setRotation(const Vector4& v) { rotation = v; }
+void SceneObject::setRotation(const Vector4& v) {
+  rotation_ = v;
+  movedNow();
+}
 
 void SceneObject::setRotation(float x, float y, float z) {
-  rotation.x = x;
-  rotation.y = y;
-  rotation.z = z;
+  rotation_.x = x;
+  rotation_.y = y;
+  rotation_.z = z;
+  movedNow();
 }
 
-void SceneObject::removeChild(const std::shared_ptr<SceneObject>& child) {
-  if (child) eraseAll(children, child.get());
+// An object with its own walk makes its matrix every frame anyway (the
+// camera moves every frame), so its moves mark nothing.
+void SceneObject::movedNow() {
+  if (!ownsUpdateWalk_) markChanged(kSubtree);
 }
 
-void SceneObject::removeChildAt(size_t index) {
-  if (index >= children.size()) return;
-  const SceneObject* object = children[index].get();
-  eraseAll(children, object);
+void SceneObject::setLocalBox(const Vector4& lo, const Vector4& hi) {
+  localBoxMin_ = lo;
+  localBoxMax_ = hi;
+  markChanged(kOwnBox);
+}
+
+void SceneObject::setVisibleFlag(bool value) {
+  visible_ = value;
+  markChanged(kSubtree);
+  tellSceneListChanged();
+}
+
+void SceneObject::setFrozenFlag(bool value) {
+  frozen_ = value;
+  markChanged(kSubtree);
+  tellSceneListChanged();
 }
 
 void SceneObject::localToWorld(Vector4* out, const Vector4& in) const {
@@ -128,20 +150,6 @@ Vector4 SceneObject::getWorldPosition() const {
   Vector4 out;
   localToWorld(&out, Vector4(0.0f, 0.0f, 0.0f, 1.0f));
   return out;
-}
-
-size_t SceneObject::addChild(const std::shared_ptr<SceneObject>& child) {
-  if (!child) return SIZE_MAX;
-  child->parent = this;
-  children.push_back(child);
-  return children.size() - 1;
-}
-
-size_t SceneObject::addChildFront(const std::shared_ptr<SceneObject>& child) {
-  if (!child) return SIZE_MAX;
-  child->parent = this;
-  children.insert(children.begin(), child);
-  return 0;
 }
 
 MeshObject* SceneObject::asMeshObject() {

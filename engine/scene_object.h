@@ -8,6 +8,14 @@
 // subtree (update, world matrices, bounds, flags, kill, destruction) runs on
 // an explicit stack in the same visiting order a recursion would use.
 //
+// Change tracking: what a frame computes of an object (world matrix, world
+// box) depends only on its inputs (position, rotation, local box, flags,
+// links), so a scene recomputes only what changed since its last frame. The
+// inputs are therefore private and change through the operations below, each
+// of which marks the object (and its ancestors, as having a change below)
+// for the scene's next frame; see scene_changes.cpp. The outputs of the walks
+// (world, worldBoxMin/Max, boxCorners) stay readable fields.
+//
 // Size budget: one object per file of a scanned tree, so the base stays at
 // 384 bytes on 64-bit systems (the world matrix and the eight box corners
 // are most of it).
@@ -60,24 +68,44 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // Non-virtual operations.
   void setScene(Scene* scene) { scene_ = scene; }
   Scene* getScene() const { return scene_; }
-  Vector4 getPosition() const { return position; }
-  Vector4 getRotation() const { return rotation; }
+  Vector4 getPosition() const { return position_; }
+  Vector4 getRotation() const { return rotation_; }
   Vector4 getWorldPosition() const;
   const Matrix4* getWorld() const { return &world; }
-  SceneObject* getParent() const { return parent; }
-  const std::vector<std::shared_ptr<SceneObject>>& getChildren() const { return children; }
+  SceneObject* getParent() const { return parent_; }
+  const std::vector<std::shared_ptr<SceneObject>>& getChildren() const { return children_; }
   // Both make this object the child's parent without taking the child out of
   // an old parent's list, and return the position of the new entry. A null
   // child is not added (the result is then SIZE_MAX).
   size_t addChild(const std::shared_ptr<SceneObject>& child);
   size_t addChildFront(const std::shared_ptr<SceneObject>& child);
+  // Lets reorder permute the child list in place (it must neither add nor
+  // drop entries).
+  template <class Reorder>
+  void reorderChildren(Reorder reorder) {
+    reorder(children_);
+    markChanged(kLinks);
+  }
+  // setVisible and setFrozen set the flag on this object and all its
+  // descendants; the Flag forms on this object alone.
   void setVisible(bool visible);
   void setFrozen(bool frozen);
-  bool isFrozen() const { return frozen; }
-  bool isVisible() const { return visible; }
-  bool hasRenderer() const { return rendererAttached; }
+  void setVisibleFlag(bool visible);
+  void setFrozenFlag(bool frozen);
+  bool isFrozen() const { return frozen_; }
+  bool isVisible() const { return visible_; }
+  // Set by picking, cleared by the frame's update.
+  void setPicked(bool picked);
+  bool isPicked() const { return picked_; }
+  bool hasRenderer() const { return rendererAttached_; }
+  // The attached renderer without taking a reference (null when none).
+  Renderer* rendererPointer() const { return renderer_.get(); }
+  const Vector4& getLocalBoxMin() const { return localBoxMin_; }
+  const Vector4& getLocalBoxMax() const { return localBoxMax_; }
+  void setLocalBox(const Vector4& lo, const Vector4& hi);
   const Vector4* getWorldBoxMin() const { return &worldBoxMin; }
   const Vector4* getWorldBoxMax() const { return &worldBoxMax; }
+  bool isWorldBoxExact() const { return worldBoxExact_; }
   // Exact world box from the eight local corners, children first (visible,
   // not frozen ones only).
   void updateWorldBounds();
@@ -95,31 +123,52 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // descending, and the box arithmetic goes through their localToWorld.
   bool ownsUpdateWalk() const { return ownsUpdateWalk_; }
 
+  // What a scene's next frame has to redo here (see scene_changes.cpp):
+  // kSubtree: the world matrices and boxes of this object and its subtree;
+  // kOwnBox: this object's box; kLinks: nothing, its children changed;
+  // kBelow: a descendant carries a mark.
+  enum Change : uint8_t { kSubtree = 1, kOwnBox = 2, kLinks = 4, kBelow = 8 };
+  uint8_t pendingChanges() const { return changes_; }
+  // How many child lists hold this object, entries counted.
+  uint32_t listings() const { return listings_; }
+  // Objects of this process held by more than one child list entry, or by a
+  // list that is not their parent's. While there are any, the scenes walk in
+  // full (their objects' links then no longer tell where a walk reaches).
+  static int64_t irregularListings();
+
  protected:
   // Called by the constructors of such classes. A flag rather than a virtual
   // query, so that a walk reads nothing of an object beyond its flags and links.
   void setOwnsUpdateWalk() { ownsUpdateWalk_ = true; }
+  void setIsMeshObject() { isMeshObject_ = true; }
+  // Tells the object's scene (while its list holds the object) that the
+  // render list, or what it judges, has to be made again.
+  void tellSceneListChanged();
+  void tellSceneMeshChanged();
 
   // Fields are grouped by the walks that read them, so that a walk over a
   // million objects touches as few cache lines per object as it can: flags
   // and links first (update, render list), then the transform (world
   // matrices), then the boxes (bounds).
- public:
   Scene* scene_ = nullptr;
-  // Set by picking, cleared by update.
-  bool picked = false;
-  bool frozen = false;
-  // The object's own visibility flag (setVisible recurses; builders may set this alone).
-  bool visible = true;
-  bool rendererAttached = false;
+
+ private:
+  bool picked_ : 1 = false;
+  bool frozen_ : 1 = false;
+  // The object's own visibility flag.
+  bool visible_ : 1 = true;
+  bool rendererAttached_ : 1 = false;
   // The world box was made from the eight corners (the bounds walk), not the
   // provisional one of updateWorldMatrix (two corners, which need not hold
   // the object).
-  bool worldBoxExact = false;
-
- protected:
-  bool isMeshObject_ = false;  // set by MeshObject
-  bool ownsUpdateWalk_ = false;
+  bool worldBoxExact_ : 1 = false;
+  bool isMeshObject_ : 1 = false;  // set by MeshObject
+  bool ownsUpdateWalk_ : 1 = false;
+  bool irregular_ : 1 = false;   // counted in irregularListings()
+  bool pickNoted_ : 1 = false;   // in its scene's list of picked objects
+  bool ownNoted_ : 1 = false;    // in its scene's list of objects with their own walk
+  uint8_t changes_ = 0;          // Change bits
+  uint32_t listings_ = 0;
 
  public:
   // How many entries of its scene's object list hold this object (kept by
@@ -130,27 +179,45 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // The walk that last made this object's exact box (see world_bounds.cpp).
   uint32_t boundsStamp_ = 0;
 
+  SceneObject* parent_ = nullptr;
+  std::vector<std::shared_ptr<SceneObject>> children_;
+  std::shared_ptr<Renderer> renderer_;
+  Vector4 position_{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 rotation_{0.0f, 0.0f, 0.0f, 1.0f};  // x pitch, y yaw, z roll (radians)
+
  public:
-  SceneObject* parent = nullptr;
-  std::vector<std::shared_ptr<SceneObject>> children;
-  std::shared_ptr<Renderer> renderer;
-  Vector4 position{0.0f, 0.0f, 0.0f, 1.0f};
-  Vector4 rotation{0.0f, 0.0f, 0.0f, 1.0f};  // x pitch, y yaw, z roll (radians)
   Matrix4 world;
-  Vector4 localBoxMin{0.0f, 0.0f, 0.0f, 1.0f};
-  Vector4 localBoxMax{0.0f, 0.0f, 0.0f, 1.0f};
+
+ private:
+  Vector4 localBoxMin_{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 localBoxMax_{0.0f, 0.0f, 0.0f, 1.0f};
+
+ public:
   Vector4 worldBoxMin{-0.1f, -0.1f, -0.1f, 1.0f};
   Vector4 worldBoxMax{0.1f, 0.1f, 0.1f, 1.0f};
   Vector4 boxCorners[8];  // the local box's corners in world space (updateWorldBounds)
 
  private:
+  // Sets bits of changes_ and kBelow on every ancestor up to the first that
+  // has it already.
+  void markChanged(uint8_t change);
+  void movedNow();
+  void listedBy(const SceneObject& owner, const SceneObject* previousParent);
+  void unlistedBy(const SceneObject& owner, uint32_t entries);
+  // Whether an entry of its parent's list holds it (only then is the parent
+  // known to exist).
+  bool inParentList() const;
+  void eraseChild(SceneObject& child);
   void computeWorld(const Matrix4& parentWorld);
   void setProvisionalBox();
   void computeOwnBounds();
   void boundsWalk(uint32_t stamp);
+  static uint32_t nextBoundsStamp();
   void finishBox(bool exact, uint32_t stamp);
   void releaseChildren();
   friend class Camera;
+  friend class Scene;
+  friend class ChangeWalk;
 };
 
 }  // namespace arbolux

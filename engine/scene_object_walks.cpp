@@ -1,6 +1,9 @@
 // The walks of SceneObject over its subtree, each on an explicit stack
 // (WalkStack) in the order the plain recursion would visit: per frame
-// update, world matrices, the visibility and freeze flags, and kill.
+// update, world matrices, the visibility and freeze flags, and kill. These
+// are the full walks: the scene's frame runs them only as the reference (or
+// while links are irregular); otherwise it redoes what changed
+// (scene_changes.cpp).
 #include <cstdint>
 #include <cstring>
 
@@ -30,26 +33,26 @@ void forEachPreOrder(SceneObject* root, Visit visit) {
 }  // namespace
 
 void SceneObject::update(float seconds) {
-  picked = false;
+  picked_ = false;
   WalkStack stack;
   stack.push(this);
   while (!stack.empty()) {
     SceneObject* child = nextChild(stack.top());
     if (!child) {
       stack.pop();
-    } else if (child->frozen) {
+    } else if (child->frozen_) {
       // skipped with its subtree
     } else if (child->ownsUpdateWalk()) {
       child->update(seconds);
     } else {
-      if (child->picked) child->picked = false;  // leaves the cache line clean otherwise
-      if (!child->children.empty()) stack.push(child);
+      if (child->picked_) child->picked_ = false;  // leaves the cache line clean otherwise
+      if (!child->children_.empty()) stack.push(child);
     }
   }
 }
 
 void SceneObject::updateWorldMatrix(const Matrix4* parentWorld) {
-  if (frozen) return;
+  if (frozen_) return;
   computeWorld(parentWorld ? *parentWorld : Matrix4::identity());
   WalkStack stack;
   stack.push(this);
@@ -62,9 +65,9 @@ void SceneObject::updateWorldMatrix(const Matrix4* parentWorld) {
       stack.pop();
     } else if (child->ownsUpdateWalk()) {
       child->updateWorldMatrix(&object->world);
-    } else if (!child->frozen) {
+    } else if (!child->frozen_) {
       child->computeWorld(object->world);
-      if (child->children.empty()) {
+      if (child->children_.empty()) {
         child->setProvisionalBox();
       } else {
         stack.push(child);
@@ -77,31 +80,41 @@ void SceneObject::computeWorld(const Matrix4& parentWorld) {
   // T x parent: the parent's rows, with row 3 moved by the position.
   const float* p = parentWorld.data();
   std::memcpy(world.m, p, 12 * sizeof(float));
-  const float x = position.x, y = position.y, z = position.z;
+  const float x = position_.x, y = position_.y, z = position_.z;
   for (int j = 0; j < 4; ++j)
     world.m[3][j] = x * p[j] + y * p[4 + j] + z * p[8 + j] + p[12 + j];
-  if (rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f) return;
-  const Quaternion q = quaternionRotationYawPitchRoll(rotation.y, rotation.x, rotation.z);
+  if (rotation_.x == 0.0f && rotation_.y == 0.0f && rotation_.z == 0.0f) return;
+  const Quaternion q = quaternionRotationYawPitchRoll(rotation_.y, rotation_.x, rotation_.z);
   world = matrixMultiply(matrixRotationQuaternion(q), world);
 }
 
 void SceneObject::setProvisionalBox() {
-  worldBoxExact = false;
+  worldBoxExact_ = false;
   if (ownsUpdateWalk()) {
-    localToWorld(&worldBoxMin, localBoxMin);
-    localToWorld(&worldBoxMax, localBoxMax);
+    localToWorld(&worldBoxMin, localBoxMin_);
+    localToWorld(&worldBoxMax, localBoxMax_);
   } else {
-    worldBoxMin = vec4Transform(localBoxMin, world);
-    worldBoxMax = vec4Transform(localBoxMax, world);
+    worldBoxMin = vec4Transform(localBoxMin_, world);
+    worldBoxMax = vec4Transform(localBoxMax_, world);
   }
 }
 
+// One mark covers the subtree; every object of a scene's list that changes
+// may change that render list.
 void SceneObject::setVisible(bool value) {
-  forEachPreOrder(this, [value](SceneObject* object) { object->visible = value; });
+  forEachPreOrder(this, [value](SceneObject* object) {
+    object->visible_ = value;
+    object->tellSceneListChanged();
+  });
+  markChanged(kSubtree);
 }
 
 void SceneObject::setFrozen(bool value) {
-  forEachPreOrder(this, [value](SceneObject* object) { object->frozen = value; });
+  forEachPreOrder(this, [value](SceneObject* object) {
+    object->frozen_ = value;
+    object->tellSceneListChanged();
+  });
+  markChanged(kSubtree);
 }
 
 void SceneObject::killChildren() {

@@ -48,34 +48,26 @@ std::shared_ptr<SceneObject> Scene::sharedReferenceOf(SceneObject* object) const
 void Scene::dropRenderer(Renderer* renderer) {
   const auto it = std::find_if(renderers_.begin(), renderers_.end(),
                                [renderer](const auto& entry) { return entry.get() == renderer; });
-  if (it != renderers_.end()) renderers_.erase(it);
+  if (it == renderers_.end()) return;
+  if (*it) --(*it)->sceneListCount;
+  renderers_.erase(it);
 }
 
 void Scene::purgeRemoved() {
   if (removals_.empty()) return;
 
-  // Out of the parents' lists: an entry goes when it refers to a removed
-  // object whose parent is the list's owner.
-  std::vector<SceneObject*> parents;
-  for (const auto& removed : removals_)
-    if (removed->parent) parents.push_back(removed->parent);
-  std::sort(parents.begin(), parents.end());
-  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-  for (SceneObject* parent : parents) {
-    compact(parent->children, [&](const std::shared_ptr<SceneObject>& entry) {
-      return entry && entry->parent == parent && removalSet_.count(entry.get()) != 0;
-    });
-  }
+  leaveParents();
 
   // Renderers: as many first entries as removed objects carry that renderer.
   std::unordered_map<Renderer*, uint32_t> renderersToDrop;
   for (const auto& removed : removals_)
-    if (removed->rendererAttached) ++renderersToDrop[removed->renderer.get()];
+    if (removed->rendererAttached_) ++renderersToDrop[removed->renderer_.get()];
   if (!renderersToDrop.empty()) {
     compact(renderers_, [&](const std::shared_ptr<Renderer>& entry) {
       const auto it = renderersToDrop.find(entry.get());
       if (it == renderersToDrop.end() || it->second == 0) return false;
       --it->second;
+      if (entry) --entry->sceneListCount;
       return true;
     });
   }
@@ -91,13 +83,44 @@ void Scene::purgeRemoved() {
     return true;
   });
 
+  forgetObjectsLeft();
+  renderListChanged();
   removalSet_.clear();
   removals_.clear();  // usually the last references: the objects go here
 }
 
+// Out of the parents' lists: an entry goes when it refers to a removed object
+// whose parent is the list's owner. The objects are still held by removals_;
+// a parent whose list does not hold its removed child may be gone.
+void Scene::leaveParents() {
+  std::vector<SceneObject*> parents, left;
+  for (const auto& removed : removals_)
+    if (removed->inParentList()) parents.push_back(removed->parent_);
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (SceneObject* parent : parents) {
+    const size_t before = left.size();
+    compact(parent->children_, [&](const std::shared_ptr<SceneObject>& entry) {
+      if (!entry || entry->parent_ != parent || removalSet_.count(entry.get()) == 0) return false;
+      left.push_back(entry.get());
+      return true;
+    });
+    if (left.size() != before) parent->markChanged(SceneObject::kLinks);
+  }
+  for (SceneObject* object : left) object->unlistedBy(*object->parent_, 1);
+}
+
 void Scene::clearObjectList() {
   for (const auto& object : allObjects_) --object->sceneListCount;
+  forgetObjectsLeft();  // while the list still holds them
   allObjects_.clear();
+  renderListChanged();
+}
+
+void Scene::clearRendererList() {
+  for (const auto& renderer : renderers_)
+    if (renderer) --renderer->sceneListCount;
+  renderers_.clear();
 }
 
 }  // namespace arbolux

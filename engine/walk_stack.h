@@ -15,6 +15,7 @@ struct WalkFrame {
   SceneObject* object;
   uint32_t next;  // index of the next child of object to visit
   bool flag;      // what the walk needs to know of the path (world_bounds.cpp)
+  bool whole;     // the walk of changes: the whole subtree is made again
 };
 
 class WalkStack {
@@ -24,7 +25,9 @@ class WalkStack {
   WalkStack(const WalkStack&) = delete;
   WalkStack& operator=(const WalkStack&) = delete;
 
-  void push(SceneObject* object, bool flag = false) { frames_->push_back({object, 0, flag}); }
+  void push(SceneObject* object, bool flag = false, bool whole = false) {
+    frames_->push_back({object, 0, flag, whole});
+  }
   void pop() { frames_->pop_back(); }
   bool empty() const { return frames_->empty(); }
   WalkFrame& top() { return frames_->back(); }
@@ -36,7 +39,7 @@ class WalkStack {
 
 // The next child of frame's object, or null once all are visited.
 inline SceneObject* nextChild(WalkFrame& frame) {
-  const auto& children = frame.object->children;
+  const auto& children = frame.object->getChildren();
   if (frame.next >= children.size()) return nullptr;
   return children[frame.next++].get();
 }

@@ -40,8 +40,8 @@ void transformCorners(const Vector4& lo, const Vector4& hi, const Matrix4& world
 
 // The corners of the object's local box in world space, in the order of boxCorners.
 void worldCorners(const SceneObject& object, Row* corners) {
-  const Vector4& lo = object.localBoxMin;
-  const Vector4& hi = object.localBoxMax;
+  const Vector4& lo = object.getLocalBoxMin();
+  const Vector4& hi = object.getLocalBoxMax();
   if (!object.ownsUpdateWalk()) {
     transformCorners(lo, hi, object.world, corners);
     return;
@@ -72,15 +72,16 @@ void boxAround(const Row* corners, Vector4* lo, Vector4* hi) {
   *hi = Vector4(hiX, hiY, hiZ);
 }
 
-// Every bounds walk has its own stamp (never 0, the stamp of new objects).
 thread_local uint32_t lastStamp = 0;
-uint32_t nextStamp() {
+}  // namespace
+
+// Every bounds walk has its own stamp (never 0, the stamp of new objects).
+uint32_t SceneObject::nextBoundsStamp() {
   if (++lastStamp == 0) lastStamp = 1;
   return lastStamp;
 }
-}  // namespace
 
-void SceneObject::updateWorldBounds() { boundsWalk(nextStamp()); }
+void SceneObject::updateWorldBounds() { boundsWalk(nextBoundsStamp()); }
 
 void SceneObject::boundsWalk(uint32_t stamp) {
   // Children before their parent; a frozen or invisible child keeps the boxes
@@ -93,9 +94,9 @@ void SceneObject::boundsWalk(uint32_t stamp) {
     if (!child) {
       frame.object->finishBox(true, stamp);
       stack.pop();
-    } else if (child->frozen || !child->visible) {
+    } else if (child->frozen_ || !child->visible_) {
       // keeps its boxes
-    } else if (child->children.empty()) {
+    } else if (child->children_.empty()) {
       child->finishBox(true, stamp);
     } else {
       stack.push(child);
@@ -121,12 +122,12 @@ void SceneObject::finishBox(bool exact, uint32_t stamp) {
 // the bounds walk takes (every object on it below the start visible and not
 // frozen). A frozen or self-walking start does the two walks one after the other.
 void SceneObject::updateWorldMatricesAndBounds(const Matrix4* parentWorld) {
-  if (frozen || ownsUpdateWalk()) {
+  if (frozen_ || ownsUpdateWalk()) {
     updateWorldMatrix(parentWorld);
     updateWorldBounds();
     return;
   }
-  const uint32_t stamp = nextStamp();
+  const uint32_t stamp = nextBoundsStamp();
   computeWorld(parentWorld ? *parentWorld : Matrix4::identity());
   WalkStack stack;
   stack.push(this, true);
@@ -140,13 +141,13 @@ void SceneObject::updateWorldMatricesAndBounds(const Matrix4* parentWorld) {
       stack.pop();
       continue;
     }
-    const bool childOnBoundsPath = onBoundsPath && child->visible && !child->frozen;
+    const bool childOnBoundsPath = onBoundsPath && child->visible_ && !child->frozen_;
     if (child->ownsUpdateWalk()) {
       child->updateWorldMatrix(&object->world);
       if (childOnBoundsPath) child->boundsWalk(stamp);
-    } else if (!child->frozen) {
+    } else if (!child->frozen_) {
       child->computeWorld(object->world);
-      if (child->children.empty()) {
+      if (child->children_.empty()) {
         child->finishBox(childOnBoundsPath, stamp);
       } else {
         stack.push(child, childOnBoundsPath);
@@ -163,11 +164,11 @@ void SceneObject::computeOwnBounds() {
     const float* c = corners[i].v;
     boxCorners[i] = Vector4(c[0], c[1], c[2], c[3]);
   }
-  worldBoxExact = true;
+  worldBoxExact_ = true;
 }
 
 void SceneObject::exactWorldBox(Vector4* lo, Vector4* hi) const {
-  if (worldBoxExact) {
+  if (worldBoxExact_) {
     *lo = worldBoxMin;
     *hi = worldBoxMax;
     return;

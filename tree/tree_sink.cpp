@@ -56,12 +56,13 @@ void TreeNodeSink::otherFileSystem(Folder parent, std::string_view name, const E
 }
 
 void orderFilesFirst(TreeNode& folder) {
-  auto& children = folder.children;
-  auto isFile = [](const std::shared_ptr<SceneObject>& child) {
-    return static_cast<const TreeNode*>(child.get())->isFile;
-  };
-  auto filesEnd = std::stable_partition(children.begin(), children.end(), isFile);
-  std::reverse(children.begin(), filesEnd);
+  folder.reorderChildren([](std::vector<std::shared_ptr<SceneObject>>& children) {
+    auto isFile = [](const std::shared_ptr<SceneObject>& child) {
+      return static_cast<const TreeNode*>(child.get())->isFile;
+    };
+    auto filesEnd = std::stable_partition(children.begin(), children.end(), isFile);
+    std::reverse(children.begin(), filesEnd);
+  });
 }
 
 }  // namespace arbolux

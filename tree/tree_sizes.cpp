@@ -27,7 +27,7 @@ int64_t sumSizes(TreeNode& folder) {
   std::vector<SumFrame> stack{{&folder}};
   for (;;) {
     SumFrame& frame = stack.back();
-    if (frame.next == frame.folder->children.size()) {
+    if (frame.next == frame.folder->getChildren().size()) {
       frame.folder->size = frame.total;
       frame.folder->leafSize = frame.leaves;
       frame.folder->bytes = frame.bytes;
@@ -58,10 +58,11 @@ std::string findSizeViolation(const TreeNode& root) {
   std::vector<const TreeNode*> path{&root};
   std::vector<size_t> next{0};
   auto check = [](const TreeNode& node) {
-    if (node.isFile) return node.children.empty() && node.leafSize == node.size && node.fileCount == 0;
+    if (node.isFile)
+      return node.getChildren().empty() && node.leafSize == node.size && node.fileCount == 0;
     int64_t total = 0, leaves = 0, files = 0, bytes = 0, diskBytes = 0;
     bool filesFirst = true, seenFolder = false;
-    for (size_t i = 0; i < node.children.size(); ++i) {
+    for (size_t i = 0; i < node.getChildren().size(); ++i) {
       const TreeNode* child = childNode(node, i);
       total = addSaturated(total, child->size);
       bytes = addSaturated(bytes, child->bytes);
@@ -80,7 +81,7 @@ std::string findSizeViolation(const TreeNode& root) {
   if (!check(root)) return pathOf(path);
   while (!path.empty()) {
     const TreeNode* node = path.back();
-    if (next.back() == node->children.size()) {
+    if (next.back() == node->getChildren().size()) {
       path.pop_back();
       next.pop_back();
       continue;

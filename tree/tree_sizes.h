@@ -27,7 +27,7 @@ inline int64_t addSaturated(int64_t a, int64_t b) {
 
 // The child as a tree node (every child of a tree node is one).
 inline TreeNode* childNode(const TreeNode& node, size_t index) {
-  return static_cast<TreeNode*>(node.children[index].get());
+  return static_cast<TreeNode*>(node.getChildren()[index].get());
 }
 
 }  // namespace arbolux

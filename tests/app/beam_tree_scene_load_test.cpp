@@ -96,7 +96,7 @@ TEST(Load, SuccessCompletesTheTree) {
   EXPECT_EQ(root.size, 12);
   EXPECT_EQ(root.slotRect.minX, -10.0f);
   EXPECT_EQ(root.slotRect.maxY, 5.0f);
-  EXPECT_TRUE(root.meshReady);
+  EXPECT_TRUE(root.isMeshReady());
   EXPECT_EQ(scene.orthoSize, 25.0f);
   scene.reset();
   EXPECT_EQ(scene.treeRoot, nullptr);
@@ -209,7 +209,7 @@ TEST(Load, UnreadableFolderKeepsItsPlace) {
   std::string order = fixtures::runUnprivileged([&] {
     RevivavoDcene scene;
     std::string names = scene.loadDirectory(top) ? "ok " : "failed ";
-    for (size_t i = 0; i < scene.treeRoot->children.size(); ++i) {
+    for (size_t i = 0; i < scene.treeRoot->getChildren().size(); ++i) {
       const TreeNode& child = *arbolux::childNode(*scene.treeRoot, i);
       names += child.name + (child.unreadable ? "(unreadable) " : " ");
     }
@@ -241,7 +241,7 @@ TEST(Load, RefusedNodeEndsItsListing) {
   arbolux::TreeNodeSink sink(
       [&](arbolux::SceneObject* parent, bool isFile) -> TreeNode* {
         if (parent != &holder && static_cast<TreeNode*>(parent)->name == "sub" &&
-            parent->children.size() == 5)
+            parent->getChildren().size() == 5)
           throw std::bad_alloc();
         made.push_back(std::make_shared<TreeNode>());
         made.back()->isFile = isFile;
@@ -255,9 +255,10 @@ TEST(Load, RefusedNodeEndsItsListing) {
   ASSERT_NE(sub, nullptr);
   EXPECT_TRUE(sub->unreadable);
   EXPECT_FALSE(root->unreadable);
-  EXPECT_EQ(root->children.size(), 4u);
+  EXPECT_EQ(root->getChildren().size(), 4u);
   std::string names;
-  for (size_t i = 0; i < sub->children.size(); ++i) names += arbolux::childNode(*sub, i)->name + " ";
+  for (size_t i = 0; i < sub->getChildren().size(); ++i)
+    names += arbolux::childNode(*sub, i)->name + " ";
   EXPECT_EQ(names, inSub[4] + " " + inSub[3] + " " + inSub[2] + " " + inSub[1] + " " + inSub[0] + " ");
   EXPECT_EQ(sub->fileCount, 5);
 }
@@ -271,15 +272,15 @@ TEST(Load, TenThousandNestedFolders) {
   EXPECT_EQ(arbolux::findSizeViolation(*scene.treeRoot), "");
   const TreeNode* node = scene.treeRoot;
   int depth = 0;
-  while (!node->children.empty()) {
+  while (!node->getChildren().empty()) {
     node = arbolux::childNode(*node, 0);
     ++depth;
     EXPECT_EQ(node->size, 3);
-    ASSERT_TRUE(std::isfinite(node->beamRect.minX + node->beamRect.maxY + node->position.x));
+    ASSERT_TRUE(std::isfinite(node->beamRect.minX + node->beamRect.maxY + node->getPosition().x));
   }
   EXPECT_EQ(depth, 10000);
   EXPECT_TRUE(node->isFile);
-  EXPECT_TRUE(node->meshReady);
+  EXPECT_TRUE(node->isMeshReady());
   EXPECT_EQ(node->getParent()->getRotation().x, (depth - 1) % 2 ? -1.57075f : 1.57075f);
   scene.reset();
   EXPECT_TRUE(scene.getAllObjects().empty());
@@ -293,7 +294,7 @@ TEST(Load, SecondLoadGetsOtherColours) {
   for (auto& list : colours) {
     RevivavoDcene scene;
     ASSERT_TRUE(scene.loadDirectory(tmp.path()));
-    for (size_t i = 0; i < scene.treeRoot->children.size(); ++i)
+    for (size_t i = 0; i < scene.treeRoot->getChildren().size(); ++i)
       list.push_back(arbolux::childNode(*scene.treeRoot, i)->beamMaterial.diffuse);
   }
   ASSERT_EQ(colours[0].size(), 4u);

@@ -63,14 +63,13 @@ TEST(Export, WritesEveryFieldInItsOrder) {
   root->beamRect = {-9.5f, 9.5f, -1.75f, 1.75f};
   root->beamShift = 9.5f;
   root->beamRadius = 1.75f;
-  root->position = arbolux::Vector4(0, 0, 9.5f);
-  root->visible = false;
-  root->meshReady = true;
+  root->setPosition(arbolux::Vector4(0, 0, 9.5f));
+  root->setVisibleFlag(false);
+  root->setMeshReady(true);
   root->beamMaterial.diffuse = {0.689f, 0.689f, 0.689f, 1};
-  root->localBoxMin = arbolux::Vector4(-1.75f, -1.75f, 0);
-  root->localBoxMax = arbolux::Vector4(1.75f, 1.75f, 0);
+  root->setLocalBox(arbolux::Vector4(-1.75f, -1.75f, 0), arbolux::Vector4(1.75f, 1.75f, 0));
   f.turnFlag = true;
-  f.rotation = arbolux::Vector4(-1.57075f, 0, 0.1f);
+  f.setRotation(arbolux::Vector4(-1.57075f, 0, 0.1f));
   f.beamLength = 1.0f / 3.0f;
   EXPECT_EQ(json(*root),
             "{\"format\":\"arbolux-tree\",\"version\":1,\"root\":"

@@ -101,7 +101,7 @@ TEST_F(ScenePickIndexTest, AnUnchangedFrameKeepsThePickItsBoxAndItsTexts) {
   for (int i = 0; i < 3; ++i) {
     frame(x, y);
     EXPECT_EQ(s.selectedNode, picked);
-    EXPECT_TRUE(picked->picked);  // set again after the frame's update cleared it
+    EXPECT_TRUE(picked->isPicked());  // set again after the frame's update cleared it
     EXPECT_EQ(text(3), header);
     EXPECT_EQ(text(4), body);
   }
@@ -116,6 +116,56 @@ TEST_F(ScenePickIndexTest, AChangedTreeIsPickedAfresh) {
   EXPECT_NE(s.selectedNode, picked);
   EXPECT_EQ(s.selectedNode, fullSearch());
 }
+
+// The tree at rest: the frames redo nothing of it, so the pick stays kept.
+TEST_F(ScenePickIndexTest, FramesAtRestRedoNothingOfTheTree) {
+  auto [x, y] = pixelOnABeam();
+  s.setMouse(false, false, false, false, false, 0, x, y);
+  s.render(0.016f);
+  const uint64_t version = s.changeVersion();
+  for (int i = 0; i < 3; ++i) {
+    s.render(0.016f);
+    EXPECT_EQ(s.changeVersion(), version);
+    EXPECT_EQ(s.lastFrameWork().walked, 0u);
+    EXPECT_EQ(s.lastFrameWork().listed, 0u);
+  }
+}
+
+// Changes the engine sees by itself: the scene is not told (treeChanged).
+struct TreeChange {
+  const char* name;
+  void (*apply)(RevivavoDcene&, TreeNode* picked);
+};
+
+void PrintTo(const TreeChange& c, std::ostream* out) { *out << c.name; }
+
+class SceneTreeChangeTest : public ScenePickIndexTest,
+                            public ::testing::WithParamInterface<TreeChange> {};
+
+TEST_P(SceneTreeChangeTest, IsPickedAfreshUntold) {
+  auto [x, y] = pixelOnABeam();
+  TreeNode* picked = s.selectedNode;
+  GetParam().apply(s, picked);
+  frame(x, y);
+  EXPECT_NE(s.selectedNode, picked);
+  EXPECT_EQ(s.selectedNode, fullSearch());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SceneTreeChangeTest,
+    ::testing::Values(TreeChange{"Moved",
+                                 [](RevivavoDcene&, TreeNode* picked) {
+                                   picked->setPosition(Vector4(500.0f, 500.0f, 500.0f));
+                                 }},
+                      TreeChange{"TakenOut",
+                                 [](RevivavoDcene& s, TreeNode* picked) {
+                                   picked->getParent()->removeChild(s.sharedReferenceOf(picked));
+                                 }},
+                      TreeChange{"Unbuilt",
+                                 [](RevivavoDcene&, TreeNode* picked) {
+                                   picked->setMeshReady(false);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct InputChange {
   const char* name;

@@ -50,7 +50,7 @@ struct ScenePickTest : ::testing::Test {
 TEST_F(ScenePickTest, ThePointerOverABeamSelectsAndDescribesIt) {
   frame(400, 300);  // the centre of the view looks at the origin
   EXPECT_EQ(s.selectedNode, file.get());
-  EXPECT_TRUE(file->picked);
+  EXPECT_TRUE(file->isPicked());
   EXPECT_EQ(text(kHeaderText), "File c");
   EXPECT_EQ(text(kBodyText), "Size: 5 kB\nin folder /Data/");
 }
@@ -59,7 +59,7 @@ TEST_F(ScenePickTest, EmptyBackgroundSelectsNothingAndEmptiesTheTexts) {
   frame(400, 300);
   frame(3, 3);
   EXPECT_EQ(s.selectedNode, nullptr);
-  EXPECT_FALSE(file->picked);  // cleared by the frame's update
+  EXPECT_FALSE(file->isPicked());  // cleared by the frame's update
   EXPECT_EQ(text(kHeaderText), "");
   EXPECT_EQ(text(kBodyText), "");
 }

@@ -54,8 +54,7 @@ class SceneRenderTest : public ::testing::Test {
   MeshObject* addObject(const Vector4& position, const Vector4& boxMin, const Vector4& boxMax) {
     auto* object = static_cast<MeshObject*>(scene_->createObject(1));
     object->setPosition(position);
-    object->localBoxMin = boxMin;
-    object->localBoxMax = boxMax;
+    object->setLocalBox(boxMin, boxMax);
     return object;
   }
 
@@ -68,7 +67,7 @@ class SceneRenderTest : public ::testing::Test {
     scene_->updateWorldMatrices();
     scene_->buildRenderList();
     scene_->applyViewMatrix();
-    if (picked) picked->picked = true;
+    if (picked) picked->setPicked(true);
     scene_->drawRenderList();
     device_->flush();
     ASSERT_TRUE(device_->readSurface(*scene_->surface(), &pixels_));
@@ -177,14 +176,13 @@ TEST_F(SceneRenderTest, LeftOutAndCoarseBeamsKeepThePicture) {
       folder = scene_->createObject(1);
       folder->setPosition(uniform(-2, 2), uniform(-2, 2), uniform(0, 10));
       folder->setRotation(uniform(-3, 3), uniform(-3, 3), 0);
-      folder->visible = false;
+      folder->setVisibleFlag(false);
     }
     const float r = i % 3 ? uniform(0.003f, 0.03f) : uniform(0.05f, 0.4f);
     const float length = uniform(0.0f, 6 * r);
     auto* beam = static_cast<MeshObject*>(scene_->createObject(1, i % 2 ? folder : nullptr));
     beam->meshSlot() = createCylinder(r, r, length, 16, 2);
-    beam->localBoxMin = Vector4(-r, -r, -length / 2);
-    beam->localBoxMax = Vector4(r, r, length / 2);
+    beam->setLocalBox(Vector4(-r, -r, -length / 2), Vector4(r, r, length / 2));
     beam->materials = {lit};
     beam->textures = {nullptr};
     const float z = uniform(-8.0f, 60.0f), spread = 0.6f * (z + 12.0f) + 1.0f;

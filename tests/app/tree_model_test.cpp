@@ -31,7 +31,8 @@ TEST(TreeModel, CreateNodeAttachesFilesFrontFoldersBackWithOwnRenderers) {
     scene.createNode(root, isFile)->name = name;
 
   std::vector<std::string> children;
-  for (size_t i = 0; i < root->children.size(); ++i) children.push_back(arbolux::childNode(*root, i)->name);
+  for (size_t i = 0; i < root->getChildren().size(); ++i)
+    children.push_back(arbolux::childNode(*root, i)->name);
   EXPECT_EQ(children, (std::vector<std::string>{"c.txt", "a.txt", "B", "D"}));
   EXPECT_EQ(root->getParent(), &scene.getRootObject());
 
@@ -104,7 +105,7 @@ TEST(TreeModel, ScannedSizesFollowTheInvariants) {
     EXPECT_EQ(node->leafSize, row.leafSize) << row.name;
     EXPECT_EQ(node->fileCount, row.fileCount) << row.name;
   }
-  EXPECT_TRUE(fixtures::findNode(root, "empty")->children.empty());
+  EXPECT_TRUE(fixtures::findNode(root, "empty")->getChildren().empty());
 }
 
 // Sparse files of the largest length a file can have: their kilobytes add up
@@ -156,7 +157,7 @@ TEST(TreeModel, ScannedChildOrderAndCreationOrder) {
   RevivavoDcene scene;
   ASSERT_TRUE(scene.loadDirectory(top));
   std::vector<std::string> children;
-  for (size_t i = 0; i < scene.treeRoot->children.size(); ++i)
+  for (size_t i = 0; i < scene.treeRoot->getChildren().size(); ++i)
     children.push_back(arbolux::childNode(*scene.treeRoot, i)->name);
   EXPECT_EQ(children, files);
 

@@ -78,8 +78,8 @@ TEST(BeamGeometry, MeshesLocalBoxesAndMaterialsOfEveryBuiltNode) {
     EXPECT_EQ(mesh->radius2(), n.beamRadius);
     EXPECT_EQ(mesh->length(), n.beamLength);
     const float r = n.beamRadius, h = n.beamLength * 0.5f;
-    for (auto [got, want] : {std::pair{n.localBoxMin, arbolux::Vector4(-r, -r, -h, 1)},
-                             std::pair{n.localBoxMax, arbolux::Vector4(r, r, h, 1)}}) {
+    for (auto [got, want] : {std::pair{n.getLocalBoxMin(), arbolux::Vector4(-r, -r, -h, 1)},
+                             std::pair{n.getLocalBoxMax(), arbolux::Vector4(r, r, h, 1)}}) {
       EXPECT_NEAR(got.x, want.x, 1e-5f) << name;
       EXPECT_NEAR(got.y, want.y, 1e-5f) << name;
       EXPECT_NEAR(got.z, want.z, 1e-5f) << name;
@@ -88,7 +88,7 @@ TEST(BeamGeometry, MeshesLocalBoxesAndMaterialsOfEveryBuiltNode) {
     ASSERT_EQ(n.materials.size(), 1u) << name;
     EXPECT_EQ(n.materials[0], n.beamMaterial);
     EXPECT_EQ(n.textures, std::vector<arbolux::Texture*>{nullptr});
-    EXPECT_TRUE(n.meshReady);
+    EXPECT_TRUE(n.isMeshReady());
     if (n.isFile) {
       const Material& m = n.beamMaterial;
       EXPECT_EQ(m.ambient, m.diffuse);
@@ -130,7 +130,7 @@ TEST(BeamGeometry, FileColoursFollowTheSequenceInBuildOrder) {
   for (const char* name : {"nothing", "z", "nothingBelow", "zz"}) {
     TreeNode& n = *findNode(*tree, name);
     EXPECT_EQ(n.mesh, nullptr) << name;
-    EXPECT_FALSE(n.meshReady) << name;
+    EXPECT_FALSE(n.isMeshReady()) << name;
     EXPECT_TRUE(n.materials.empty()) << name;
     EXPECT_TRUE(n.textures.empty()) << name;
   }
@@ -151,9 +151,9 @@ TEST(BeamGeometry, ABeamWhoseCylinderCannotBeMadeKeepsItsColourTurn) {
     EXPECT_EQ(findNode(*tree, name)->beamMaterial, predictor.nextFile()) << name;
   const TreeNode& failed = *findNode(*tree, "b");
   EXPECT_EQ(failed.mesh, nullptr);
-  EXPECT_FALSE(failed.meshReady);
-  EXPECT_TRUE(findNode(*tree, "a")->meshReady);
-  EXPECT_TRUE(findNode(*tree, "c")->meshReady);
+  EXPECT_FALSE(failed.isMeshReady());
+  EXPECT_TRUE(findNode(*tree, "a")->isMeshReady());
+  EXPECT_TRUE(findNode(*tree, "c")->isMeshReady());
 }
 
 TEST(BeamGeometry, FolderWhoseKilobytesLieInItsFilesIsInvisible) {
@@ -169,14 +169,14 @@ TEST(BeamGeometry, FolderWhoseKilobytesLieInItsFilesIsInvisible) {
               {"f", true, -1}};
   for (const Row& row : rows) {
     TreeNode& n = *findNode(*tree, row.name);
-    EXPECT_EQ(n.visible, row.visible) << row.name;
+    EXPECT_EQ(n.isVisible(), row.visible) << row.name;
     if (row.length >= 0) {
       EXPECT_EQ(n.beamLength, row.length) << row.name;
     }
   }
   // A file of no kilobytes is a cylinder of no length with its folder's radius.
   EXPECT_EQ(findNode(*tree, "j")->beamRadius, findNode(*tree, "filesOnly")->beamRadius);
-  EXPECT_TRUE(findNode(*tree, "j")->meshReady);
+  EXPECT_TRUE(findNode(*tree, "j")->isMeshReady());
 }
 
 // The tree pass (meshes made ahead on several threads, bounds walks that
@@ -206,7 +206,7 @@ TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
     auto [node, along] = stack.back();
     stack.pop_back();
     arbolux::buildFolderBeam(*node, along);
-    for (size_t i = node->children.size(); i-- > 0;)
+    for (size_t i = node->getChildren().size(); i-- > 0;)
       if (!arbolux::childNode(*node, i)->isFile) stack.push_back({arbolux::childNode(*node, i), !along});
   }
   std::vector<std::pair<TreeNode*, TreeNode*>> pairs{{fast.get(), reference.get()}};
@@ -218,24 +218,26 @@ TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
     auto [a, b] = pairs.back();
     pairs.pop_back();
     ++compared;
-    ASSERT_EQ(a->children.size(), b->children.size());
+    ASSERT_EQ(a->getChildren().size(), b->getChildren().size());
     EXPECT_EQ(a->beamRadius, b->beamRadius);
     EXPECT_EQ(a->beamLength, b->beamLength);
     EXPECT_EQ(a->beamShift, b->beamShift);
     EXPECT_EQ(a->turnFlag, b->turnFlag);
-    EXPECT_EQ(a->visible, b->visible);
-    EXPECT_EQ(a->meshReady, b->meshReady);
+    EXPECT_EQ(a->isVisible(), b->isVisible());
+    EXPECT_EQ(a->isMeshReady(), b->isMeshReady());
     EXPECT_EQ(a->mesh == nullptr, b->mesh == nullptr);
     EXPECT_EQ(a->materials.size(), b->materials.size());
-    EXPECT_TRUE(same(a->position, b->position) && same(a->rotation, b->rotation));
-    EXPECT_TRUE(same(a->localBoxMin, b->localBoxMin) && same(a->localBoxMax, b->localBoxMax));
+    EXPECT_TRUE(same(a->getPosition(), b->getPosition()));
+    EXPECT_TRUE(same(a->getRotation(), b->getRotation()));
+    EXPECT_TRUE(same(a->getLocalBoxMin(), b->getLocalBoxMin()));
+    EXPECT_TRUE(same(a->getLocalBoxMax(), b->getLocalBoxMax()));
     ASSERT_TRUE(same(a->worldBoxMin, b->worldBoxMin) && same(a->worldBoxMax, b->worldBoxMax))
         << a->name << " " << compared;
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(same(a->boxCorners[i], b->boxCorners[i]));
     if (!a->isFile) {
       EXPECT_EQ(a->beamMaterial, b->beamMaterial);
     }
-    for (size_t i = 0; i < a->children.size(); ++i)
+    for (size_t i = 0; i < a->getChildren().size(); ++i)
       pairs.push_back({arbolux::childNode(*a, i), arbolux::childNode(*b, i)});
   }
   EXPECT_GT(compared, 20000u);
@@ -255,7 +257,7 @@ TEST(BeamGeometry, BuildCountsTheCylindersItCouldNotMake) {
   arbolux::layoutSlots(*bad, {nan, nan, nan, nan}, true);
   EXPECT_EQ(arbolux::buildBeamTree(*bad, true), 4u);
   for (const char* name : {"root", "a", "s", "b"})
-    EXPECT_FALSE(findNode(*bad, name)->meshReady) << name;
+    EXPECT_FALSE(findNode(*bad, name)->isMeshReady()) << name;
 }
 
 }  // namespace

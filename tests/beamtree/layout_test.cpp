@@ -61,7 +61,7 @@ TEST(Layout, DegenerateFoldersGetFiniteDefinedBeams) {
                     n->beamRect.minX, n->beamRect.maxX, n->beamRect.minY, n->beamRect.maxY,
                     n->beamShift, n->beamRadius, n->beamLength})
       EXPECT_TRUE(std::isfinite(v)) << n->name;
-    for (size_t i = 0; i < n->children.size(); ++i) stack.push_back(arbolux::childNode(*n, i));
+    for (size_t i = 0; i < n->getChildren().size(); ++i) stack.push_back(arbolux::childNode(*n, i));
   }
   // A childless folder: its slot shrunk to 95 % along and 35 % across.
   TreeNode& empty = *findNode(*tree, "empty");
@@ -86,7 +86,7 @@ TEST(Layout, DegenerateFoldersGetFiniteDefinedBeams) {
   // Nothing of it is built, its files neither.
   EXPECT_EQ(findNode(*tree, "z1")->mesh, nullptr);
   EXPECT_EQ(zeros.mesh, nullptr);
-  EXPECT_FALSE(zeros.meshReady);
+  EXPECT_FALSE(zeros.isMeshReady());
 }
 
 TEST(Layout, SiblingSlotsAreContiguousRunningSums) {
@@ -95,7 +95,7 @@ TEST(Layout, SiblingSlotsAreContiguousRunningSums) {
   auto tree = laidOut(folder("root", {folder("inner", files)}));
   TreeNode& inner = *findNode(*tree, "inner");  // laid out along y
   float p = inner.slotRect.minY;
-  for (size_t i = 0; i < inner.children.size(); ++i) {
+  for (size_t i = 0; i < inner.getChildren().size(); ++i) {
     const TreeNode& child = *arbolux::childNode(inner, i);
     EXPECT_EQ(child.slotRect.minY, p);
     EXPECT_EQ(child.slotRect.minX, inner.slotRect.minX);
@@ -105,7 +105,7 @@ TEST(Layout, SiblingSlotsAreContiguousRunningSums) {
   EXPECT_NEAR(p, inner.slotRect.maxY, 1e-5f);
   // File segments follow each other along the beam, in list order.
   float q = inner.beamRect.minY;
-  for (size_t i = 0; i < inner.children.size(); ++i) {
+  for (size_t i = 0; i < inner.getChildren().size(); ++i) {
     const TreeNode& child = *arbolux::childNode(inner, i);
     EXPECT_EQ(child.beamRect.minY, q);
     q = child.beamRect.maxY;

@@ -71,10 +71,9 @@ struct SmallTree {
     node->setRotation(rotation);
     node->beamRadius = radius;
     node->beamLength = length;
-    node->meshReady = true;
+    node->setMeshReady(true);
     const float h = std::isnan(length) ? 1.0f : length * 0.5f;
-    node->localBoxMin = Vector4(-radius, -radius, -h);
-    node->localBoxMax = Vector4(radius, radius, h);
+    node->setLocalBox(Vector4(-radius, -radius, -h), Vector4(radius, radius, h));
     parent.addChild(node);
     return node.get();
   }
@@ -169,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"HugeWorldBoxSkippedItsChildSearched",
                   [](SmallTree& t) {
                     TreeNode* huge = t.beam(*t.root, {0, 0, 0}, 0.5f, 2.0f, {1.5707964f, 0, 0});
-                    huge->localBoxMin = Vector4(-600, -600, -600);
-                    huge->localBoxMax = Vector4(600, 600, 600);
+                    huge->setLocalBox(Vector4(-600, -600, -600), Vector4(600, 600, 600));
                     return t.beam(*huge, {0, 0, 0}, 0.5f, 2.0f, {0, 1.5707964f, 0});
                   },
                   {0.1f, 0, -20},

@@ -125,7 +125,7 @@ TEST_F(PickNodeTest, AZeroLengthFolderIsNeverPicked) {
 TEST_F(PickNodeTest, ABeamWithoutItsCylinderIsNotPickedButItsChildrenAre) {
   // Under the ray and nearest to the eye, but never drawn.
   TreeNode* unbuilt = add(*root, makeBeam({0, 0, -5}, 1, 2));
-  unbuilt->meshReady = false;
+  unbuilt->setMeshReady(false);
   EXPECT_EQ(pick(), nullptr);
   TreeNode* child = add(*unbuilt, makeBeam({0, 0, 10}, 0.5f, 1, alongX()));
   EXPECT_EQ(pick(), child);

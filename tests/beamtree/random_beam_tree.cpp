@@ -43,10 +43,9 @@ std::shared_ptr<TreeNode> handMade(SceneObject& parent, Vector4 position, Vector
   node->setRotation(rotation);
   node->beamRadius = radius;
   node->beamLength = length;
-  node->meshReady = true;
+  node->setMeshReady(true);
   const float r = std::fabs(radius), h = std::fabs(length) * 0.5f;
-  node->localBoxMin = Vector4(-r, -r, -h);
-  node->localBoxMax = Vector4(r, r, h);
+  node->setLocalBox(Vector4(-r, -r, -h), Vector4(r, r, h));
   parent.addChild(node);
   return node;
 }
@@ -66,7 +65,7 @@ void BeamTreeRig::place() {
     TreeNode* node = stack.back();
     stack.pop_back();
     nodes.push_back(node);
-    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+    for (auto it = node->getChildren().rbegin(); it != node->getChildren().rend(); ++it)
       if (auto* child = dynamic_cast<TreeNode*>(it->get())) stack.push_back(child);
   }
 }
@@ -123,11 +122,10 @@ void addAwkwardNodes(BeamTreeRig& rig, std::mt19937& random) {
   handMade(anyNode(), near(2), {}, 1e-6f, 1.0f);                   // thinner than the rounding
   handMade(anyNode(), near(2), {}, 0.4f, nan);                     // no defined length: end-on only
   auto huge = handMade(anyNode(), near(2), {}, 0.5f, 2.0f);
-  huge->localBoxMin = Vector4(-600, -600, -600);  // a diagonal over 1000
-  huge->localBoxMax = Vector4(600, 600, 600);
+  huge->setLocalBox(Vector4(-600, -600, -600), Vector4(600, 600, 600));  // a diagonal over 1000
   handMade(*huge, near(2), {}, 0.5f, 2.0f);  // searched all the same
   auto undefined = handMade(anyNode(), near(2), {}, 0.5f, 2.0f);
-  undefined->localBoxMin = Vector4(nan, 0, 0);
+  undefined->setLocalBox(Vector4(nan, 0, 0), undefined->getLocalBoxMax());
   handMade(*undefined, near(2), {}, 0.5f, 2.0f);
   for (int i = 0; i < 4; ++i) handMade(anyNode(), near(3), randomTurn(random), 0.3f, 2.5f);
 
@@ -142,8 +140,7 @@ void addAwkwardNodes(BeamTreeRig& rig, std::mt19937& random) {
     twin->setRotation(original.getRotation());
     twin->beamRadius = original.beamRadius;
     twin->beamLength = original.beamLength;
-    twin->localBoxMin = original.localBoxMin;
-    twin->localBoxMax = original.localBoxMax;
+    twin->setLocalBox(original.getLocalBoxMin(), original.getLocalBoxMax());
     if (i % 2)
       parent->addChild(twin);
     else
@@ -152,7 +149,7 @@ void addAwkwardNodes(BeamTreeRig& rig, std::mt19937& random) {
 
   // A child listed twice, and a non-tree object whose beams are never searched.
   TreeNode& twice = anyNode();
-  if (!twice.children.empty()) twice.children.push_back(twice.children.front());
+  if (!twice.getChildren().empty()) twice.addChild(twice.getChildren().front());
   auto foreign = std::make_shared<SceneObject>();
   anyNode().addChild(foreign);
   handMade(*foreign, near(1), {}, 1.0f, 4.0f);

@@ -66,9 +66,9 @@ TEST(Camera, InASceneUpdateDoesNotClearPickedAndProjectionReachesTheDevice) {
   Scene scene;
   scene.init(&host);
   Camera* camera = scene.getCamera();
-  camera->picked = true;
+  camera->setPicked(true);
   scene.updateObjects();
-  EXPECT_TRUE(camera->picked);
+  EXPECT_TRUE(camera->isPicked());
   const Matrix4 projection = matrixPerspectiveFovLH(camera->fieldOfView, camera->aspectRatio,
                                                     camera->nearPlane, camera->farPlane);
   camera->setProjection(projection);

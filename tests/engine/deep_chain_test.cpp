@@ -34,7 +34,7 @@ std::vector<SceneObject*> buildChain(Scene& scene) {
   for (int i = 0; i < kDepth; ++i) {
     parent = scene.createObject(1, parent, true);
     parent->setPosition(0, 1, 0);
-    parent->localBoxMax = Vector4(1, 1, 1);
+    parent->setLocalBox(parent->getLocalBoxMin(), Vector4(1, 1, 1));
     chain.push_back(parent);
   }
   return chain;

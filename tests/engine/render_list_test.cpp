@@ -30,8 +30,7 @@ class RenderListTest : public ::testing::Test {
   MeshObject* cylinder(float r, const Vector4& position) {
     MeshObject* object = meshObject(1);
     object->meshSlot() = createCylinder(r, r, 2 * r, 16, 2);
-    object->localBoxMin = Vector4(-r, -r, -r);
-    object->localBoxMax = Vector4(r, r, r);
+    object->setLocalBox(Vector4(-r, -r, -r), Vector4(r, r, r));
     object->setPosition(position);
     return object;
   }
@@ -116,9 +115,9 @@ TEST_F(RenderListTest, AMeshThatIsNotReadyIsNotDrawn) {
 
 TEST_F(RenderListTest, APickedObjectIsFramedByTheBoxAsAnUnlitWireFrame) {
   MeshObject* object = meshObject(1);
-  object->localBoxMax = Vector4(2, 4, 6);
+  object->setLocalBox(object->getLocalBoxMin(), Vector4(2, 4, 6));
   frame();
-  object->picked = true;
+  object->setPicked(true);
   scene.drawRenderList();
   ASSERT_EQ(device.draws.size(), 2u);
   const NullDraw& box = device.draws[1];
@@ -151,7 +150,7 @@ TEST_F(RenderListTest, CylindersOutsideTheViewAreLeftOutAndTinyOnesDrawnCoarse) 
   MeshObject* aside = cylinder(0.5f, {50, 0, 0});
   MeshObject* tiny = cylinder(0.01f, {0, 0, 60});
   frame();
-  aside->picked = true;
+  aside->setPicked(true);
   scene.applyViewMatrix();
   scene.drawRenderList();
   ASSERT_EQ(device.draws.size(), 3u);  // two cylinders and the box around the picked one

@@ -75,8 +75,7 @@ TEST(SceneObjectWorld, DirectionToWorldIgnoresThePosition) {
 
 TEST(SceneObjectWorld, ProvisionalBoxIsTheTwoTransformedCorners) {
   SceneObject object;
-  object.localBoxMin = Vector4(-1, -1, -2);
-  object.localBoxMax = Vector4(1, 1, 2);
+  object.setLocalBox(Vector4(-1, -1, -2), Vector4(1, 1, 2));
   object.setPosition(3, 0, 0);
   object.setRotation(0, kHalfPi, 0);  // turns the corners, so min is no longer the minimum
   object.updateWorldMatrix(nullptr);
@@ -125,13 +124,13 @@ TEST(SceneObjectHierarchy, UpdateClearsPickedButSkipsFrozenSubtrees) {
   root->addChild(frozen);
   frozen->addChild(below);
   root->addChild(free);
-  for (SceneObject* o : {root.get(), frozen.get(), below.get(), free.get()}) o->picked = true;
-  frozen->frozen = true;  // the flag alone: its child is skipped with it
+  for (SceneObject* o : {root.get(), frozen.get(), below.get(), free.get()}) o->setPicked(true);
+  frozen->setFrozenFlag(true);  // the flag alone: its child is skipped with it
   root->update(0.01f);
-  EXPECT_FALSE(root->picked);
-  EXPECT_FALSE(free->picked);
-  EXPECT_TRUE(frozen->picked);
-  EXPECT_TRUE(below->picked);
+  EXPECT_FALSE(root->isPicked());
+  EXPECT_FALSE(free->isPicked());
+  EXPECT_TRUE(frozen->isPicked());
+  EXPECT_TRUE(below->isPicked());
 }
 
 TEST(SceneObjectHierarchy, FreezingKeepsTheSubtreesMatricesUntilUnfrozen) {

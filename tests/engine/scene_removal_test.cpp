@@ -17,7 +17,7 @@ namespace {
 using test::TestScene;
 using test::reaches;
 
-int tagOf(const SceneObject* object) { return static_cast<int>(object->position.x); }
+int tagOf(const SceneObject* object) { return static_cast<int>(object->getPosition().x); }
 
 
 void buildRandomScene(TestScene& scene, unsigned seed) {
@@ -28,7 +28,7 @@ void buildRandomScene(TestScene& scene, unsigned seed) {
     SceneObject* parent = objects.empty() || pick(4) == 0 ? &scene.getRootObject()
                                                           : objects[pick(objects.size())];
     SceneObject* object = scene.createObject(1, parent, pick(3) != 0);
-    object->position.x = static_cast<float>(i);
+    object->setPosition(static_cast<float>(i), 0, 0);
     if (object->getRenderer()) object->getRenderer()->setId(100 + i);
     objects.push_back(object);
   }
@@ -107,6 +107,21 @@ TEST(ScenePurge, GivesTheResultOfRemovingOneByOne) {
     for (const auto& o : batched.getAllObjects()) ++entries[o.get()];
     for (const auto& [object, count] : entries) EXPECT_EQ(object->sceneListCount, count);
   }
+}
+
+// removeChild leaves the child's parent pointer; once that parent is gone,
+// removing the child must not read it.
+TEST(ScenePurge, AChildWhoseFormerParentIsGoneIsRemoved) {
+  TestScene scene;
+  SceneObject* parent = scene.createObject(1, false);
+  SceneObject* child = scene.createObject(1, parent, false);
+  parent->removeChild(scene.sharedReferenceOf(child));
+  parent->kill();
+  scene.purgeRemoved();  // the parent goes
+  child->kill();
+  scene.purgeRemoved();
+  EXPECT_TRUE(scene.getAllObjects().empty());
+  EXPECT_TRUE(scene.getRootObject().getChildren().empty());
 }
 
 }  // namespace

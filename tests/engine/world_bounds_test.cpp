@@ -34,8 +34,7 @@ TEST(WorldBounds, TheBoxIsTakenAroundTheTransformedCorners) {
   for (const BoundsCase& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject beam;
-    beam.localBoxMin = c.localMin;
-    beam.localBoxMax = c.localMax;
+    beam.setLocalBox(c.localMin, c.localMax);
     beam.setPosition(c.position);
     beam.setRotation(c.rotation);
     beam.updateWorldMatrix(nullptr);
@@ -48,8 +47,7 @@ TEST(WorldBounds, TheBoxIsTakenAroundTheTransformedCorners) {
 
 TEST(WorldBounds, CornersAreKeptInWorldSpaceInTheirOrder) {
   SceneObject object;
-  object.localBoxMin = Vector4(0, 0, 0);
-  object.localBoxMax = Vector4(1, 2, 3);
+  object.setLocalBox(Vector4(0, 0, 0), Vector4(1, 2, 3));
   object.setPosition(10, 20, 30);
   object.updateWorldMatrix(nullptr);
   object.updateWorldBounds();
@@ -66,16 +64,15 @@ TEST(WorldBounds, CornersAreTheLocalCornersThroughLocalToWorldBitForBit) {
   parent->setPosition(-3.5f, 2.25f, 9.0f);
   object->setRotation(1.3f, 0.2f, -0.4f);
   object->setPosition(0.1f, 0.2f, 0.3f);
-  object->localBoxMin = Vector4(-0.7f, -1.3f, -2.9f);
-  object->localBoxMax = Vector4(0.6f, 1.7f, 3.1f);
+  object->setLocalBox(Vector4(-0.7f, -1.3f, -2.9f), Vector4(0.6f, 1.7f, 3.1f));
   parent->updateWorldMatrix(nullptr);
   Vector4 provisional;
-  object->localToWorld(&provisional, object->localBoxMin);
+  object->localToWorld(&provisional, object->getLocalBoxMin());
   EXPECT_EQ(object->worldBoxMin.x, provisional.x);
   EXPECT_EQ(object->worldBoxMin.z, provisional.z);
   parent->updateWorldBounds();
-  const Vector4& a = object->localBoxMin;
-  const Vector4& b = object->localBoxMax;
+  const Vector4& a = object->getLocalBoxMin();
+  const Vector4& b = object->getLocalBoxMax();
   const Vector4 local[8] = {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z},
                             {a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}};
   for (int i = 0; i < 8; ++i) {
@@ -98,11 +95,10 @@ TEST(WorldBounds, HiddenChildrenKeepTheirProvisionalBoxAndNothingIsMerged) {
   folder->addChild(hidden);
   folder->addChild(shown);
   for (SceneObject* o : {hidden.get(), shown.get()}) {
-    o->localBoxMin = Vector4(-1, -1, -2);
-    o->localBoxMax = Vector4(1, 1, 2);
+    o->setLocalBox(Vector4(-1, -1, -2), Vector4(1, 1, 2));
     o->setRotation(0, 1.5707964f, 0);
   }
-  hidden->visible = false;
+  hidden->setVisibleFlag(false);
   folder->updateWorldMatrix(nullptr);
   folder->updateWorldBounds();
   expectNear(hidden->worldBoxMin, Vector4(-2, -1, 1), 1e-5f);  // the turned min corner
@@ -120,19 +116,18 @@ TEST(WorldBounds, TheExactBoxOfAHiddenChildIsMadeWithoutBeingStored) {
   auto child = std::make_shared<SceneObject>();
   top->addChild(folder);
   folder->addChild(child);
-  child->localBoxMin = Vector4(-1, -1, -2);
-  child->localBoxMax = Vector4(1, 1, 2);
+  child->setLocalBox(Vector4(-1, -1, -2), Vector4(1, 1, 2));
   child->setPosition(3, 0, 0);
   child->setRotation(0, 1.5707964f, 0);
-  folder->visible = false;  // the walk from the top passes it by
+  folder->setVisibleFlag(false);  // the walk from the top passes it by
   top->updateWorldMatricesAndBounds(nullptr);
-  EXPECT_FALSE(child->worldBoxExact);
+  EXPECT_FALSE(child->isWorldBoxExact());
   const Vector4 provisional = child->worldBoxMin;
   Vector4 lo, hi;
   child->exactWorldBox(&lo, &hi);
   expectNear(child->worldBoxMin, provisional, 0.0f);  // nothing stored
   child->updateWorldBounds();  // the walk from the child itself
-  EXPECT_TRUE(child->worldBoxExact);
+  EXPECT_TRUE(child->isWorldBoxExact());
   expectNear(lo, child->worldBoxMin, 0.0f);
   expectNear(hi, child->worldBoxMax, 0.0f);
   expectNear(lo, Vector4(1, -1, -1), 1e-5f);

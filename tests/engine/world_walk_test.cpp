@@ -33,10 +33,10 @@ Forest randomForest(unsigned seed) {
     }
     object->setPosition(angle(), angle(), angle());
     if (pick(2) == 0) object->setRotation(angle(), pick(2) ? angle() : 0.0f, 0.0f);
-    object->localBoxMin = Vector4(-angle() * angle(), -1, -2);
-    object->localBoxMax = Vector4(1, angle(), 2);
-    object->frozen = pick(10) == 0;
-    object->visible = pick(6) != 0;
+    const Vector4 lo(-angle() * angle(), -1, -2);
+    object->setLocalBox(lo, Vector4(1, angle(), 2));
+    object->setFrozenFlag(pick(10) == 0);
+    object->setVisibleFlag(pick(6) != 0);
     SceneObject* parent =
         forest.objects.empty() || pick(5) == 0 ? forest.root.get() : forest.objects[pick(i)].get();
     parent->addChild(object);
@@ -67,7 +67,8 @@ TEST(WorldWalk, TheCombinedWalkGivesTheResultsOfTheTwoWalks) {
     SCOPED_TRACE(seed);
     Forest separate = randomForest(seed), combined = randomForest(seed);
     for (bool frozenRoot : {false, true}) {
-      separate.root->frozen = combined.root->frozen = frozenRoot;
+      separate.root->setFrozenFlag(frozenRoot);
+      combined.root->setFrozenFlag(frozenRoot);
       for (int frame = 0; frame < 2; ++frame) {
         separate.root->updateWorldMatrix(&parent);
         separate.root->updateWorldBounds();

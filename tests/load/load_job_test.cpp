@@ -90,7 +90,7 @@ TEST(LoadJob, LoadsTheWholeTreeAndReportsItsProgress) {
   EXPECT_EQ(tree.root->size, 13);
   EXPECT_EQ(tree.root->slotRect.minX, -10.0f);
   EXPECT_EQ(tree.root->slotRect.maxY, 5.0f);
-  EXPECT_TRUE(tree.root->meshReady);
+  EXPECT_TRUE(tree.root->isMeshReady());
   std::map<const SceneObject*, size_t> made;
   for (const auto& node : tree.nodes) made[node.get()] = made.size();
   for (const auto& node : tree.nodes) {
@@ -125,7 +125,7 @@ TEST(LoadJob, AFailedScanKeepsThePartReadUnbuilt) {
     const bool failed = job.poll().result == LoadResult::failed;
     return std::string(failed ? "failed" : "not failed") + (tree.root ? " root " : " none ") +
            (tree.root && tree.root->slotRect.maxX == 0.0f ? "unlaid" : "laid out") +
-           (tree.root && tree.root->meshReady ? " built" : " unbuilt") +
+           (tree.root && tree.root->isMeshReady() ? " built" : " unbuilt") +
            (job.scanFailure().error == EACCES ? " EACCES" : " other reason");
   });
   chmod(top.c_str(), 0755);

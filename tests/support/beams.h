@@ -19,7 +19,7 @@ inline std::shared_ptr<TreeNode> makeBeam(Vector4 position, float radius, float 
   node->setRotation(rotation);
   node->beamRadius = radius;
   node->beamLength = length;
-  node->meshReady = true;
+  node->setMeshReady(true);
   return node;
 }
 

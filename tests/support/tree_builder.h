@@ -53,7 +53,8 @@ inline arbolux::TreeNode* findNode(arbolux::TreeNode& root, const std::string& n
     arbolux::TreeNode* node = stack.back();
     stack.pop_back();
     if (node->name == name) return node;
-    for (size_t i = node->children.size(); i-- > 0;) stack.push_back(arbolux::childNode(*node, i));
+    for (size_t i = node->getChildren().size(); i-- > 0;)
+      stack.push_back(arbolux::childNode(*node, i));
   }
   return nullptr;
 }

@@ -87,7 +87,7 @@ TEST(TreeSink, BytesDiskBytesAndHardLinksCountedOnce) {
   EXPECT_FALSE(mnt->isFile);
   EXPECT_TRUE(mnt->otherFileSystem);
   EXPECT_FALSE(mnt->unreadable);
-  EXPECT_TRUE(mnt->children.empty());
+  EXPECT_TRUE(mnt->getChildren().empty());
   EXPECT_TRUE(tree.node("unreadable")->unreadable);
   EXPECT_FALSE(tree.node("sub")->otherFileSystem);
 }
