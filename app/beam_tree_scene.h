@@ -73,7 +73,11 @@ class RevivavoDcene : public Scene {
   // the next pick makes the pick index again.
   void treeChanged() { ++treeVersion_; }
   void updateView(float elapsedSeconds);
+  // Moves the shown projection toward the chosen one; once within 1e-6 of it
+  // (relative) it is the chosen one.
   void updateProjection(float elapsedSeconds);
+  // The view glide and the projection blend have reached their targets.
+  bool viewAtRest() const;
 
   // The chosen-folder path of the load command: reset, init, loadDirectory.
   // Also used for a DIR given on the command line. Whether the load succeeded.

@@ -1,6 +1,7 @@
 // The orbiting view: turning, zooming, centring, smoothing, and the blend of
 // the projections.
 #include <cmath>
+#include <cstring>
 
 #include "engine/camera.h"
 #include "tests/app/scene_rig.h"
@@ -211,6 +212,63 @@ TEST(ViewTest, InitRestoresTheViewButKeepsLookAtAndProjectionChoice) {
   EXPECT_EQ(s.projection, s.orthoProjection);
   EXPECT_EQ(s.displayedProjection, shown);
 }
+
+// A glide or a blend at 60 frames a second comes to rest: after a bounded
+// number of frames every value is its target exactly and stays so. Without
+// the snap the start-up blend stalls a few units in the last place short.
+struct RestCase {
+  const char* name;
+  void (*start)(RevivavoDcene& s);
+};
+
+class RestTest : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(RestTest, TheViewComesToRestExactly) {
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  GetParam().start(s);
+  int frames = 0;
+  for (; frames < 400 && !s.viewAtRest(); ++frames) {
+    s.updateView(1.0f / 60.0f);
+    s.updateProjection(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(s.viewAtRest()) << "still moving after " << frames << " frames";
+  EXPECT_GT(frames, 20) << "a glide, not a jump";
+  EXPECT_EQ(s.displayedProjection, s.projection);
+  EXPECT_EQ(s.view.yaw, s.view.targetYaw);
+  EXPECT_EQ(s.view.pitch, s.view.targetPitch);
+  EXPECT_EQ(s.view.distance, s.view.targetDistance);
+  EXPECT_EQ(s.view.currentLookAt.x, s.view.targetLookAt.x);
+  EXPECT_EQ(s.view.currentLookAt.z, s.view.targetLookAt.z);
+  const Vector4 eye = s.view.eye;
+  s.updateView(1.0f / 60.0f);
+  s.updateProjection(1.0f / 60.0f);
+  EXPECT_EQ(std::memcmp(&eye, &s.view.eye, sizeof eye), 0);
+  EXPECT_TRUE(s.viewAtRest());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glides, RestTest,
+    ::testing::Values(
+        RestCase{"TheStartUpBlendFromZero", [](RevivavoDcene&) {}},
+        RestCase{"PerspectiveToOrtho",
+                 [](RevivavoDcene& s) {
+                   s.displayedProjection = s.projection;
+                   s.setOrtho(true);
+                 }},
+        RestCase{"TheTwoDimensionalViewsZeroPitch",
+                 [](RevivavoDcene& s) {
+                   s.displayedProjection = s.projection;
+                   s.twoDView();
+                 }},
+        RestCase{"CentringOnAPoint",
+                 [](RevivavoDcene& s) {
+                   s.displayedProjection = s.projection;
+                   s.view.targetLookAt = Vector4(-3.25f, 0.5f, 7.0f);
+                   s.view.targetDistance = 12.0f;
+                   s.view.targetYaw = 0.0f;
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace arbolux::test
