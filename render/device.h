@@ -79,6 +79,7 @@ struct DeviceStats {
   uint64_t subsetDraws = 0;      // drawSubset calls received
   uint64_t cylinderDraws = 0;    // of them of cylinders, in full or coarse
   uint64_t coarseCylinders = 0;  // of them asked for with the coarse geometry
+  uint64_t triangles = 0;        // drawn through drawSubset (what foreign GL code draws is not seen)
 };
 
 class Device {
@@ -115,6 +116,11 @@ class Device {
   // for (other meshes have one detail).
   virtual void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) = 0;
   void drawSubset(const Mesh& mesh, uint32_t subset) { drawSubset(mesh, subset, MeshDetail::full); }
+
+  // Copies colour and depth of one render-target texture's surface into
+  // another of the same size, exactly; false (nothing copied) when the
+  // surfaces are not such a pair.
+  virtual bool copySurface(const Surface& from, const Surface& to) = 0;
 
   // Compiles an effect file of our own format; on failure returns null and
   // fills errors with the compiler's text.

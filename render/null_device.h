@@ -81,6 +81,8 @@ class NullDevice final : public Device {
   void endScene() override;
   using Device::drawSubset;
   void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) override;
+  // Records "copySurface"; copies nothing, as there are no pixels.
+  bool copySurface(const Surface& from, const Surface& to) override;
   std::shared_ptr<Effect> createEffectFromFile(const std::string& path,
                                                std::string* errors) override;
   void flush() override;

@@ -448,6 +448,7 @@ void GlDevice::issueDraw(const GlGeometry* geometry, InstanceList* list) {
   glDrawElementsInstanced(GL_TRIANGLES, geometry->indexCount, geometry->indexType, nullptr,
                           static_cast<GLsizei>(list->count));
   ++frameStats_.drawCalls;
+  frameStats_.triangles += static_cast<uint64_t>(geometry->indexCount / 3) * list->count;
   list->count = 0;
 }
 
@@ -461,6 +462,25 @@ void GlDevice::drawThroughEffect(const GlGeometry* geometry, const Mesh& mesh) {
   applyState();
   activeEffect_->prepareDraw(*this, world_, fixedState_.view, fixedState_.projection);
   issueDraw(geometry, &full_);
+}
+
+// A blit of colour and depth between two textures of the same size and
+// format: every value is copied as it is.
+bool GlDevice::copySurface(const Surface& from, const Surface& to) {
+  const auto* source = dynamic_cast<const GlSurface*>(&from);
+  const auto* target = dynamic_cast<const GlSurface*>(&to);
+  if (!source || !target || !source->texture() || !target->texture() ||
+      source->texture() == target->texture() || from.width() != to.width() ||
+      from.height() != to.height())
+    return false;
+  drawBatch();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer());
+  glBlitFramebuffer(0, 0, from.width(), from.height(), 0, 0, to.width(), to.height(),
+                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  cache_.forgetBindings();
+  return true;
 }
 
 std::shared_ptr<Effect> GlDevice::createEffectFromFile(const std::string& path,

@@ -62,6 +62,7 @@ class GlDevice final : public Device {
   void endScene() override {}
   using Device::drawSubset;
   void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) override;
+  bool copySurface(const Surface& from, const Surface& to) override;
   std::shared_ptr<Effect> createEffectFromFile(const std::string& path,
                                                std::string* errors) override;
   void flush() override;

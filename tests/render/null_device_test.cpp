@@ -55,6 +55,19 @@ TEST(NullDevice, RenderTargetsResetTheViewport) {
   EXPECT_EQ(device.getViewport().width, 1024);
 }
 
+TEST(NullDevice, CopiesOnlyBetweenTwoTexturesOfOneSize) {
+  NullDevice device;
+  auto a = device.surfaceOf(device.createRenderTargetTexture(64, 32));
+  auto b = device.surfaceOf(device.createRenderTargetTexture(64, 32));
+  auto small = device.surfaceOf(device.createRenderTargetTexture(32, 32));
+  device.calls.clear();
+  EXPECT_TRUE(device.copySurface(*a, *b));
+  EXPECT_FALSE(device.copySurface(*a, *a));
+  EXPECT_FALSE(device.copySurface(*a, *small));
+  EXPECT_FALSE(device.copySurface(*device.backBuffer(), *a));
+  EXPECT_EQ(device.calls, std::vector<std::string>{"copySurface"});
+}
+
 TEST(NullDevice, EffectsParseTheFileAndRecordIntoTheDevice) {
   auto path = std::filesystem::temp_directory_path() / "arbolux_null_effect.fx";
   std::ofstream(path) << "technique fade\npass\nvertex\nv\nfragment\nf\nend\n";
