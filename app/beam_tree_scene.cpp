@@ -52,16 +52,19 @@ void RevivavoDcene::reset() {
 }
 
 void RevivavoDcene::render(float elapsedSeconds) {
-  if (!active_) return;
+  if (!active_) {
+    takeInput();  // an inactive scene lets its input go
+    return;
+  }
   if (device_ && sceneSurface_) device_->setRenderTarget(0, sceneSurface_);
   if (firstFrame_) {
     layoutControls();
     setUpLight(Vector4(-1.0f, -1.0f, 1.0f));
+    forgetPicture();  // the light is not in the picture's key
   } else if (layoutSizeChanged()) {
     layoutControls();
   }
   updateTimer();
-  clearBackground();
   updateFade();
   updateView(elapsedSeconds);
   updateObjects();
@@ -70,7 +73,7 @@ void RevivavoDcene::render(float elapsedSeconds) {
   applyViewMatrix();
   updateProjection(elapsedSeconds);
   pickUnderMouse();
-  drawRenderList();
+  drawPicture();  // the background and the beams, kept while nothing they show changed
   if (!targetMissing()) {  // without the scene texture the panel would land on the back buffer
     if (device_) device_->beginScene();
     if (controlPanel) controlPanel->onRender(elapsedSeconds);
@@ -99,7 +102,7 @@ void RevivavoDcene::pickUnderMouse() {
   key.tree = treeRoot;
   key.treeVersion = treeVersion_;
   if (keptPickHolds(key)) {
-    if (selectedNode) selectedNode->picked = true;  // cleared by this frame's update
+    markPicked(selectedNode);  // its flag was cleared by this frame's update
     return;
   }
   const PickRay ray =
@@ -110,7 +113,7 @@ void RevivavoDcene::pickUnderMouse() {
   }
   float best = kPickStartDistance;
   selectedNode = pickIndex_.pick(ray.origin, ray.direction, key.eye, best);
-  if (selectedNode) selectedNode->picked = true;
+  markPicked(selectedNode);
   showNodeInfo(selectedNode);
   keptPick_ = {key, selectedNode, controlPanel, true};
 }

@@ -71,7 +71,10 @@ class RevivavoDcene : public Scene {
   void pickUnderMouse();
   // To be called after every change to the tree's nodes, placement or sizes:
   // the next pick makes the pick index again.
-  void treeChanged() { ++treeVersion_; }
+  void treeChanged() {
+    ++treeVersion_;
+    contentChanged();
+  }
   void updateView(float elapsedSeconds);
   // Moves the shown projection toward the chosen one; once within 1e-6 of it
   // (relative) it is the chosen one.
@@ -138,9 +141,9 @@ class RevivavoDcene : public Scene {
   LoadFailureBox failureBox_;
 
   // The steps of updateView.
-  void turnWithLeftDrag();
-  void zoomWithRightDrag(float elapsedSeconds);
-  void centreOnSelection();
+  void turnWithLeftDrag(bool left, int x, int y);
+  void zoomWithRightDrag(bool right, int y, float elapsedSeconds);
+  void centreOnSelection(bool pressed);
   void approachTargets(float elapsedSeconds);
   void placeEye();
 };

@@ -41,25 +41,42 @@ float largestElement(const Matrix4& m) {
 
 }  // namespace
 
+// Every pointer event since the last frame is a step of the drags, as if
+// each had had a frame of its own (a drag that began and ended between two
+// frames turns the view by its whole length); without any, the current state
+// is one step, as it always was. A press of the space bar centres even when
+// it was let go before the frame.
 void RevivavoDcene::updateView(float e) {
-  turnWithLeftDrag();
-  zoomWithRightDrag(e);
-  centreOnSelection();
+  bool pointerMoved = false;
+  for (const InputEvent& event : takeInput()) {
+    if (event.kind == InputEvent::Kind::Pointer) {
+      pointerMoved = true;
+      turnWithLeftDrag(event.left, event.x, event.y);
+      zoomWithRightDrag(event.right, event.y, e);
+    } else if (event.virtualKey == VK_SPACE && event.down) {
+      centreOnSelection(true);
+    }
+  }
+  if (!pointerMoved) {
+    turnWithLeftDrag(mouseLeft_, mouseX_, mouseY_);
+    zoomWithRightDrag(mouseRight_, mouseY_, e);
+  }
+  centreOnSelection(keys_[VK_SPACE]);
   approachTargets(e);
   placeEye();
 }
 
-// The first frame of a drag only records the position. Half the width turns
+// The first step of a drag only records the position. Half the width turns
 // by pi, the full height tilts by pitchSensitivity.
-void RevivavoDcene::turnWithLeftDrag() {
-  const float x = static_cast<float>(mouseX_), y = static_cast<float>(mouseY_);
-  if (!view.leftDragging && mouseLeft_) {
+void RevivavoDcene::turnWithLeftDrag(bool left, int pointerX, int pointerY) {
+  const float x = static_cast<float>(pointerX), y = static_cast<float>(pointerY);
+  if (!view.leftDragging && left) {
     view.lastMouseX = x;
     view.lastMouseY = y;
     view.leftDragging = true;
-  } else if (view.leftDragging && !mouseLeft_) {
+  } else if (view.leftDragging && !left) {
     view.leftDragging = false;
-  } else if (view.leftDragging && mouseLeft_) {
+  } else if (view.leftDragging && left) {
     const int halfWidth = application_ ? application_->getWidth() / 2 : 0;
     const int height = application_ ? application_->getHeight() : 0;
     // A width below 2 or a height of 0 would make the targets infinite: no turn.
@@ -74,14 +91,14 @@ void RevivavoDcene::turnWithLeftDrag() {
 }
 
 // Moving up zooms in: the distance in perspective, the view size in orthographic.
-void RevivavoDcene::zoomWithRightDrag(float e) {
-  const float y = static_cast<float>(mouseY_);
-  if (!view.rightDragging && mouseRight_) {
+void RevivavoDcene::zoomWithRightDrag(bool right, int pointerY, float e) {
+  const float y = static_cast<float>(pointerY);
+  if (!view.rightDragging && right) {
     view.rightDragging = true;
     view.lastZoomY = y;
-  } else if (view.rightDragging && !mouseRight_) {
+  } else if (view.rightDragging && !right) {
     view.rightDragging = false;
-  } else if (view.rightDragging && mouseRight_) {
+  } else if (view.rightDragging && right) {
     const float d = (view.lastZoomY - y) * e * kZoomRate;
     if (perspective) {
       view.targetDistance = std::max(view.targetDistance - d, kMinDistance);
@@ -98,8 +115,8 @@ void RevivavoDcene::zoomWithRightDrag(float e) {
 }
 
 // Once per press, and only on a node: without one the key stays down.
-void RevivavoDcene::centreOnSelection() {
-  if (keys_[VK_SPACE] && selectedNode) {
+void RevivavoDcene::centreOnSelection(bool pressed) {
+  if (pressed && selectedNode) {
     view.targetLookAt = selectedNode->getWorldPosition();
     keys_[VK_SPACE] = false;
   }

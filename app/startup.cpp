@@ -139,6 +139,9 @@ int run(int argc, char** argv) {
   buildControlPanel();
   if (!openWindow()) return 1;
   application.init();
+  // For comparisons: the beams drawn again every frame instead of kept.
+  if (const char* redraw = std::getenv("ARBOLUX_REDRAW_BEAMS"); redraw && *redraw && *redraw != '0')
+    application.getRevivavoDcene().keepsPicture = false;
   const int exitCode = mainLoop();
   if (snapshotWritten() && !printSnapshotTexts(application.getRevivavoDcene())) {
     std::fprintf(stderr, "arbolux: cannot write the panel texts to standard output\n");

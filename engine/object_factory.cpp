@@ -61,6 +61,7 @@ void Scene::addObject(const std::shared_ptr<SceneObject>& object) {
   if (!object) return;
   allObjects_.push_back(object);
   ++object->sceneListCount;
+  contentChanged();
 }
 
 void Scene::addRenderer(const std::shared_ptr<Renderer>& renderer) {

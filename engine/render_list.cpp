@@ -56,6 +56,11 @@ void Scene::sortRenderList() {
 // is still sized.
 void Scene::drawRenderList() {
   if (targetMissing()) return;
+  drawRenderListObjects();
+  drawPickedBoxes();
+}
+
+void Scene::drawRenderListObjects() {
   sortRenderList();
   pickedInList_.clear();
   DetailJudge judge;
@@ -78,7 +83,6 @@ void Scene::drawRenderList() {
     renderer->render(choice == DrawChoice::coarse ? MeshDetail::coarse : MeshDetail::full);
   }
   currentWorld_ = Matrix4::identity();
-  drawPickedBoxes();
 }
 
 void Scene::drawPickedBoxes() {

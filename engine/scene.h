@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/picture_key.h"
 #include "engine/scene_host.h"
 #include "engine/scene_object.h"
 #include "math/matrix.h"
@@ -61,10 +62,22 @@ class Scene {
   void onLostDevice(void* user);
   void onDestroyDevice(void* user);
 
-  // Input state.
+  // Input state: the latest, and every change in order since the last
+  // takeInput, so that a frame sees what happened between two frames (a key
+  // pressed and let go, a whole drag), not only where it ended.
+  struct InputEvent {
+    enum class Kind : uint8_t { Key, Pointer };
+    Kind kind = Kind::Pointer;
+    uint32_t virtualKey = 0;  // Key
+    bool down = false;        // Key
+    bool left = false, right = false, middle = false;  // Pointer: the buttons after it
+    int x = 0, y = 0;                                   // Pointer: where it was
+  };
   void setKey(uint32_t virtualKey, bool down);
   void setMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x,
                 int y);
+  // The events since the last call, oldest first; valid until the next call.
+  const std::vector<InputEvent>& takeInput();
   bool isKeyDown(uint32_t virtualKey) const { return virtualKey < 256 && keys_[virtualKey]; }
   bool isMouseLeft() const { return mouseLeft_; }
   bool isMouseRight() const { return mouseRight_; }
@@ -85,10 +98,28 @@ class Scene {
   void updateTimer();
   float getFrameSeconds() const { return frameSeconds_; }
 
-  // Render list (render_list.cpp). drawRenderList sorts first (sortRenderList).
+  // Render list (render_list.cpp). drawRenderList sorts first (sortRenderList),
+  // draws the objects, then the boxes around the picked ones.
   void buildRenderList();
   void sortRenderList();
   void drawRenderList();
+
+  // The kept picture (scene_picture.cpp). drawPicture clears the background
+  // and draws the render list, as clearBackground and drawRenderList would,
+  // but into a texture of its own, which it copies into the scene texture;
+  // while every input of that drawing (PictureKey) stays the same, later
+  // frames only copy it. The boxes around the objects marked picked are drawn
+  // over the copy. Objects whose placement, visibility, links or meshes
+  // change behind the scene's back need contentChanged() (adding and
+  // removing objects call it).
+  void drawPicture();
+  void forgetPicture();  // the next drawPicture draws the list again
+  void contentChanged() { ++contentVersion_; }
+  // Sets picked (until the next updateObjects) and notes the object for the
+  // boxes of a kept picture; picking marks through this.
+  void markPicked(SceneObject* object);
+  bool pictureReused() const { return pictureReused_; }  // by the last drawPicture
+  PictureKey pictureKey() const;  // needs a device and the scene texture
 
   Camera* getCamera() const { return camera_; }
   Matrix4 getProjection() const;
@@ -142,6 +173,9 @@ class Scene {
   const Matrix4& getCurrentWorld() const { return currentWorld_; }
 
   bool showPickedBox = true;
+  // Whether drawPicture keeps its picture; off, the list is drawn every
+  // frame (the reference the kept picture must equal).
+  bool keepsPicture = true;
   // Whether the render list leaves out and coarsens cylinders; off only to
   // compare against drawing everything in full.
   bool judgesDetail = true;
@@ -159,6 +193,7 @@ class Scene {
   bool mouseLeft_ = false, mouseRight_ = false, mouseMiddle_ = false;
   bool mouseSide1_ = false, mouseSide2_ = false;
   int mouseX_ = 0, mouseY_ = 0;
+  std::vector<InputEvent> input_, takenInput_;
   bool firstFrame_ = true;
   float frameSeconds_ = 0.0f;
   int64_t counterFrequency_ = 0, lastCount_ = 0, currentCount_ = 0;
@@ -178,6 +213,21 @@ class Scene {
   // The picked objects of the render list, noted while drawing it (reused).
   std::vector<const SceneObject*> pickedInList_;
   void drawPickedBoxes();
+  void drawRenderListObjects();  // sorted; notes the picked ones in pickedInList_
+
+  struct KeptPicture {
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Surface> surface;
+    PictureKey key;
+    bool valid = false;
+  };
+  KeptPicture picture_;
+  bool pictureReused_ = false;
+  uint64_t contentVersion_ = 0;
+  std::vector<SceneObject*> pickedMarks_;  // this frame's, cleared by updateObjects
+  bool preparePictureTarget();
+  void releasePicture();
+  void notePickedMarks();
   // The device of the scene and of every renderer it holds.
   void setDevice(Device* device);
   void createSceneTexture();

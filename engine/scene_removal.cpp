@@ -53,6 +53,7 @@ void Scene::dropRenderer(Renderer* renderer) {
 
 void Scene::purgeRemoved() {
   if (removals_.empty()) return;
+  contentChanged();
 
   // Out of the parents' lists: an entry goes when it refers to a removed
   // object whose parent is the list's owner.

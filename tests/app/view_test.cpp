@@ -2,6 +2,7 @@
 // the projections.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/camera.h"
 #include "tests/app/scene_rig.h"
@@ -211,6 +212,92 @@ TEST(ViewTest, InitRestoresTheViewButKeepsLookAtAndProjectionChoice) {
   EXPECT_FALSE(s.perspective);
   EXPECT_EQ(s.projection, s.orthoProjection);
   EXPECT_EQ(s.displayedProjection, shown);
+}
+
+// Input between two frames counts in full: a drag whose press, moves and
+// release all come before the next frame turns or zooms the view as if every
+// event had had a frame of its own.
+struct Pointer {
+  bool left, right;
+  int x, y;
+};
+struct QuickInputCase {
+  const char* name;
+  std::vector<Pointer> events;
+  float yawChange, distanceChange;
+};
+
+class QuickInputTest : public ::testing::TestWithParam<QuickInputCase> {};
+
+TEST_P(QuickInputTest, EventsBetweenTwoFramesCountAsFramesOfTheirOwn) {
+  const QuickInputCase& c = GetParam();
+  SceneRig oneFrame, frameEach;
+  const float yaw0 = oneFrame.scene.view.targetYaw;
+  const float distance0 = oneFrame.scene.view.targetDistance;
+  for (const Pointer& p : c.events) {
+    oneFrame.scene.setMouse(p.left, p.right, false, false, false, 0, p.x, p.y);
+    frameEach.scene.setMouse(p.left, p.right, false, false, false, 0, p.x, p.y);
+    frameEach.scene.updateView(0.01f);
+  }
+  oneFrame.scene.updateView(0.01f);
+  const OrbitView &quick = oneFrame.scene.view, &slow = frameEach.scene.view;
+  EXPECT_NEAR(quick.targetYaw - yaw0, c.yawChange, 1e-5f);
+  EXPECT_NEAR(quick.targetDistance - distance0, c.distanceChange, 1e-4f);
+  EXPECT_FLOAT_EQ(quick.targetYaw, slow.targetYaw);
+  EXPECT_FLOAT_EQ(quick.targetPitch, slow.targetPitch);
+  EXPECT_FLOAT_EQ(quick.targetDistance, slow.targetDistance);
+  EXPECT_EQ(quick.leftDragging, slow.leftDragging);
+  EXPECT_EQ(quick.rightDragging, slow.rightDragging);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, QuickInputTest,
+    ::testing::Values(
+        // 800 wide: 400 pixels to the right turn by pi.
+        QuickInputCase{"AWholeLeftDrag",
+                       {{true, false, 100, 300}, {true, false, 300, 300}, {true, false, 500, 300},
+                        {false, false, 500, 300}},
+                       kPi, 0.0f},
+        QuickInputCase{"ALeftDragThatCameBack",
+                       {{true, false, 100, 300}, {true, false, 500, 300}, {true, false, 300, 300},
+                        {false, false, 300, 300}},
+                       kPi / 2, 0.0f},
+        // Up by 100 pixels at 0.01 s and 5 per second: 5 units nearer.
+        QuickInputCase{"AWholeRightDrag",
+                       {{false, true, 10, 300}, {false, true, 10, 250}, {false, true, 10, 200},
+                        {false, false, 10, 200}},
+                       0.0f, -5.0f},
+        QuickInputCase{"TwoDragsOneAfterTheOther",
+                       {{true, false, 0, 0}, {true, false, 200, 0}, {false, false, 200, 0},
+                        {false, false, 600, 0}, {true, false, 600, 0}, {true, false, 800, 0},
+                        {false, false, 800, 0}},
+                       kPi, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewTest, ASpacePressLetGoBeforeTheFrameStillCentres) {
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  auto node = makeBeam({3.0f, 4.0f, 5.0f}, 1.0f, 1.0f);
+  placeTree(*node);
+  s.selectedNode = node.get();
+  s.setKey(VK_SPACE, true);
+  s.setKey(VK_SPACE, false);
+  s.updateView(0.0f);
+  EXPECT_EQ(s.view.targetLookAt.x, 3.0f);
+  EXPECT_EQ(s.view.targetLookAt.z, 5.0f);
+  EXPECT_FALSE(s.keys()[VK_SPACE]);
+
+  // Without a node under the pointer a quick press does nothing, and the
+  // key is up afterwards: no later centring.
+  s.view.targetLookAt = Vector4(0.0f, 0.0f, 0.0f);
+  s.selectedNode = nullptr;
+  s.setKey(VK_SPACE, true);
+  s.setKey(VK_SPACE, false);
+  s.updateView(0.0f);
+  s.selectedNode = node.get();
+  s.updateView(0.0f);
+  EXPECT_EQ(s.view.targetLookAt.x, 0.0f);
+  s.selectedNode = nullptr;
 }
 
 // A glide or a blend at 60 frames a second comes to rest: after a bounded
