@@ -2,7 +2,10 @@
 // the node under the mouse with its information texts.
 #include "app/beam_tree_scene.h"
 
+#include <chrono>
+
 #include "app/beam_tree_scene_panel.h"
+#include "base/frame_stats.h"
 #include "beamtree/picking.h"
 #include "engine/camera.h"
 #include "render/device.h"
@@ -86,6 +89,13 @@ void RevivavoDcene::render(float elapsedSeconds) {
 
 void RevivavoDcene::pickUnderMouse() {
   if (!treeRoot) return;
+  const auto start = std::chrono::steady_clock::now();
+  pickNodeUnderMouse();
+  frameStats().addPickTime(
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+}
+
+void RevivavoDcene::pickNodeUnderMouse() {
   PickKey key;
   key.mouseX = mouseX_;
   key.mouseY = mouseY_;

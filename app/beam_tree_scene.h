@@ -29,6 +29,8 @@ class RevivavoDcene : public Scene {
   void onGuiEvent(uint32_t event, int id, Control* control, void* user) override;
   void reset() override;
   void render(float elapsedSeconds) override;
+  // Also while the view glides or the projection blends.
+  bool animating() const override;
 
   void setControlPanel(Dialog* panel) { controlPanel = panel; }
   Dialog* getControlPanel() const { return controlPanel; }
@@ -131,6 +133,7 @@ class RevivavoDcene : public Scene {
     bool valid = false;
   };
   bool keptPickHolds(const PickKey& key) const;
+  void pickNodeUnderMouse();  // pickUnderMouse without its timing
 
   uint64_t treeVersion_ = 0;
   PickIndex pickIndex_;

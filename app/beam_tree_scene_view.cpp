@@ -137,6 +137,8 @@ void RevivavoDcene::approachTargets(float e) {
     at = Vector4(target.x, target.y, target.z);
 }
 
+bool RevivavoDcene::animating() const { return Scene::animating() || (active_ && !viewAtRest()); }
+
 bool RevivavoDcene::viewAtRest() const {
   const Vector4 &at = view.currentLookAt, &target = view.targetLookAt;
   return view.distance == view.targetDistance && view.yaw == view.targetYaw &&

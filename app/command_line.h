@@ -16,7 +16,9 @@ struct Options {
   std::string snapshot;           // PNG of the last frame
   std::string exportFile;         // --export FILE ("-" for stdout)
   std::string exportDirectory;    // --export's DIR
-  std::optional<std::pair<int, int>> mouse;  // pointer position for every frame
+  std::optional<std::pair<int, int>> mouse;    // pointer position for every frame
+  std::optional<std::pair<int, int>> mouseTo;  // with mouse: the pointer moves here over the frames
+  bool stats = false;                          // frame times and counts on stdout at the end
   bool view2d = false, ortho = false, fog = false;
   std::string directory;          // DIR to load on the first frame
 };

@@ -52,6 +52,9 @@ class Scene {
   virtual SceneObject* createObject(int type, SceneObject* parent);
   virtual SceneObject* createObject(int type);
   virtual void purgeRemoved();
+  // Whether the next frame would show something new without any input: a
+  // fade going on (subclasses add their own animations).
+  virtual bool animating() const;
 
   // Device notifications, to every renderer. The device is handed over at
   // init (by the application) and with every reset, to the scene and its
