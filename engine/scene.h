@@ -231,6 +231,8 @@ class Scene {
   bool preparePictureTarget();
   void releasePicture();
   void notePickedMarks();
+  // Where the boxes around pickedInList_ may be drawn (empty: nowhere).
+  Viewport pickedBoxesArea(const PictureKey& key) const;
   // The device of the scene and of every renderer it holds.
   void setDevice(Device* device);
   void createSceneTexture();

@@ -196,7 +196,7 @@ void NullDevice::drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail
   if (detail == MeshDetail::coarse) ++frameStats_.coarseCylinders;
 }
 
-bool NullDevice::copySurface(const Surface& from, const Surface& to) {
+bool NullDevice::copySurface(const Surface& from, const Surface& to, const Viewport& depthArea) {
   const auto* source = dynamic_cast<const NullSurface*>(&from);
   const auto* target = dynamic_cast<const NullSurface*>(&to);
   if (!source || !target || !source->texture() || !target->texture() ||
@@ -204,6 +204,10 @@ bool NullDevice::copySurface(const Surface& from, const Surface& to) {
       from.height() != to.height())
     return false;
   calls.push_back("copySurface");
+  if (depthArea.width > 0 && depthArea.height > 0)
+    calls.push_back("copySurface depth " + std::to_string(depthArea.x) + " " +
+                    std::to_string(depthArea.y) + " " + std::to_string(depthArea.width) + " " +
+                    std::to_string(depthArea.height));
   return true;
 }
 

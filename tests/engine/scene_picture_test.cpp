@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "engine/camera.h"
@@ -151,6 +152,43 @@ TEST_F(ScenePictureTest, AViewportOfItsOwnIsAnInput) {
   const PictureKey before = scene_.pictureKey();
   device_.setViewport(Viewport{0, 0, 320, 240, 0.0f, 1.0f});
   EXPECT_FALSE(before == scene_.pictureKey());
+}
+
+// Only the boxes drawn over the copy read its depth: it is copied around
+// them only, and not at all without a box.
+TEST_F(ScenePictureTest, DepthIsCopiedOnlyWhereTheBoxLies) {
+  auto depthCopies = [this] {
+    std::vector<std::string> found;
+    for (const std::string& call : device_.calls)
+      if (call.rfind("copySurface depth", 0) == 0) found.push_back(call);
+    return found;
+  };
+  frame();
+  EXPECT_TRUE(depthCopies().empty());
+  frame(beams_[1]);
+  ASSERT_EQ(depthCopies().size(), 1u);
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(depthCopies()[0].c_str(), "copySurface depth %d %d %d %d", &x, &y, &w, &h), 4);
+  // The beam's world box, seen on the 320 x 240 viewport, lies inside the area.
+  const Matrix4 viewProjection = scene_.getCamera()->getViewMatrix() * scene_.getProjection();
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector4& lo = beams_[1]->worldBoxMin;
+    const Vector4& hi = beams_[1]->worldBoxMax;
+    const Vector4 clip = vec4Transform(
+        Vector4(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z),
+        viewProjection);
+    const float sx = (clip.x / clip.w + 1.0f) * 160.0f, sy = (1.0f - clip.y / clip.w) * 120.0f;
+    EXPECT_GE(sx, x);
+    EXPECT_LE(sx, x + w);
+    EXPECT_GE(sy, y);
+    EXPECT_LE(sy, y + h);
+  }
+  EXPECT_LT(w * h, 320 * 240 / 4) << "not the whole target";
+
+  // A box around the eye reaches behind it: all of the depth.
+  scene_.getCamera()->setPosition(1.0f, 0.0f, 0.0f);
+  frame(beams_[1]);
+  EXPECT_EQ(depthCopies(), std::vector<std::string>{"copySurface depth 0 0 320 240"});
 }
 
 TEST_F(ScenePictureTest, WithoutKeepingTheListIsDrawnEveryFrameStraightIntoTheScene) {

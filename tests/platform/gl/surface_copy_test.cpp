@@ -56,6 +56,30 @@ TEST_F(SurfaceCopyTest, ColourAndDepthArriveExactly) {
   EXPECT_EQ(std::memcmp(copied.data(), original.data(), original.size() * sizeof(float)), 0);
 }
 
+// Depth arrives only inside its area (rows counted from the top): outside it
+// the copy keeps the depth it had, cleared here to the farthest.
+TEST_F(SurfaceCopyTest, DepthArrivesOnlyInsideItsArea) {
+  beginTarget(0x00C6E2FF);
+  drawPicture();
+  auto copy = device_->surfaceOf(device_->createRenderTargetTexture(kSize, kSize));
+  device_->setRenderTarget(0, copy);
+  device_->clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);
+  const int split = kSize / 2;
+  ASSERT_TRUE(device_->copySurface(*surface_, *copy, Viewport{0, 0, kSize, split, 0.0f, 1.0f}));
+  EXPECT_EQ(read(*copy), read(*surface_)) << "all of the colour";
+  for (const auto& target : {surface_, copy}) {
+    device_->setRenderTarget(0, target);
+    drawSquareAt(0.2f);
+  }
+  const std::vector<float> original = read(*surface_), copied = read(*copy);
+  size_t differingAbove = 0, differingBelow = 0;
+  for (size_t i = 0; i < original.size(); ++i)
+    (static_cast<int>(i / (4 * kSize)) < split ? differingAbove : differingBelow) +=
+        original[i] != copied[i];
+  EXPECT_EQ(differingAbove, 0u);
+  EXPECT_GT(differingBelow, 0u) << "the square shows where the copy's depth was not copied";
+}
+
 TEST_F(SurfaceCopyTest, OnlyTwoTexturesOfOneSizeCopy) {
   beginTarget(0);
   auto smaller = device_->surfaceOf(device_->createRenderTargetTexture(kSize / 2, kSize));
