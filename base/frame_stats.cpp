@@ -33,7 +33,8 @@ double percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
   const double rank = std::ceil(share * static_cast<double>(values.size()));
-  const size_t index = static_cast<size_t>(std::clamp(rank, 1.0, static_cast<double>(values.size())));
+  const size_t index =
+      static_cast<size_t>(std::clamp(rank, 1.0, static_cast<double>(values.size())));
   return values[index - 1];
 }
 
@@ -41,9 +42,8 @@ std::string FrameStats::line() const {
   const std::vector<double> wall = column(samples_, [](const FrameSample& s) { return s.wallMs; });
   const std::vector<double> cpu = column(samples_, [](const FrameSample& s) { return s.cpuMs; });
   const auto count = [this](uint64_t FrameSample::*field) {
-    return median(column(samples_, [field](const FrameSample& s) {
-      return static_cast<double>(s.*field);
-    }));
+    return median(
+        column(samples_, [field](const FrameSample& s) { return static_cast<double>(s.*field); }));
   };
   char text[256];
   std::snprintf(text, sizeof text,

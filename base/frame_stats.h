@@ -8,9 +8,9 @@
 namespace arbolux {
 
 struct FrameSample {
-  double wallMs = 0.0;  // from the frame's start to its picture presented
-  double cpuMs = 0.0;   // of the process's threads but the GL driver's rasterizers
-  double pickUs = 0.0;  // picking the node under the pointer
+  double wallMs = 0.0;                // from the frame's start to its picture presented
+  double cpuMs = 0.0;                 // of the process's threads but the GL driver's rasterizers
+  double pickUs = 0.0;                // picking the node under the pointer
   uint64_t triangles = 0, beams = 0;  // submitted to the device
 };
 

@@ -13,10 +13,10 @@ namespace arbolux {
 
 // The device states the drawing reads but the renderers do not set themselves.
 inline constexpr RenderState kPictureStates[] = {
-    RenderState::ZEnable,      RenderState::ZWriteEnable, RenderState::AlphaBlendEnable,
-    RenderState::SrcBlend,     RenderState::DestBlend,    RenderState::FogEnable,
-    RenderState::FogColor,     RenderState::FogTableMode, RenderState::FogDensity,
-    RenderState::FillMode,     RenderState::Ambient,      RenderState::SpecularEnable,
+    RenderState::ZEnable,  RenderState::ZWriteEnable, RenderState::AlphaBlendEnable,
+    RenderState::SrcBlend, RenderState::DestBlend,    RenderState::FogEnable,
+    RenderState::FogColor, RenderState::FogTableMode, RenderState::FogDensity,
+    RenderState::FillMode, RenderState::Ambient,      RenderState::SpecularEnable,
 };
 
 struct PictureKey {
@@ -34,9 +34,9 @@ struct PictureKey {
 };
 
 // Compared as bytes: no padding may lie between or after the fields.
-static_assert(sizeof(PictureKey) == 2 * sizeof(Matrix4) + sizeof(Viewport) + 2 * sizeof(int32_t) +
-                                        sizeof(uint64_t) + sizeof(uint32_t) * std::size(kPictureStates) +
-                                        2 * sizeof(uint32_t),
+static_assert(sizeof(PictureKey) ==
+                  2 * sizeof(Matrix4) + sizeof(Viewport) + 2 * sizeof(int32_t) + sizeof(uint64_t) +
+                      sizeof(uint32_t) * std::size(kPictureStates) + 2 * sizeof(uint32_t),
               "PictureKey has padding");
 
 }  // namespace arbolux

@@ -29,9 +29,7 @@ PictureKey Scene::pictureKey() const {
 
 void Scene::forgetPicture() { picture_.valid = false; }
 
-void Scene::releasePicture() {
-  picture_ = KeptPicture{};
-}
+void Scene::releasePicture() { picture_ = KeptPicture{}; }
 
 // Without a device, without the scene texture's like for the picture, or
 // when keeping is off, the list is drawn straight into the scene texture.
@@ -88,18 +86,25 @@ Viewport screenArea(const Vector4& lo, const Vector4& hi, const Matrix4& viewPro
   constexpr float kMargin = 2.0f;
   const float x0 = std::max(std::floor(left) - kMargin, static_cast<float>(viewport.x));
   const float y0 = std::max(std::floor(top) - kMargin, static_cast<float>(viewport.y));
-  const float x1 = std::min(std::ceil(right) + kMargin, static_cast<float>(viewport.x + viewport.width));
-  const float y1 = std::min(std::ceil(bottom) + kMargin, static_cast<float>(viewport.y + viewport.height));
+  const float x1 =
+      std::min(std::ceil(right) + kMargin, static_cast<float>(viewport.x + viewport.width));
+  const float y1 =
+      std::min(std::ceil(bottom) + kMargin, static_cast<float>(viewport.y + viewport.height));
   if (!(x0 < x1 && y0 < y1)) return Viewport{0, 0, 0, 0, 0.0f, 1.0f};
-  return Viewport{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                  static_cast<int>(y1 - y0), 0.0f, 1.0f};
+  return Viewport{static_cast<int>(x0),
+                  static_cast<int>(y0),
+                  static_cast<int>(x1 - x0),
+                  static_cast<int>(y1 - y0),
+                  0.0f,
+                  1.0f};
 }
 
 Viewport unite(const Viewport& a, const Viewport& b) {
   if (a.width <= 0 || a.height <= 0) return b;
   if (b.width <= 0 || b.height <= 0) return a;
   const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  const int x1 = std::max(a.x + a.width, b.x + b.width),
+            y1 = std::max(a.y + a.height, b.y + b.height);
   return Viewport{x0, y0, x1 - x0, y1 - y0, 0.0f, 1.0f};
 }
 
@@ -115,7 +120,8 @@ Viewport Scene::pickedBoxesArea(const PictureKey& key) const {
     // The box as drawPickedBoxes places it: centred on the world box, of its size.
     const Vector4 size = object->worldBoxMax - object->worldBoxMin;
     const Vector4 centre = object->worldBoxMin + size / 2.0f;
-    const Vector4 half(std::fabs(size.x) / 2.0f, std::fabs(size.y) / 2.0f, std::fabs(size.z) / 2.0f);
+    const Vector4 half(std::fabs(size.x) / 2.0f, std::fabs(size.y) / 2.0f,
+                       std::fabs(size.z) / 2.0f);
     area = unite(area, screenArea(centre - half, centre + half, viewProjection, key.viewport));
   }
   return area;

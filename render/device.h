@@ -79,7 +79,7 @@ struct DeviceStats {
   uint64_t subsetDraws = 0;      // drawSubset calls received
   uint64_t cylinderDraws = 0;    // of them of cylinders, in full or coarse
   uint64_t coarseCylinders = 0;  // of them asked for with the coarse geometry
-  uint64_t triangles = 0;        // drawn through drawSubset (what foreign GL code draws is not seen)
+  uint64_t triangles = 0;        // drawn through drawSubset (foreign GL code's are not seen)
 };
 
 class Device {

@@ -480,7 +480,8 @@ bool GlDevice::copySurface(const Surface& from, const Surface& to, const Viewpor
   glBlitFramebuffer(0, 0, from.width(), from.height(), 0, 0, to.width(), to.height(),
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
   // The depth rectangle, counted from the bottom in GL.
-  const int x0 = std::max(depthArea.x, 0), x1 = std::min(depthArea.x + depthArea.width, from.width());
+  const int x0 = std::max(depthArea.x, 0);
+  const int x1 = std::min(depthArea.x + depthArea.width, from.width());
   const int top = std::max(depthArea.y, 0);
   const int bottom = std::min(depthArea.y + depthArea.height, from.height());
   if (x0 < x1 && top < bottom) {

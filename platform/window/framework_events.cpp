@@ -180,7 +180,8 @@ std::pair<int, int> scriptedPointerAt(const RunConfig& config, int64_t frame) {
   const std::pair<int, int> from = config.pointer.value_or(std::pair{0, 0});
   if (!config.pointerTo) return from;
   const int64_t last = config.frames.value_or(kPointerLineFrames) - 1;
-  const double share = last > 0 ? static_cast<double>(std::min(frame, last)) / static_cast<double>(last) : 1.0;
+  const double share =
+      last > 0 ? static_cast<double>(std::min(frame, last)) / static_cast<double>(last) : 1.0;
   const auto along = [share](int a, int b) {
     return a + static_cast<int>(std::lround(static_cast<double>(b - a) * share));
   };
@@ -193,8 +194,7 @@ void deliverMouse(FrameworkState& fw) {
   const RunConfig& config = runConfig();
   if (!config.pointer) return;
   std::tie(fw.mouseX, fw.mouseY) = scriptedPointerAt(config, fw.frames);
-  fw.pointerMoving =
-      config.pointerTo && fw.frames < config.frames.value_or(kPointerLineFrames) - 1;
+  fw.pointerMoving = config.pointerTo && fw.frames < config.frames.value_or(kPointerLineFrames) - 1;
   if (!fw.mouse.fn) return;
   fw.mouse.fn(fw.buttons[0], fw.buttons[1], fw.buttons[2], fw.buttons[3], fw.buttons[4], 0,
               fw.mouseX, fw.mouseY, fw.mouse.user);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/escape.h"
 #include "base/frame_stats.h"
 #include "base/process_cpu.h"
-#include "base/escape.h"
 #include "platform/gl/png_writer.h"
 #include "platform/window/framework_state.h"
 #include "platform/window/shell.h"
@@ -45,8 +45,7 @@ bool writeSnapshot(FrameworkState& fw) {
 
 // Real time, also in scripted runs, whose frame clock is virtual.
 double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The CPU clock of --stats: the GL driver's rasterizer threads left out.
@@ -178,8 +177,8 @@ void abandonRun(int exitCode) {
 }
 
 bool runModal(const std::function<bool(const Message&)>& onMessage,
-              const std::function<bool(float elapsed)>& frame,
-              const std::function<bool()>& busy, double idleSeconds) {
+              const std::function<bool(float elapsed)>& frame, const std::function<bool()>& busy,
+              double idleSeconds) {
   FrameworkState& fw = framework();
   if (!fw.device) return false;
   bool first = true;

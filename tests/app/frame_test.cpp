@@ -1,6 +1,5 @@
 // The frame of the beam-tree scene, run on a NullDevice.
 #include <algorithm>
-
 #include <filesystem>
 
 #include "tests/app/scene_rig.h"

@@ -250,29 +250,42 @@ TEST_P(QuickInputTest, EventsBetweenTwoFramesCountAsFramesOfTheirOwn) {
   EXPECT_EQ(quick.rightDragging, slow.rightDragging);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drags, QuickInputTest,
-    ::testing::Values(
-        // 800 wide: 400 pixels to the right turn by pi.
-        QuickInputCase{"AWholeLeftDrag",
-                       {{true, false, 100, 300}, {true, false, 300, 300}, {true, false, 500, 300},
-                        {false, false, 500, 300}},
-                       kPi, 0.0f},
-        QuickInputCase{"ALeftDragThatCameBack",
-                       {{true, false, 100, 300}, {true, false, 500, 300}, {true, false, 300, 300},
-                        {false, false, 300, 300}},
-                       kPi / 2, 0.0f},
-        // Up by 100 pixels at 0.01 s and 5 per second: 5 units nearer.
-        QuickInputCase{"AWholeRightDrag",
-                       {{false, true, 10, 300}, {false, true, 10, 250}, {false, true, 10, 200},
-                        {false, false, 10, 200}},
-                       0.0f, -5.0f},
-        QuickInputCase{"TwoDragsOneAfterTheOther",
-                       {{true, false, 0, 0}, {true, false, 200, 0}, {false, false, 200, 0},
-                        {false, false, 600, 0}, {true, false, 600, 0}, {true, false, 800, 0},
-                        {false, false, 800, 0}},
-                       kPi, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drags, QuickInputTest,
+                         ::testing::Values(
+                             // 800 wide: 400 pixels to the right turn by pi.
+                             QuickInputCase{"AWholeLeftDrag",
+                                            {{true, false, 100, 300},
+                                             {true, false, 300, 300},
+                                             {true, false, 500, 300},
+                                             {false, false, 500, 300}},
+                                            kPi,
+                                            0.0f},
+                             QuickInputCase{"ALeftDragThatCameBack",
+                                            {{true, false, 100, 300},
+                                             {true, false, 500, 300},
+                                             {true, false, 300, 300},
+                                             {false, false, 300, 300}},
+                                            kPi / 2,
+                                            0.0f},
+                             // Up by 100 pixels at 0.01 s and 5 per second: 5 units nearer.
+                             QuickInputCase{"AWholeRightDrag",
+                                            {{false, true, 10, 300},
+                                             {false, true, 10, 250},
+                                             {false, true, 10, 200},
+                                             {false, false, 10, 200}},
+                                            0.0f,
+                                            -5.0f},
+                             QuickInputCase{"TwoDragsOneAfterTheOther",
+                                            {{true, false, 0, 0},
+                                             {true, false, 200, 0},
+                                             {false, false, 200, 0},
+                                             {false, false, 600, 0},
+                                             {true, false, 600, 0},
+                                             {true, false, 800, 0},
+                                             {false, false, 800, 0}},
+                                            kPi,
+                                            0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewTest, ASpacePressLetGoBeforeTheFrameStillCentres) {
   SceneRig rig;
@@ -334,28 +347,28 @@ TEST_P(RestTest, TheViewComesToRestExactly) {
   EXPECT_TRUE(s.viewAtRest());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Glides, RestTest,
-    ::testing::Values(
-        RestCase{"TheStartUpBlendFromZero", [](RevivavoDcene&) {}},
-        RestCase{"PerspectiveToOrtho",
-                 [](RevivavoDcene& s) {
-                   s.displayedProjection = s.projection;
-                   s.setOrtho(true);
-                 }},
-        RestCase{"TheTwoDimensionalViewsZeroPitch",
-                 [](RevivavoDcene& s) {
-                   s.displayedProjection = s.projection;
-                   s.twoDView();
-                 }},
-        RestCase{"CentringOnAPoint",
-                 [](RevivavoDcene& s) {
-                   s.displayedProjection = s.projection;
-                   s.view.targetLookAt = Vector4(-3.25f, 0.5f, 7.0f);
-                   s.view.targetDistance = 12.0f;
-                   s.view.targetYaw = 0.0f;
-                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Glides, RestTest,
+                         ::testing::Values(RestCase{"TheStartUpBlendFromZero",
+                                                    [](RevivavoDcene&) {}},
+                                           RestCase{"PerspectiveToOrtho",
+                                                    [](RevivavoDcene& s) {
+                                                      s.displayedProjection = s.projection;
+                                                      s.setOrtho(true);
+                                                    }},
+                                           RestCase{"TheTwoDimensionalViewsZeroPitch",
+                                                    [](RevivavoDcene& s) {
+                                                      s.displayedProjection = s.projection;
+                                                      s.twoDView();
+                                                    }},
+                                           RestCase{"CentringOnAPoint",
+                                                    [](RevivavoDcene& s) {
+                                                      s.displayedProjection = s.projection;
+                                                      s.view.targetLookAt =
+                                                          Vector4(-3.25f, 0.5f, 7.0f);
+                                                      s.view.targetDistance = 12.0f;
+                                                      s.view.targetYaw = 0.0f;
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace arbolux::test

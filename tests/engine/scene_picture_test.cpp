@@ -23,8 +23,7 @@ class ScenePictureTest : public ::testing::Test {
     scene_.init(&host_);
     for (int i = 0; i < 3; ++i) beams_.push_back(addBeam(static_cast<float>(i)));
     scene_.getCamera()->setPosition(0.0f, 2.0f, -10.0f);
-    scene_.getCamera()->setProjection(
-        matrixPerspectiveFovLH(0.785f, 4.0f / 3.0f, 1.0f, 100.0f));
+    scene_.getCamera()->setProjection(matrixPerspectiveFovLH(0.785f, 4.0f / 3.0f, 1.0f, 100.0f));
   }
 
   MeshObject* addBeam(float x) {
@@ -56,8 +55,8 @@ class ScenePictureTest : public ::testing::Test {
     Frame f;
     for (const NullDraw& draw : device_.draws)
       (draw.fillMode == FILL_WIREFRAME ? f.boxDraws : f.beamDraws) += 1;
-    f.copies = static_cast<size_t>(std::count(device_.calls.begin(), device_.calls.end(),
-                                              std::string("copySurface")));
+    f.copies = static_cast<size_t>(
+        std::count(device_.calls.begin(), device_.calls.end(), std::string("copySurface")));
     f.reused = scene_.pictureReused();
     return f;
   }
@@ -74,7 +73,8 @@ TEST_F(ScenePictureTest, AnUnchangedFrameCopiesThePictureAndDrawsOnlyTheBox) {
   EXPECT_EQ(first.beamDraws, 3u);
   EXPECT_EQ(first.copies, 1u);
   EXPECT_EQ(first.boxDraws, 1u);
-  for (SceneObject* picked : {static_cast<SceneObject*>(beams_[1]), static_cast<SceneObject*>(nullptr)}) {
+  for (SceneObject* picked :
+       {static_cast<SceneObject*>(beams_[1]), static_cast<SceneObject*>(nullptr)}) {
     const Frame next = frame(picked);
     EXPECT_TRUE(next.reused);
     EXPECT_EQ(next.beamDraws, 0u);
@@ -111,36 +111,44 @@ void setState(NullDevice& d, RenderState state, uint32_t value) { d.setRenderSta
 INSTANTIATE_TEST_SUITE_P(
     Inputs, PictureChangeTest,
     ::testing::Values(
-        ChangeCase{"TheEye", [](TestScene& s, NullDevice&, auto&) {
-                     s.getCamera()->setPosition(0.0f, 2.0f, -10.5f);
-                   }},
-        ChangeCase{"TheProjection", [](TestScene& s, NullDevice&, auto&) {
+        ChangeCase{"TheEye", [](TestScene& s, NullDevice&,
+                                auto&) { s.getCamera()->setPosition(0.0f, 2.0f, -10.5f); }},
+        ChangeCase{"TheProjection",
+                   [](TestScene& s, NullDevice&, auto&) {
                      s.getCamera()->setProjection(matrixOrthoLH(25, 25, 1, 100));
                    }},
-        ChangeCase{"FogOn", [](TestScene&, NullDevice& d, auto&) { setState(d, RenderState::FogEnable, 1); }},
-        ChangeCase{"FogDensity", [](TestScene&, NullDevice& d, auto&) {
+        ChangeCase{"FogOn", [](TestScene&, NullDevice& d,
+                               auto&) { setState(d, RenderState::FogEnable, 1); }},
+        ChangeCase{"FogDensity",
+                   [](TestScene&, NullDevice& d, auto&) {
                      setState(d, RenderState::FogDensity, floatBits(0.015f));
                    }},
-        ChangeCase{"FogColour", [](TestScene&, NullDevice& d, auto&) { setState(d, RenderState::FogColor, 0xFF00FF00); }},
-        ChangeCase{"WireFrame", [](TestScene&, NullDevice& d, auto&) {
-                     setState(d, RenderState::FillMode, FILL_WIREFRAME);
-                   }},
-        ChangeCase{"Ambient", [](TestScene&, NullDevice& d, auto&) { setState(d, RenderState::Ambient, 0xFF101010); }},
-        ChangeCase{"AnObjectAdded", [](TestScene& s, NullDevice&, auto&) {
+        ChangeCase{"FogColour", [](TestScene&, NullDevice& d,
+                                   auto&) { setState(d, RenderState::FogColor, 0xFF00FF00); }},
+        ChangeCase{"WireFrame", [](TestScene&, NullDevice& d,
+                                   auto&) { setState(d, RenderState::FillMode, FILL_WIREFRAME); }},
+        ChangeCase{"Ambient", [](TestScene&, NullDevice& d,
+                                 auto&) { setState(d, RenderState::Ambient, 0xFF101010); }},
+        ChangeCase{"AnObjectAdded",
+                   [](TestScene& s, NullDevice&, auto&) {
                      static_cast<MeshObject*>(s.createObject(1))->setPosition(0, 1, 0);
                    }},
-        ChangeCase{"AnObjectRemoved", [](TestScene& s, NullDevice&, auto& beams) {
+        ChangeCase{"AnObjectRemoved",
+                   [](TestScene& s, NullDevice&, auto& beams) {
                      beams.back()->kill();
                      s.purgeRemoved();
                      beams.pop_back();
                    }},
-        ChangeCase{"TheContentSaidToChange", [](TestScene& s, NullDevice&, auto& beams) {
+        ChangeCase{"TheContentSaidToChange",
+                   [](TestScene& s, NullDevice&, auto& beams) {
                      beams[0]->setPosition(0, 3, 0);
                      s.contentChanged();
                    }},
-        ChangeCase{"TheJudgeOfDetail", [](TestScene& s, NullDevice&, auto&) { s.judgesDetail = false; }},
+        ChangeCase{"TheJudgeOfDetail",
+                   [](TestScene& s, NullDevice&, auto&) { s.judgesDetail = false; }},
         ChangeCase{"Forgotten", [](TestScene& s, NullDevice&, auto&) { s.forgetPicture(); }},
-        ChangeCase{"ADeviceReset", [](TestScene& s, NullDevice& d, auto&) {
+        ChangeCase{"ADeviceReset",
+                   [](TestScene& s, NullDevice& d, auto&) {
                      s.onLostDevice(nullptr);
                      s.onResetDevice(&d, SurfaceDesc{320, 240}, nullptr);
                    }}),
@@ -168,7 +176,8 @@ TEST_F(ScenePictureTest, DepthIsCopiedOnlyWhereTheBoxLies) {
   frame(beams_[1]);
   ASSERT_EQ(depthCopies().size(), 1u);
   int x = 0, y = 0, w = 0, h = 0;
-  ASSERT_EQ(std::sscanf(depthCopies()[0].c_str(), "copySurface depth %d %d %d %d", &x, &y, &w, &h), 4);
+  ASSERT_EQ(std::sscanf(depthCopies()[0].c_str(), "copySurface depth %d %d %d %d", &x, &y, &w, &h),
+            4);
   // The beam's world box, seen on the 320 x 240 viewport, lies inside the area.
   const Matrix4 viewProjection = scene_.getCamera()->getViewMatrix() * scene_.getProjection();
   for (int corner = 0; corner < 8; ++corner) {

@@ -67,9 +67,9 @@ TEST(NullDevice, CopiesOnlyBetweenTwoTexturesOfOneSize) {
   EXPECT_FALSE(device.copySurface(*a, *a));
   EXPECT_FALSE(device.copySurface(*a, *small));
   EXPECT_FALSE(device.copySurface(*device.backBuffer(), *a));
-  EXPECT_EQ(device.calls, (std::vector<std::string>{"copySurface", "copySurface depth 0 0 64 32",
-                                                    "copySurface", "copySurface",
-                                                    "copySurface depth 4 5 6 7"}));
+  EXPECT_EQ(device.calls,
+            (std::vector<std::string>{"copySurface", "copySurface depth 0 0 64 32", "copySurface",
+                                      "copySurface", "copySurface depth 4 5 6 7"}));
 }
 
 TEST(NullDevice, EffectsParseTheFileAndRecordIntoTheDevice) {

@@ -203,8 +203,8 @@ TEST_F(EndToEndTest, AQuickDragTurnsTheViewByItsWholeLength) {
   app.drag(x1, y, x0, y, 4, std::chrono::milliseconds(150));
   ASSERT_TRUE(waitForChange(turned, &back)) << "the slow drag did not turn the view";
   const int allowed = before.width() * before.height() / 500;
-  EXPECT_TRUE(waitForScreen([&](const Screenshot& s) { return differingPixels(s, before) < allowed; },
-                            &back))
+  EXPECT_TRUE(waitForScreen(
+      [&](const Screenshot& s) { return differingPixels(s, before) < allowed; }, &back))
       << "not back where it started: " << differingPixels(back, before) << " pixels differ";
 
   app.key("x");

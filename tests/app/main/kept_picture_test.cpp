@@ -30,15 +30,13 @@ class KeptPictureTest : public testing::Test {
                 int frames = 120) {
     const fs::path shot = fs::path(scratch_.path()) / name;
     return programs::run(assetsDir(),
-                         "--frames " + std::to_string(frames) + " --snapshot '" + shot.string() + "' " + switches + " '" +
-                             tree_.path() + "'",
+                         "--frames " + std::to_string(frames) + " --snapshot '" + shot.string() +
+                             "' " + switches + " '" + tree_.path() + "'",
                          scratch_.path(),
                          std::string("unset DISPLAY WAYLAND_DISPLAY;") +
                              (redraw ? " export ARBOLUX_REDRAW_BEAMS=1;" : ""));
   }
-  std::string picture(const std::string& name) {
-    return readAll(fs::path(scratch_.path()) / name);
-  }
+  std::string picture(const std::string& name) { return readAll(fs::path(scratch_.path()) / name); }
 
   fixtures::TempDir tree_{"arbolux-kept-tree"};
   fixtures::TempDir scratch_{"arbolux-kept-run"};

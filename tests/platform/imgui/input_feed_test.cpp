@@ -1,12 +1,12 @@
 // The ImGui input feed: messages that came between two frames reach ImGui
 // spread over as many frames as it takes to see each of them, in order.
-#include "platform/imgui/dialog_renderer_input.h"
-
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/imgui/dialog_renderer_input.h"
 
 namespace arbolux {
 namespace {
@@ -64,7 +64,8 @@ class InputFeedTest : public ::testing::Test {
       if (io.MouseDown[0])
         frame += "L@" + std::to_string(static_cast<int>(io.MousePos.x)) + "," +
                  std::to_string(static_cast<int>(io.MousePos.y));
-      for (ImWchar c : io.InputQueueCharacters) frame += "'" + std::string(1, static_cast<char>(c)) + "'";
+      for (ImWchar c : io.InputQueueCharacters)
+        frame += "'" + std::string(1, static_cast<char>(c)) + "'";
       io.InputQueueCharacters.resize(0);
       seen.push_back(frame.empty() ? "-" : frame);
     }
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {text("x"), key(VK_BACK, true), key(VK_BACK, false), text("y")},
                  {"'x'", "B", "-", "'y'"}},
         FeedCase{"AKeyThenTextKeepTheirOrder",
-                 {key(VK_SHIFT, true), text("Q"), key(VK_SHIFT, false)}, {"S", "S'Q'", "-"}},
+                 {key(VK_SHIFT, true), text("Q"), key(VK_SHIFT, false)},
+                 {"S", "S'Q'", "-"}},
         FeedCase{"AClickIsHeldForAFrameWhereItHappened",
                  {move(5, 6), button(true, 10, 20), button(false, 10, 20), move(300, 300)},
                  {"L@10,20", "-", "-"}},

@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
-#include <thread>
-#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/clock.h"
