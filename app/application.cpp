@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kFaderFile = "sceneFader.fx";
 constexpr float kStartFadeSeconds = 1.0f;
+// A fade or a glide moves on at this pace; a window at rest waits for input.
+constexpr double kAnimationFrameSeconds = 1.0 / 60.0;
 
 // The sound listener follows the camera of every scene that updated it.
 void reportListener(const Scene& scene) {
@@ -107,6 +109,12 @@ void Application::onMouse(bool left, bool right, bool middle, bool side1, bool s
   if (currentScene) currentScene->setMouse(left, right, middle, side1, side2, wheelDelta, x, y);
 }
 
+bool Application::msgProc(const Message& message) {
+  if (message.type == Message::Type::Expose)
+    for (Scene* scene : scenes) scene->forgetPicture();
+  return revivavoDcene.msgProc(message);
+}
+
 void Application::onGuiEvent(uint32_t event, int id, Control* control, void* user) {
   if (currentScene) currentScene->onGuiEvent(event, id, control, user);
 }
@@ -158,11 +166,14 @@ void Application::renderFrame(float elapsedSeconds) {
   if (!device) return;  // nothing to draw on
   device->clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);
   const size_t count = scenes.size();
+  bool animating = false;
   for (size_t i = 0; i < count; ++i) {
     scenes[i]->render(elapsedSeconds);
     reportListener(*scenes[i]);
+    animating = animating || scenes[i]->animating();
   }
   compositeScenes();
+  if (animating) requestFrame(kAnimationFrameSeconds);
 }
 
 }  // namespace arbolux

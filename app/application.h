@@ -48,7 +48,8 @@ class Application : public SceneHost {
                int y);
   void onGuiEvent(uint32_t event, int id, Control* control, void* user);
   // A window message for the scene's dialogs over the panel; true when used.
-  bool msgProc(const Message& message) { return revivavoDcene.msgProc(message); }
+  // A window whose contents were lost has every scene draw its picture anew.
+  bool msgProc(const Message& message);
   void renderFrame(float elapsedSeconds);
 
   RevivavoDcene& getRevivavoDcene() { return revivavoDcene; }

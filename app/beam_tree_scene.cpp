@@ -2,7 +2,10 @@
 // the node under the mouse with its information texts.
 #include "app/beam_tree_scene.h"
 
+#include <chrono>
+
 #include "app/beam_tree_scene_panel.h"
+#include "base/frame_stats.h"
 #include "beamtree/picking.h"
 #include "engine/camera.h"
 #include "render/device.h"
@@ -52,16 +55,19 @@ void RevivavoDcene::reset() {
 }
 
 void RevivavoDcene::render(float elapsedSeconds) {
-  if (!active_) return;
+  if (!active_) {
+    takeInput();  // an inactive scene lets its input go
+    return;
+  }
   if (device_ && sceneSurface_) device_->setRenderTarget(0, sceneSurface_);
   if (firstFrame_) {
     layoutControls();
     setUpLight(Vector4(-1.0f, -1.0f, 1.0f));
+    forgetPicture();  // the light is not in the picture's key
   } else if (layoutSizeChanged()) {
     layoutControls();
   }
   updateTimer();
-  clearBackground();
   updateFade();
   updateView(elapsedSeconds);
   updateObjects();
@@ -70,7 +76,7 @@ void RevivavoDcene::render(float elapsedSeconds) {
   applyViewMatrix();
   updateProjection(elapsedSeconds);
   pickUnderMouse();
-  drawRenderList();
+  drawPicture();  // the background and the beams, kept while nothing they show changed
   if (!targetMissing()) {  // without the scene texture the panel would land on the back buffer
     if (device_) device_->beginScene();
     if (controlPanel) controlPanel->onRender(elapsedSeconds);
@@ -83,6 +89,13 @@ void RevivavoDcene::render(float elapsedSeconds) {
 
 void RevivavoDcene::pickUnderMouse() {
   if (!treeRoot) return;
+  const auto start = std::chrono::steady_clock::now();
+  pickNodeUnderMouse();
+  frameStats().addPickTime(
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+}
+
+void RevivavoDcene::pickNodeUnderMouse() {
   PickKey key;
   key.mouseX = mouseX_;
   key.mouseY = mouseY_;
@@ -100,7 +113,7 @@ void RevivavoDcene::pickUnderMouse() {
   key.treeVersion = treeVersion_;
   key.sceneVersion = changeVersion();
   if (keptPickHolds(key)) {
-    if (selectedNode) selectedNode->setPicked(true);  // cleared by this frame's update
+    markPicked(selectedNode);  // its flag was cleared by this frame's update
     return;
   }
   const PickRay ray =
@@ -113,7 +126,7 @@ void RevivavoDcene::pickUnderMouse() {
   }
   float best = kPickStartDistance;
   selectedNode = pickIndex_.pick(ray.origin, ray.direction, key.eye, best);
-  if (selectedNode) selectedNode->setPicked(true);
+  markPicked(selectedNode);
   showNodeInfo(selectedNode);
   keptPick_ = {key, selectedNode, controlPanel, true};
 }

@@ -30,6 +30,8 @@ class RevivavoDcene : public Scene {
   void onGuiEvent(uint32_t event, int id, Control* control, void* user) override;
   void reset() override;
   void render(float elapsedSeconds) override;
+  // Also while the view glides or the projection blends.
+  bool animating() const override;
 
   void setControlPanel(Dialog* panel) { controlPanel = panel; }
   Dialog* getControlPanel() const { return controlPanel; }
@@ -74,9 +76,16 @@ class RevivavoDcene : public Scene {
   // dimensions) that the engine does not see: the next pick makes the pick
   // index again. Changes of placement, links, boxes and meshes the engine
   // tracks (changeVersion) do the same by themselves.
-  void treeChanged() { ++treeVersion_; }
+  void treeChanged() {
+    ++treeVersion_;
+    contentChanged();
+  }
   void updateView(float elapsedSeconds);
+  // Moves the shown projection toward the chosen one; once within 1e-6 of it
+  // (relative) it is the chosen one.
   void updateProjection(float elapsedSeconds);
+  // The view glide and the projection blend have reached their targets.
+  bool viewAtRest() const;
 
   // The chosen-folder path of the load command: reset, init, loadDirectory.
   // Also used for a DIR given on the command line. Whether the load succeeded.
@@ -128,6 +137,7 @@ class RevivavoDcene : public Scene {
     bool valid = false;
   };
   bool keptPickHolds(const PickKey& key) const;
+  void pickNodeUnderMouse();  // pickUnderMouse without its timing
 
   uint64_t treeVersion_ = 0;
   PickIndex pickIndex_;
@@ -139,9 +149,9 @@ class RevivavoDcene : public Scene {
   LoadFailureBox failureBox_;
 
   // The steps of updateView.
-  void turnWithLeftDrag();
-  void zoomWithRightDrag(float elapsedSeconds);
-  void centreOnSelection();
+  void turnWithLeftDrag(bool left, int x, int y);
+  void zoomWithRightDrag(bool right, int y, float elapsedSeconds);
+  void centreOnSelection(bool pressed);
   void approachTargets(float elapsedSeconds);
   void placeEye();
 };

@@ -2,6 +2,7 @@
 // mouse and keys, the smooth approach of the view to its targets, and the
 // smooth blend between the two projections.
 #include <algorithm>
+#include <cmath>
 
 #include "app/beam_tree_scene.h"
 #include "engine/camera.h"
@@ -15,28 +16,67 @@ constexpr float kMinDistance = 7.0f;
 constexpr float kMinOrthoSize = 5.0f;
 constexpr float kOrthoZoomDistance = 25.0f;
 constexpr float kZoomRate = 5.0f;
+// A value this close to its target, relative to the target's size (at least
+// 1, so that a target of 0 is reached too), is the target: the geometric
+// approach alone would stop a few units in the last place short of it and
+// never come to rest.
+constexpr float kSnap = 1e-6f;
+
+bool withinSnap(float value, float target, float size) {
+  return std::fabs(target - value) <= kSnap * std::max(size, 1.0f);
+}
+
+// One step of the way toward target, t of what is left.
+float approach(float value, float target, float t) {
+  value += (target - value) * t;
+  return withinSnap(value, target, std::fabs(target)) ? target : value;
+}
+
+float largestElement(const Matrix4& m) {
+  float largest = 0.0f;
+  for (const auto& row : m.m)
+    for (float element : row) largest = std::max(largest, std::fabs(element));
+  return largest;
+}
 
 }  // namespace
 
+// Every pointer event since the last frame is a step of the drags, as if
+// each had had a frame of its own (a drag that began and ended between two
+// frames turns the view by its whole length); without any, the current state
+// is one step, as it always was. A press of the space bar centres even when
+// it was let go before the frame.
 void RevivavoDcene::updateView(float e) {
-  turnWithLeftDrag();
-  zoomWithRightDrag(e);
-  centreOnSelection();
+  bool pointerMoved = false;
+  for (const InputEvent& event : takeInput()) {
+    if (event.kind == InputEvent::Kind::Pointer) {
+      pointerMoved = true;
+      turnWithLeftDrag(event.left, event.x, event.y);
+      zoomWithRightDrag(event.right, event.y, e);
+    } else if (event.virtualKey == VK_SPACE && event.down) {
+      centreOnSelection(true);
+    }
+  }
+  if (!pointerMoved) {
+    turnWithLeftDrag(mouseLeft_, mouseX_, mouseY_);
+    zoomWithRightDrag(mouseRight_, mouseY_, e);
+  }
+  centreOnSelection(keys_[VK_SPACE]);
   approachTargets(e);
   placeEye();
 }
 
-// The first frame of a drag only records the position. Half the width turns
+// The first step of a drag only records the position. Half the width turns
 // by pi, the full height tilts by pitchSensitivity.
-void RevivavoDcene::turnWithLeftDrag() {
-  const float x = static_cast<float>(mouseX_), y = static_cast<float>(mouseY_);
-  if (!view.leftDragging && mouseLeft_) {
+void RevivavoDcene::turnWithLeftDrag(bool left, int pointerX, int pointerY) {
+  const float x = static_cast<float>(pointerX), y = static_cast<float>(pointerY);
+  if (!view.leftDragging && left) {
     view.lastMouseX = x;
     view.lastMouseY = y;
     view.leftDragging = true;
-  } else if (view.leftDragging && !mouseLeft_) {
+  } else if (view.leftDragging && !left) {
     view.leftDragging = false;
-  } else if (view.leftDragging && mouseLeft_) {
+  } else if (view.leftDragging && left) {
     const int halfWidth = application_ ? application_->getWidth() / 2 : 0;
     const int height = application_ ? application_->getHeight() : 0;
     // A width below 2 or a height of 0 would make the targets infinite: no turn.
@@ -51,14 +91,14 @@ void RevivavoDcene::turnWithLeftDrag() {
 }
 
 // Moving up zooms in: the distance in perspective, the view size in orthographic.
-void RevivavoDcene::zoomWithRightDrag(float e) {
-  const float y = static_cast<float>(mouseY_);
-  if (!view.rightDragging && mouseRight_) {
+void RevivavoDcene::zoomWithRightDrag(bool right, int pointerY, float e) {
+  const float y = static_cast<float>(pointerY);
+  if (!view.rightDragging && right) {
     view.rightDragging = true;
     view.lastZoomY = y;
-  } else if (view.rightDragging && !mouseRight_) {
+  } else if (view.rightDragging && !right) {
     view.rightDragging = false;
-  } else if (view.rightDragging && mouseRight_) {
+  } else if (view.rightDragging && right) {
     const float d = (view.lastZoomY - y) * e * kZoomRate;
     if (perspective) {
       view.targetDistance = std::max(view.targetDistance - d, kMinDistance);
@@ -75,8 +115,8 @@ void RevivavoDcene::zoomWithRightDrag(float e) {
 }
 
 // Once per press, and only on a node: without one the key stays down.
-void RevivavoDcene::centreOnSelection() {
-  if (keys_[VK_SPACE] && selectedNode) {
+void RevivavoDcene::centreOnSelection(bool pressed) {
+  if (pressed && selectedNode) {
     view.targetLookAt = selectedNode->getWorldPosition();
     keys_[VK_SPACE] = false;
   }
@@ -84,10 +124,26 @@ void RevivavoDcene::centreOnSelection() {
 
 void RevivavoDcene::approachTargets(float e) {
   const float t = std::min(e * view.speed, 1.0f);
-  view.distance += (view.targetDistance - view.distance) * t;
-  view.yaw += (view.targetYaw - view.yaw) * t;
-  view.pitch += (view.targetPitch - view.pitch) * t;
-  view.currentLookAt += (view.targetLookAt - view.currentLookAt) * t;
+  view.distance = approach(view.distance, view.targetDistance, t);
+  view.yaw = approach(view.yaw, view.targetYaw, t);
+  view.pitch = approach(view.pitch, view.targetPitch, t);
+  // The point looked at snaps as a whole, on the size of the target point.
+  const Vector4& target = view.targetLookAt;
+  Vector4& at = view.currentLookAt;
+  at += (target - at) * t;
+  const float size = std::max({std::fabs(target.x), std::fabs(target.y), std::fabs(target.z)});
+  if (withinSnap(at.x, target.x, size) && withinSnap(at.y, target.y, size) &&
+      withinSnap(at.z, target.z, size))
+    at = Vector4(target.x, target.y, target.z);
+}
+
+bool RevivavoDcene::animating() const { return Scene::animating() || (active_ && !viewAtRest()); }
+
+bool RevivavoDcene::viewAtRest() const {
+  const Vector4 &at = view.currentLookAt, &target = view.targetLookAt;
+  return view.distance == view.targetDistance && view.yaw == view.targetYaw &&
+         view.pitch == view.targetPitch && at.x == target.x && at.y == target.y &&
+         at.z == target.z && displayedProjection == projection;
 }
 
 // The eye orbits currentLookAt at distance.
@@ -102,12 +158,19 @@ void RevivavoDcene::placeEye() {
   }
 }
 
+// The blend snaps as a whole once every element is within reach, on the
+// size of the largest element of the chosen projection.
 void RevivavoDcene::updateProjection(float e) {
   const float t = std::min(e * projectionSpeed, 1.0f);
+  const float size = largestElement(projection);
+  bool reached = true;
   for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 4; ++col)
-      displayedProjection.m[row][col] +=
-          (projection.m[row][col] - displayedProjection.m[row][col]) * t;
+    for (int col = 0; col < 4; ++col) {
+      float& shown = displayedProjection.m[row][col];
+      shown += (projection.m[row][col] - shown) * t;
+      reached = reached && withinSnap(shown, projection.m[row][col], size);
+    }
+  if (reached) displayedProjection = projection;
   if (camera_) camera_->setProjection(displayedProjection);
 }
 

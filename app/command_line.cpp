@@ -128,8 +128,17 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
     o->scan.excludes.push_back(text);
   } else if (name == "--mouse") {
     if (!value(name, &text)) return false;
-    o->mouse = parsePoint(text);
-    if (!o->mouse) return fail("--mouse needs X,Y in whole pixels, not '" + text + "'");
+    const size_t colon = text.find(':');
+    o->mouse = parsePoint(std::string_view(text).substr(0, colon));
+    o->mouseTo.reset();
+    if (o->mouse && colon != std::string::npos) {
+      o->mouseTo = parsePoint(std::string_view(text).substr(colon + 1));
+      if (!o->mouseTo) o->mouse.reset();
+    }
+    if (!o->mouse)
+      return fail("--mouse needs X,Y or X1,Y1:X2,Y2 in whole pixels, not '" + text + "'");
+  } else if (name == "--stats") {
+    o->stats = true;
   } else if (name == "--view") {
     if (!value(name, &text)) return false;
     if (text != "2d") return fail("--view knows only '2d', not '" + text + "'");
@@ -208,6 +217,9 @@ std::string usageText() {
          "  --exclude PATTERN    leave out entries whose names match PATTERN (a glob;\n"
          "                       repeatable)\n"
          "  --mouse X,Y          put the pointer at X,Y (client pixels) in every frame\n"
+         "  --mouse X1,Y1:X2,Y2  move the pointer in a straight line from X1,Y1 to X2,Y2\n"
+         "                       over the frames\n"
+         "  --stats              print frame times and counts on stdout at the end\n"
          "  --view 2d            press \"2D View\" on the first frame\n"
          "  --ortho              check \"Ortho\" on the first frame\n"
          "  --fog                check \"Fog\" on the first frame\n";
@@ -219,6 +231,8 @@ RunConfig runConfigOf(const Options& options) {
   config.frames = options.frames;
   config.snapshotPath = options.snapshot;
   config.pointer = options.mouse;
+  config.pointerTo = options.mouseTo;
+  config.stats = options.stats;
   return config;
 }
 

@@ -20,7 +20,9 @@ struct Options {
   std::string exportScanFile;     // --export-scan FILE ("-" for stdout)
   std::string exportScanDirectory;  // --export-scan's DIR
   ScanOptions scan;               // --one-file-system, --exclude PATTERN (repeatable)
-  std::optional<std::pair<int, int>> mouse;  // pointer position for every frame
+  std::optional<std::pair<int, int>> mouse;    // pointer position for every frame
+  std::optional<std::pair<int, int>> mouseTo;  // with mouse: the pointer moves here over the frames
+  bool stats = false;                          // frame times and counts on stdout at the end
   bool view2d = false, ortho = false, fog = false;
   std::string directory;          // DIR to load on the first frame
 };

@@ -13,6 +13,7 @@
 #include "app/signals.h"
 #include "app/texts.h"
 #include "base/escape.h"
+#include "base/frame_stats.h"
 #include "base/log.h"
 #include "platform/imgui/dialog_resource_manager.h"
 #include "platform/sound/sound.h"
@@ -106,6 +107,16 @@ bool openWindow() {
   return true;
 }
 
+// The line of --stats; for benchmarks (ARBOLUX_PICK_STATS=1) a second one
+// with the pick times.
+bool printFrameStats() {
+  std::string text = frameStats().line() + "\n";
+  if (const char* pick = std::getenv("ARBOLUX_PICK_STATS"); pick && *pick && *pick != '0')
+    text += frameStats().pickLine() + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
 // The whole run after the switches.
 int run(int argc, char** argv) {
   switch (parseCommandLine(argc, argv)) {
@@ -143,9 +154,16 @@ int run(int argc, char** argv) {
   buildControlPanel();
   if (!openWindow()) return 1;
   application.init();
+  // For comparisons: the beams drawn again every frame instead of kept.
+  if (const char* redraw = std::getenv("ARBOLUX_REDRAW_BEAMS"); redraw && *redraw && *redraw != '0')
+    application.getRevivavoDcene().keepsPicture = false;
   const int exitCode = mainLoop();
   if (snapshotWritten() && !printSnapshotTexts(application.getRevivavoDcene())) {
     std::fprintf(stderr, "arbolux: cannot write the panel texts to standard output\n");
+    return 1;
+  }
+  if (options().stats && !printFrameStats()) {
+    std::fprintf(stderr, "arbolux: cannot write the frame statistics to standard output\n");
     return 1;
   }
   return exitCode;

@@ -22,6 +22,7 @@ std::vector<std::string> windowSwitches(const Options& o) {
       {o.view2d, "--view"},
       {o.ortho, "--ortho"},
       {o.fog, "--fog"},
+      {o.stats, "--stats"},
   };
   std::vector<std::string> names;
   for (const auto& [isGiven, name] : given)

@@ -62,6 +62,7 @@ void Scene::addObject(const std::shared_ptr<SceneObject>& object) {
   allObjects_.push_back(object);
   ++object->sceneListCount;
   joinLists(*object);
+  contentChanged();
 }
 
 void Scene::addRenderer(const std::shared_ptr<Renderer>& renderer) {

@@ -89,6 +89,11 @@ void Scene::sortRenderList() {
 // else every entry is looked at again.
 void Scene::drawRenderList() {
   if (targetMissing()) return;
+  drawRenderListObjects();
+  drawPickedBoxes();
+}
+
+void Scene::drawRenderListObjects() {
   if (updateJudgement()) {
     drawJudged();
   } else {
@@ -98,8 +103,7 @@ void Scene::drawRenderList() {
 
 // One pass over the list draws the objects and notes the picked ones, whose
 // boxes follow (also around a picked object that was left out). Without a
-// device nothing can be drawn: null entries are still reported and the box
-// is still sized.
+// device nothing can be drawn: null entries are still reported.
 void Scene::drawEveryEntry() {
   judgedValid_ = false;
   sortRenderList();
@@ -122,7 +126,6 @@ void Scene::drawEveryEntry() {
     drawEntry(*object, *renderer, detailOf(choice));
   }
   currentWorld_ = Matrix4::identity();
-  drawPickedBoxes();
 }
 
 void Scene::drawEntry(const SceneObject& object, Renderer& renderer, MeshDetail detail) {
@@ -140,17 +143,17 @@ void Scene::drawJudged() {
         drawEntry(*entry.object, *entry.object->renderer_, detailOf(entry.choice));
   }
   currentWorld_ = Matrix4::identity();
-  drawPickedOfNoted();
+  notePickedOfNoted();
 }
 
-// The picked objects of the list are among those noted picked: one is
-// framed at once; several, in their order in the list.
-void Scene::drawPickedOfNoted() {
-  if (!showPickedBox || !boxObject_) return;
+// The picked objects of the list are among those noted picked (as
+// buildRenderList admits them): one is taken at once; several, in their
+// order in the list.
+void Scene::notePickedOfNoted() {
   pickedInList_.clear();
   for (const SceneObject* object : pickedNoted_) {
     if (object->picked_ && object->sceneListCount != 0 && !object->frozen_ && object->visible_ &&
-        object->renderer_)
+        object->rendererAttached_ && object->renderer_ && object->renderer_->peekObject() == object)
       pickedInList_.push_back(object);
   }
   if (pickedInList_.size() > 1) {
@@ -160,7 +163,6 @@ void Scene::drawPickedOfNoted() {
       if (object && object->picked_) pickedInList_.push_back(object);
     }
   }
-  drawPickedBoxes();
 }
 
 void Scene::drawPickedBoxes() {

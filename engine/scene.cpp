@@ -57,11 +57,14 @@ void Scene::reset() {
   removalSet_.clear();
   camera_ = nullptr;
   boxObject_ = nullptr;
+  contentChanged();
 }
 
 void Scene::onInit() {}
 
+// The base scene has no use for the input; it is let go every frame.
 void Scene::render(float) {
+  takeInput();
   if (!active_) return;
   if (device_ && sceneSurface_) device_->setRenderTarget(0, sceneSurface_);
   updateTimer();
@@ -81,7 +84,13 @@ Matrix4 Scene::getProjection() const {
 }
 
 void Scene::setKey(uint32_t virtualKey, bool down) {
-  if (virtualKey < keys_.size()) keys_[virtualKey] = down;
+  if (virtualKey >= keys_.size()) return;
+  keys_[virtualKey] = down;
+  InputEvent event;
+  event.kind = InputEvent::Kind::Key;
+  event.virtualKey = virtualKey;
+  event.down = down;
+  input_.push_back(event);
 }
 
 void Scene::setMouse(bool left, bool right, bool middle, bool side1, bool side2, int, int x,
@@ -93,6 +102,19 @@ void Scene::setMouse(bool left, bool right, bool middle, bool side1, bool side2,
   mouseSide2_ = side2;
   mouseX_ = x;
   mouseY_ = y;
+  InputEvent event;
+  event.left = left;
+  event.right = right;
+  event.middle = middle;
+  event.x = x;
+  event.y = y;
+  input_.push_back(event);
+}
+
+const std::vector<Scene::InputEvent>& Scene::takeInput() {
+  takenInput_.swap(input_);
+  input_.clear();
+  return takenInput_;
 }
 
 }  // namespace arbolux

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/picture_key.h"
 #include "engine/scene_host.h"
 #include "engine/scene_object.h"
 #include "math/matrix.h"
@@ -52,6 +53,9 @@ class Scene {
   virtual SceneObject* createObject(int type, SceneObject* parent);
   virtual SceneObject* createObject(int type);
   virtual void purgeRemoved();
+  // Whether the next frame would show something new without any input: a
+  // fade going on (subclasses add their own animations).
+  virtual bool animating() const;
 
   // Device notifications, to every renderer. The device is handed over at
   // init (by the application) and with every reset, to the scene and its
@@ -62,10 +66,22 @@ class Scene {
   void onLostDevice(void* user);
   void onDestroyDevice(void* user);
 
-  // Input state.
+  // Input state: the latest, and every change in order since the last
+  // takeInput, so that a frame sees what happened between two frames (a key
+  // pressed and let go, a whole drag), not only where it ended.
+  struct InputEvent {
+    enum class Kind : uint8_t { Key, Pointer };
+    Kind kind = Kind::Pointer;
+    uint32_t virtualKey = 0;  // Key
+    bool down = false;        // Key
+    bool left = false, right = false, middle = false;  // Pointer: the buttons after it
+    int x = 0, y = 0;                                   // Pointer: where it was
+  };
   void setKey(uint32_t virtualKey, bool down);
   void setMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x,
                 int y);
+  // The events since the last call, oldest first; valid until the next call.
+  const std::vector<InputEvent>& takeInput();
   bool isKeyDown(uint32_t virtualKey) const { return virtualKey < 256 && keys_[virtualKey]; }
   bool isMouseLeft() const { return mouseLeft_; }
   bool isMouseRight() const { return mouseRight_; }
@@ -91,7 +107,7 @@ class Scene {
   // renderers or ids changed; drawRenderList keeps what it judged of the
   // cylinders (judged_list.cpp) and judges again those whose boxes or meshes
   // changed, all of them when the view, the projection, the viewport or the
-  // list did.
+  // list did; then the boxes around the picked ones.
   void buildRenderList();
   void sortRenderList();
   void drawRenderList();
@@ -130,6 +146,23 @@ class Scene {
   void renderListChanged();
   void meshChanged(SceneObject& object);
   void notePicked(SceneObject* object);
+
+  // The kept picture (scene_picture.cpp). drawPicture clears the background
+  // and draws the render list, as clearBackground and drawRenderList would,
+  // but into a texture of its own, which it copies into the scene texture;
+  // while every input of that drawing (PictureKey) stays the same, later
+  // frames only copy it. The boxes around the objects marked picked are drawn
+  // over the copy. The changes the scene tracks (changeVersion) make it draw
+  // again; changes behind its back need contentChanged() (adding and
+  // removing objects call it).
+  void drawPicture();
+  void forgetPicture();  // the next drawPicture draws the list again
+  void contentChanged() { ++contentVersion_; }
+  // Sets picked (until the next updateObjects) and notes the object for the
+  // boxes of a kept picture; picking marks through this.
+  void markPicked(SceneObject* object);
+  bool pictureReused() const { return pictureReused_; }  // by the last drawPicture
+  PictureKey pictureKey() const;  // needs a device and the scene texture
 
   Camera* getCamera() const { return camera_; }
   Matrix4 getProjection() const;
@@ -183,6 +216,9 @@ class Scene {
   const Matrix4& getCurrentWorld() const { return currentWorld_; }
 
   bool showPickedBox = true;
+  // Whether drawPicture keeps its picture; off, the list is drawn every
+  // frame (the reference the kept picture must equal).
+  bool keepsPicture = true;
   // Whether the render list leaves out and coarsens cylinders; off only to
   // compare against drawing everything in full.
   bool judgesDetail = true;
@@ -200,6 +236,7 @@ class Scene {
   bool mouseLeft_ = false, mouseRight_ = false, mouseMiddle_ = false;
   bool mouseSide1_ = false, mouseSide2_ = false;
   int mouseX_ = 0, mouseY_ = 0;
+  std::vector<InputEvent> input_, takenInput_;
   bool firstFrame_ = true;
   float frameSeconds_ = 0.0f;
   int64_t counterFrequency_ = 0, lastCount_ = 0, currentCount_ = 0;
@@ -276,8 +313,24 @@ class Scene {
   void judgeAll(const JudgeKey& key);
   void judgeAgain();
   void drawEntry(const SceneObject& object, Renderer& renderer, MeshDetail detail);
-  void drawPickedOfNoted();
+  // Notes in pickedInList_ the picked objects of the list, from those noted.
+  void notePickedOfNoted();
+  void drawRenderListObjects();  // notes the picked ones in pickedInList_
   void clearRendererList();
+
+  struct KeptPicture {
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Surface> surface;
+    PictureKey key;
+    bool valid = false;
+  };
+  KeptPicture picture_;
+  bool pictureReused_ = false;
+  uint64_t contentVersion_ = 0;
+  bool preparePictureTarget();
+  void releasePicture();
+  // Where the boxes around pickedInList_ may be drawn (empty: nowhere).
+  Viewport pickedBoxesArea(const PictureKey& key) const;
   // The device of the scene and of every renderer it holds.
   void setDevice(Device* device);
   void createSceneTexture();

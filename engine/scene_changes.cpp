@@ -121,7 +121,10 @@ void Scene::renderListChanged() {
   ++changeVersion_;
 }
 
+// Objects the render list leaves out draw nothing (the box object); the
+// list is made again when they join it.
 void Scene::meshChanged(SceneObject& object) {
+  if (object.frozen_ || !object.visible_ || !object.rendererAttached_) return;
   noteRejudge(object);
   ++changeVersion_;
 }

@@ -26,9 +26,11 @@ void Scene::createSceneTexture() {
   sceneTexture_ = std::move(texture);
 }
 
+// The kept picture lives in device memory too and goes with it.
 void Scene::releaseSceneTexture() {
   sceneSurface_.reset();
   sceneTexture_.reset();
+  releasePicture();
 }
 
 void Scene::setDevice(Device* device) {

@@ -43,6 +43,8 @@ void Scene::setAlpha(float alpha) {
   }
 }
 
+bool Scene::animating() const { return active_ && fadeState_ == FadingIn; }
+
 void Scene::fadeIn(float seconds) {
   fadeDuration_ = seconds;
   fadeState_ = FadingIn;

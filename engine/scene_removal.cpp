@@ -55,6 +55,7 @@ void Scene::dropRenderer(Renderer* renderer) {
 
 void Scene::purgeRemoved() {
   if (removals_.empty()) return;
+  contentChanged();
 
   leaveParents();
 

@@ -79,6 +79,7 @@ struct DeviceStats {
   uint64_t subsetDraws = 0;      // drawSubset calls received
   uint64_t cylinderDraws = 0;    // of them of cylinders, in full or coarse
   uint64_t coarseCylinders = 0;  // of them asked for with the coarse geometry
+  uint64_t triangles = 0;        // drawn through drawSubset (foreign GL code's are not seen)
 };
 
 class Device {
@@ -115,6 +116,16 @@ class Device {
   // for (other meshes have one detail).
   virtual void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) = 0;
   void drawSubset(const Mesh& mesh, uint32_t subset) { drawSubset(mesh, subset, MeshDetail::full); }
+
+  // Copies the colour of one render-target texture's surface into another
+  // of the same size, and its depth inside depthArea (a rectangle from the
+  // top-left corner; empty: no depth), exactly; false (nothing copied) when
+  // the surfaces are not such a pair.
+  virtual bool copySurface(const Surface& from, const Surface& to, const Viewport& depthArea) = 0;
+  // Colour and all of the depth.
+  bool copySurface(const Surface& from, const Surface& to) {
+    return copySurface(from, to, Viewport{0, 0, from.width(), from.height(), 0.0f, 1.0f});
+  }
 
   // Compiles an effect file of our own format; on failure returns null and
   // fills errors with the compiler's text.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "render/draw_detail.h"
 #include "render/mesh.h"
 
 namespace arbolux {
@@ -19,6 +20,13 @@ std::string number(float value) {
 uint64_t samplerKey(int sampler, SamplerState state) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(sampler)) << 32) |
          static_cast<uint32_t>(state);
+}
+
+// A mesh's triangles as the GL device draws them: a whole buffer mesh, a
+// cylinder in the detail asked for.
+uint64_t trianglesOf(const Mesh& mesh, MeshDetail detail) {
+  if (mesh.kind() != Mesh::Kind::Cylinder || detail == MeshDetail::full) return mesh.numFaces();
+  return CylinderMesh::unitGeometry(kCoarseSlices, kCoarseStacks).indices.size() / 3;
 }
 
 }  // namespace
@@ -183,8 +191,24 @@ void NullDevice::drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail
   draws.push_back(draw);
   ++frameStats_.subsetDraws;
   ++frameStats_.drawCalls;
+  frameStats_.triangles += trianglesOf(mesh, detail);
   if (cylinder) ++frameStats_.cylinderDraws;
   if (detail == MeshDetail::coarse) ++frameStats_.coarseCylinders;
+}
+
+bool NullDevice::copySurface(const Surface& from, const Surface& to, const Viewport& depthArea) {
+  const auto* source = dynamic_cast<const NullSurface*>(&from);
+  const auto* target = dynamic_cast<const NullSurface*>(&to);
+  if (!source || !target || !source->texture() || !target->texture() ||
+      source->texture() == target->texture() || from.width() != to.width() ||
+      from.height() != to.height())
+    return false;
+  calls.push_back("copySurface");
+  if (depthArea.width > 0 && depthArea.height > 0)
+    calls.push_back("copySurface depth " + std::to_string(depthArea.x) + " " +
+                    std::to_string(depthArea.y) + " " + std::to_string(depthArea.width) + " " +
+                    std::to_string(depthArea.height));
+  return true;
 }
 
 std::shared_ptr<Effect> NullDevice::createEffectFromFile(const std::string& path,

@@ -81,6 +81,10 @@ class NullDevice final : public Device {
   void endScene() override;
   using Device::drawSubset;
   void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) override;
+  // Records "copySurface" and the depth area ("copySurface depth X Y W H");
+  // copies nothing, as there are no pixels.
+  using Device::copySurface;
+  bool copySurface(const Surface& from, const Surface& to, const Viewport& depthArea) override;
   std::shared_ptr<Effect> createEffectFromFile(const std::string& path,
                                                std::string* errors) override;
   void flush() override;

@@ -9,6 +9,7 @@ namespace arbolux {
 struct Message {
   enum class Type : uint8_t {
     KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, MouseWheel, Text, Close, Resize,
+    Expose,  // the window's contents were lost and are drawn anew
   };
   enum Button : uint8_t { Left = 0, Right = 1, Middle = 2, Side1 = 3, Side2 = 4 };
   Type type = Type::MouseMove;

@@ -1,5 +1,6 @@
 #include "platform/gl/gl_device.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -448,6 +449,7 @@ void GlDevice::issueDraw(const GlGeometry* geometry, InstanceList* list) {
   glDrawElementsInstanced(GL_TRIANGLES, geometry->indexCount, geometry->indexType, nullptr,
                           static_cast<GLsizei>(list->count));
   ++frameStats_.drawCalls;
+  frameStats_.triangles += static_cast<uint64_t>(geometry->indexCount / 3) * list->count;
   list->count = 0;
 }
 
@@ -461,6 +463,34 @@ void GlDevice::drawThroughEffect(const GlGeometry* geometry, const Mesh& mesh) {
   applyState();
   activeEffect_->prepareDraw(*this, world_, fixedState_.view, fixedState_.projection);
   issueDraw(geometry, &full_);
+}
+
+// Blits between two textures of the same size and format: every value is
+// copied as it is.
+bool GlDevice::copySurface(const Surface& from, const Surface& to, const Viewport& depthArea) {
+  const auto* source = dynamic_cast<const GlSurface*>(&from);
+  const auto* target = dynamic_cast<const GlSurface*>(&to);
+  if (!source || !target || !source->texture() || !target->texture() ||
+      source->texture() == target->texture() || from.width() != to.width() ||
+      from.height() != to.height())
+    return false;
+  drawBatch();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer());
+  glBlitFramebuffer(0, 0, from.width(), from.height(), 0, 0, to.width(), to.height(),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // The depth rectangle, counted from the bottom in GL.
+  const int x0 = std::max(depthArea.x, 0);
+  const int x1 = std::min(depthArea.x + depthArea.width, from.width());
+  const int top = std::max(depthArea.y, 0);
+  const int bottom = std::min(depthArea.y + depthArea.height, from.height());
+  if (x0 < x1 && top < bottom) {
+    const int y0 = from.height() - bottom, y1 = from.height() - top;
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  cache_.forgetBindings();
+  return true;
 }
 
 std::shared_ptr<Effect> GlDevice::createEffectFromFile(const std::string& path,

@@ -62,6 +62,8 @@ class GlDevice final : public Device {
   void endScene() override {}
   using Device::drawSubset;
   void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) override;
+  using Device::copySurface;
+  bool copySurface(const Surface& from, const Surface& to, const Viewport& depthArea) override;
   std::shared_ptr<Effect> createEffectFromFile(const std::string& path,
                                                std::string* errors) override;
   void flush() override;

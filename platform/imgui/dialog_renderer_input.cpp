@@ -16,69 +16,84 @@ void setKey(ImGuiIO& io, uint32_t virtualKey, bool down) {
   io.KeyAlt = io.KeysDown[VK_MENU];
 }
 
-void setButton(ImGuiIO& io, uint8_t button, bool down) {
-  if (button < std::size(io.MouseDown)) io.MouseDown[button] = down;
-}
-
-void setMouse(ImGuiIO& io, const Message& message) {
-  io.MousePos = ImVec2(static_cast<float>(message.x), static_cast<float>(message.y));
-}
-
 }  // namespace
 
 void ImGuiInputFeed::feed(const Message& message) {
-  ImGuiIO& io = ImGui::GetIO();
   switch (message.type) {
     case Message::Type::MouseMove:
-      setMouse(io, message);
-      break;
     case Message::Type::MouseDown:
-      setMouse(io, message);
-      setButton(io, message.button, true);
-      if (message.button < kButtons) pressedThisFrame_.set(message.button);
-      break;
     case Message::Type::MouseUp:
-      setMouse(io, message);
-      if (message.button < kButtons && pressedThisFrame_.test(message.button))
-        deferred_.push_back(message);
-      else
-        setButton(io, message.button, false);
-      break;
     case Message::Type::MouseWheel:
-      io.MouseWheel += static_cast<float>(message.wheelDelta) / 120.0f;
-      break;
     case Message::Type::KeyDown:
-      setKey(io, message.virtualKey, true);
-      if (message.virtualKey < kKeys) pressedThisFrame_.set(kButtons + message.virtualKey);
-      break;
     case Message::Type::KeyUp:
-      if (message.virtualKey < kKeys && pressedThisFrame_.test(kButtons + message.virtualKey))
-        deferred_.push_back(message);
-      else
-        setKey(io, message.virtualKey, false);
-      break;
     case Message::Type::Text:
-      io.AddInputCharactersUTF8(message.text.c_str());
+      queue_.push_back(message);
       break;
     default:
       break;
   }
 }
 
-void ImGuiInputFeed::frameDone() {
-  pressedThisFrame_.reset();
-  const std::vector<Message> releases = std::move(deferred_);
-  deferred_.clear();
+void ImGuiInputFeed::beginFrame() {
+  FrameChanges changes;
+  while (!queue_.empty() && take(queue_.front(), &changes)) queue_.pop_front();
+}
+
+// A new position after a button or the wheel changed this frame waits.
+bool ImGuiInputFeed::takePosition(const Message& message, FrameChanges* changes) {
   ImGuiIO& io = ImGui::GetIO();
-  for (const Message& m : releases) {
-    if (m.type == Message::Type::MouseUp) setButton(io, m.button, false);
-    else setKey(io, m.virtualKey, false);
+  const ImVec2 position(static_cast<float>(message.x), static_cast<float>(message.y));
+  if (io.MousePos.x == position.x && io.MousePos.y == position.y) return true;
+  if (changes->button || changes->wheel) return false;
+  io.MousePos = position;
+  changes->moved = true;
+  return true;
+}
+
+bool ImGuiInputFeed::take(const Message& message, FrameChanges* changes) {
+  ImGuiIO& io = ImGui::GetIO();
+  switch (message.type) {
+    case Message::Type::MouseMove:
+      return takePosition(message, changes);
+    case Message::Type::MouseDown:
+    case Message::Type::MouseUp: {
+      if (!takePosition(message, changes)) return false;
+      const bool down = message.type == Message::Type::MouseDown;
+      if (message.button >= kButtons || io.MouseDown[message.button] == down) return true;
+      if (changes->changed.test(message.button) || changes->wheel) return false;
+      io.MouseDown[message.button] = down;
+      changes->changed.set(message.button);
+      changes->button = true;
+      return true;
+    }
+    case Message::Type::MouseWheel:
+      if (changes->moved || changes->button) return false;
+      io.MouseWheel += static_cast<float>(message.wheelDelta) / 120.0f;
+      changes->wheel = true;
+      return true;
+    case Message::Type::KeyDown:
+    case Message::Type::KeyUp: {
+      const bool down = message.type == Message::Type::KeyDown;
+      const uint32_t key = message.virtualKey;
+      if (key >= kKeys || key >= std::size(io.KeysDown) || io.KeysDown[key] == down) return true;
+      if (changes->changed.test(kButtons + key) || changes->text) return false;
+      setKey(io, key, down);
+      changes->changed.set(kButtons + key);
+      changes->key = true;
+      return true;
+    }
+    case Message::Type::Text:
+      if (changes->key || changes->button) return false;
+      io.AddInputCharactersUTF8(message.text.c_str());
+      changes->text = true;
+      return true;
+    default:
+      return true;
   }
 }
 
 void ImGuiInputFeed::releaseAll() {
-  pressedThisFrame_.reset();
-  deferred_.clear();
+  queue_.clear();
   ImGuiIO& io = ImGui::GetIO();
   std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
   std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);

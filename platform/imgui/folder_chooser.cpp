@@ -48,8 +48,13 @@ class FolderChooserWindow {
     renderer_.makeCurrent();
     if (message.type == Message::Type::KeyDown && message.virtualKey == VK_ESCAPE) done_ = true;
     input_.feed(message);
+    framesSinceInput_ = 0;
     return true;
   }
+
+  // Whether the next frame may show something new without more input: input
+  // still queued, or the few frames ImGui takes to settle after input.
+  bool busy() const { return input_.pending() || framesSinceInput_ < kSettleFrames; }
 
   bool frame(float elapsed) {
     if (done_) return false;
@@ -57,6 +62,9 @@ class FolderChooserWindow {
     const SurfaceDesc size = backBufferSize();
     if (size.width <= 0 || size.height <= 0) return true;
     ModalBackdrop::beginTarget(size.width, size.height);
+    renderer_.makeCurrent();
+    input_.beginFrame();
+    ++framesSinceInput_;
     renderer_.beginFrame(size.width, size.height, elapsed);
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     backdrop_.draw(*ImGui::GetBackgroundDrawList(), display.x, display.y);
@@ -66,7 +74,6 @@ class FolderChooserWindow {
     ImGui::PopStyleColor();
     ImGui::PopFont();
     renderer_.endFrame();
-    input_.frameDone();
     return !done_;
   }
 
@@ -212,6 +219,8 @@ class FolderChooserWindow {
   ModalBackdrop backdrop_;
   std::string fieldBytes_, fieldShown_, field_;
   std::string error_;
+  static constexpr int kSettleFrames = 3;
+  int framesSinceInput_ = 0;
   bool done_ = false;
   bool scrollToSelection_ = false;
   std::optional<std::string> result_;
@@ -236,7 +245,8 @@ std::optional<std::string> browseForFolder(const std::string& title) {
   }
   FolderChooserWindow window(title, *renderer);
   runModal([&](const Message& m) { return window.onMessage(m); },
-           [&](float elapsed) { return window.frame(elapsed); });
+           [&](float elapsed) { return window.frame(elapsed); },
+           [&] { return window.busy(); });
   return window.result();
 }
 

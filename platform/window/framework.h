@@ -18,7 +18,12 @@ struct RunConfig {
   std::optional<int> frames;  // quit cleanly after this many frames, on the virtual clock
   std::string snapshotPath;   // PNG of the last frame; empty: none
   std::optional<std::pair<int, int>> pointer;  // pointer position (client pixels) for every frame
+  // With pointer: the pointer moves in a straight line from pointer to here,
+  // reaching it on the last frame (of frames, or of kPointerLineFrames).
+  std::optional<std::pair<int, int>> pointerTo;
+  bool stats = false;  // measure every frame (frameStats())
 };
+inline constexpr int kPointerLineFrames = 60;
 void setRunConfig(RunConfig config);
 const RunConfig& runConfig();
 
@@ -56,7 +61,12 @@ bool createWindow(const std::string& title);
 int createDevice(bool windowed, int suggestedWidth, int suggestedHeight,
                  DeviceAcceptableFn acceptable, ModifySettingsFn modify, void* user = nullptr);
 // Runs until the window closes; the exit code is then getExitCode().
+// Scripted runs (frames set) play their frames back to back; a window waits
+// for input between frames unless a frame asked for the next (requestFrame).
 int mainLoop();
+// During a frame: the next frame is wanted at the latest withinSeconds after
+// this one began, input or not (a fade or a glide going on).
+void requestFrame(double withinSeconds);
 // Ends the main loop after the current frame with exitCode; a scripted run
 // then writes no snapshot.
 void abandonRun(int exitCode);
@@ -77,7 +87,10 @@ bool hasWindow();
 // Runs a nested modal loop: frame(elapsed) is called every frame after the
 // pending events went to onMessage; it returns false to end the loop.
 // Used by the folder chooser; returns false when the window was closed.
+// While busy() is false (nothing to show before new input) a window waits
+// for input between frames, at most idleSeconds; without busy it never waits.
 bool runModal(const std::function<bool(const Message&)>& onMessage,
-              const std::function<bool(float elapsed)>& frame);
+              const std::function<bool(float elapsed)>& frame,
+              const std::function<bool()>& busy = {}, double idleSeconds = 0.25);
 
 }  // namespace arbolux

@@ -1,6 +1,10 @@
 // Window events: translation into messages and their delivery.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include "platform/window/framework_state.h"
 #include "platform/window/key_codes.h"
 #include "platform/window/shell.h"
@@ -57,6 +61,10 @@ bool translateWindowEvent(const SDL_WindowEvent& w, Message* m) {
   }
   if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     m->type = Message::Type::Resize;
+    return true;
+  }
+  if (w.event == SDL_WINDOWEVENT_EXPOSED) {
+    m->type = Message::Type::Expose;
     return true;
   }
   return false;
@@ -168,12 +176,25 @@ bool pumpModalEvents(FrameworkState& fw, const std::function<bool(const Message&
   return !fw.quit;
 }
 
+std::pair<int, int> scriptedPointerAt(const RunConfig& config, int64_t frame) {
+  const std::pair<int, int> from = config.pointer.value_or(std::pair{0, 0});
+  if (!config.pointerTo) return from;
+  const int64_t last = config.frames.value_or(kPointerLineFrames) - 1;
+  const double share =
+      last > 0 ? static_cast<double>(std::min(frame, last)) / static_cast<double>(last) : 1.0;
+  const auto along = [share](int a, int b) {
+    return a + static_cast<int>(std::lround(static_cast<double>(b - a) * share));
+  };
+  return {along(from.first, config.pointerTo->first), along(from.second, config.pointerTo->second)};
+}
+
 // The scripted pointer position, as a mouse move at the start of the frame.
+// A window keeps drawing frames while the pointer is on its way.
 void deliverMouse(FrameworkState& fw) {
-  const auto& pointer = runConfig().pointer;
-  if (!pointer) return;
-  fw.mouseX = pointer->first;
-  fw.mouseY = pointer->second;
+  const RunConfig& config = runConfig();
+  if (!config.pointer) return;
+  std::tie(fw.mouseX, fw.mouseY) = scriptedPointerAt(config, fw.frames);
+  fw.pointerMoving = config.pointerTo && fw.frames < config.frames.value_or(kPointerLineFrames) - 1;
   if (!fw.mouse.fn) return;
   fw.mouse.fn(fw.buttons[0], fw.buttons[1], fw.buttons[2], fw.buttons[3], fw.buttons[4], 0,
               fw.mouseX, fw.mouseY, fw.mouse.user);

@@ -1,9 +1,12 @@
 // The main loop and the modal loop: events, frame move, frame render, present.
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "base/clock.h"
 #include "base/escape.h"
+#include "base/frame_stats.h"
+#include "base/process_cpu.h"
 #include "platform/gl/png_writer.h"
 #include "platform/window/framework_state.h"
 #include "platform/window/shell.h"
@@ -40,20 +43,71 @@ bool writeSnapshot(FrameworkState& fw) {
   return true;
 }
 
+// Real time, also in scripted runs, whose frame clock is virtual.
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The CPU clock of --stats: the GL driver's rasterizer threads left out.
+ProcessCpuClock& cpuClock() {
+  static ProcessCpuClock clock("llvmpipe-");
+  return clock;
+}
+
+// Measures one frame for --stats: wall and CPU time from its start to its
+// picture presented (less the writing of a snapshot), the pick's time and
+// the device's counts.
+class FrameMeter {
+ public:
+  explicit FrameMeter(const FrameworkState& fw) : on_(runConfig().stats) {
+    if (!on_) return;
+    fw_ = &fw;
+    wall_ = wallSeconds();
+    cpu_ = cpuClock().seconds();
+    frameStats().takePickTime();  // a pick outside a frame (a modal loop's) does not count
+  }
+  void finish() {
+    if (!on_) return;
+    FrameSample sample;
+    sample.wallMs = (wallSeconds() - wall_ - fw_->snapshotWallSeconds) * 1e3;
+    sample.cpuMs = (cpuClock().seconds() - cpu_ - fw_->snapshotCpuSeconds) * 1e3;
+    sample.pickUs = frameStats().takePickTime();
+    if (fw_->device) {
+      const DeviceStats stats = fw_->device->stats();
+      sample.triangles = stats.triangles;
+      sample.beams = stats.cylinderDraws;
+    }
+    frameStats().add(sample);
+  }
+
+ private:
+  bool on_;
+  const FrameworkState* fw_ = nullptr;
+  double wall_ = 0.0, cpu_ = 0.0;
+};
+
 // After the last frame of a scripted run: the snapshot, then the end of the loop.
 void finishScriptedRun(FrameworkState& fw) {
   fw.quit = true;
   fw.exitCode = 0;
   if (runConfig().snapshotPath.empty()) return;
+  const double wall = wallSeconds(), cpu = runConfig().stats ? cpuClock().seconds() : 0.0;
   fw.snapshotWritten = writeSnapshot(fw);
+  if (runConfig().stats) {
+    fw.snapshotWallSeconds = wallSeconds() - wall;
+    fw.snapshotCpuSeconds = cpuClock().seconds() - cpu;
+  }
   if (!fw.snapshotWritten) fw.exitCode = 1;
 }
 
 void runFrame(FrameworkState& fw) {
+  fw.nextFrameDue.reset();
   const float elapsed = nextElapsedSeconds(fw);
+  fw.frameStart = fw.time;
   Device* device = fw.device.get();
   if (fw.frameMove.fn) fw.frameMove.fn(device, fw.time, elapsed, fw.frameMove.user);
   if (fw.frameRender.fn) fw.frameRender.fn(device, fw.time, elapsed, fw.frameRender.user);
+  if (fw.pointerMoving) requestFrame(kVirtualFrameSeconds);
   ++fw.frames;
   if (!fw.quit && runConfig().frames && fw.frames >= *runConfig().frames) finishScriptedRun(fw);
   presentFrame(fw);
@@ -66,7 +120,9 @@ float nextElapsedSeconds(FrameworkState& fw) {
   const int64_t now = queryPerformanceCounter();
   float elapsed = static_cast<float>(static_cast<double>(now - fw.lastCount) /
                                      static_cast<double>(queryPerformanceFrequency()));
-  if (virtualClock()) elapsed = kVirtualFrameSeconds;
+  if (virtualClock() || (fw.rested && elapsed > kVirtualFrameSeconds))
+    elapsed = kVirtualFrameSeconds;
+  fw.rested = false;
   fw.lastCount = now;
   fw.time = static_cast<double>(now - fw.startCount) /
             static_cast<double>(queryPerformanceFrequency());
@@ -98,13 +154,18 @@ int mainLoop() {
   fw.exitCode = 0;
   fw.frames = 0;
   fw.snapshotWritten = false;
+  fw.snapshotWallSeconds = fw.snapshotCpuSeconds = 0.0;
   startClock(fw);
+  fw.nextFrameDue.reset();
   while (!fw.quit) {
+    waitForNextFrame(fw);
+    FrameMeter meter(fw);
     advanceVirtualClock();
     pumpEvents(fw);
     if (fw.quit) break;
     deliverMouse(fw);
     runFrame(fw);
+    meter.finish();
   }
   return fw.exitCode;
 }
@@ -116,10 +177,14 @@ void abandonRun(int exitCode) {
 }
 
 bool runModal(const std::function<bool(const Message&)>& onMessage,
-              const std::function<bool(float elapsed)>& frame) {
+              const std::function<bool(float elapsed)>& frame, const std::function<bool()>& busy,
+              double idleSeconds) {
   FrameworkState& fw = framework();
   if (!fw.device) return false;
+  bool first = true;
   while (true) {
+    if (!first && busy && !busy()) waitForModalInput(fw, idleSeconds);
+    first = false;
     advanceVirtualClock();
     if (!pumpModalEvents(fw, onMessage)) return false;
     const float elapsed = nextElapsedSeconds(fw);

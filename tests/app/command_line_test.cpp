@@ -56,6 +56,19 @@ TEST(CommandLine, EverySwitchIsStored) {
   EXPECT_EQ(o.directory, "/some/dir");
 }
 
+TEST(CommandLine, MouseTakesAPointOrALineAndStatsAFlag) {
+  ASSERT_EQ(parse({"--mouse", "100,300:900,-5", "--stats"}), ParseResult::Run);
+  EXPECT_EQ(options().mouse, (std::pair<int, int>{100, 300}));
+  EXPECT_EQ(options().mouseTo, (std::pair<int, int>{900, -5}));
+  EXPECT_TRUE(options().stats);
+  EXPECT_EQ(runConfigOf(options()).pointerTo, (std::pair<int, int>{900, -5}));
+  EXPECT_TRUE(runConfigOf(options()).stats);
+  ASSERT_EQ(parse({"--mouse", "1,2:3,4", "--mouse", "5,6"}), ParseResult::Run);
+  EXPECT_EQ(options().mouse, (std::pair<int, int>{5, 6}));
+  EXPECT_FALSE(options().mouseTo.has_value()) << "the later --mouse replaces the line";
+  EXPECT_FALSE(options().stats);
+}
+
 TEST(CommandLine, LaterSwitchWinsAndParsingStartsAfresh) {
   ASSERT_EQ(parse({"--fullscreen", "--windowed", "--width", "10", "--width", "20"}),
             ParseResult::Run);
@@ -101,6 +114,7 @@ TEST(CommandLine, SwitchesThatCannotGoTogetherAreRefused) {
       {{"--export", "-", "/data", "--view", "2d"}, "--view"},
       {{"--export", "-", "/data", "--ortho"}, "--ortho"},
       {{"--export", "-", "/data", "--fog"}, "--fog"},
+      {{"--export", "-", "/data", "--stats"}, "--stats"},
       {{"--snapshot", "s.png", "--fullscreen"}, "--fullscreen"},
       {{"--export-scan", "s.json", "/data", "/other"}, "/other"},
       {{"--export-scan", "s.json", "/data", "--snapshot", "s.png"}, "--snapshot"},
@@ -164,6 +178,10 @@ TEST(CommandLine, FaultsSayWhatIsWrongThenTheUsage) {
       {{"--frames", "99999999999999"}, "--frames"},
       {{"--mouse", "10"}, "--mouse"},
       {{"--mouse", "1,b"}, "--mouse"},
+      {{"--mouse", "1,2:3"}, "--mouse"},
+      {{"--mouse", "1,2:"}, "--mouse"},
+      {{"--mouse", "1,2:3,4:5,6"}, "--mouse"},
+      {{"--stats=1"}, "--stats"},
       {{"--view", "3d"}, "3d"},
       {{"--export", "out.json"}, "--export"},
       {{"--export-scan", "out.json"}, "--export-scan"},

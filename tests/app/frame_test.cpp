@@ -1,7 +1,9 @@
 // The frame of the beam-tree scene, run on a NullDevice.
 #include <algorithm>
+#include <filesystem>
 
 #include "tests/app/scene_rig.h"
+#include "tests/support/fixtures.h"
 
 namespace arbolux::test {
 namespace {
@@ -52,6 +54,68 @@ TEST(FrameTest, RunsWithoutADevice) {
   rig.scene.render(0.02f);
   EXPECT_EQ(rig.control(kLoadDirectoryButton)->y(), 528);
   EXPECT_NE(rig.scene.getCamera(), nullptr);
+}
+
+}  // namespace
+}  // namespace arbolux::test
+
+namespace arbolux::test {
+namespace {
+
+// A folder shown in the scene's frames on a NullDevice, at 60 frames a second.
+struct LoadedSceneTest : ::testing::Test {
+  fixtures::TempDir dir{"arbolux-frame"};
+  std::filesystem::path path = dir.path();
+  SceneRig rig{800, 600, true};
+  RevivavoDcene& s = rig.scene;
+
+  void SetUp() override {
+    std::filesystem::create_directories(path / "sub");
+    for (auto [name, kilobytes] : {std::pair{"a", 30}, {"b", 10}, {"sub/c", 20}})
+      fixtures::makeFile((path / name).string(), int64_t{kilobytes} * 1024);
+    ASSERT_TRUE(s.openDirectory(path.string()));
+  }
+  // One frame; the cylinders it drew.
+  uint64_t frame() {
+    rig.device()->present();  // closes the statistics of the frame before
+    s.render(1.0f / 60.0f);
+    rig.device()->present();
+    return rig.device()->stats().cylinderDraws;
+  }
+};
+
+TEST_F(LoadedSceneTest, ASceneAtRestKeepsItsPictureAndAsksForNoFrame) {
+  int frames = 0;
+  while (s.animating() && frames < 400) {
+    EXPECT_GT(frame(), 0u) << "a gliding view draws its beams, frame " << frames;
+    ++frames;
+  }
+  ASSERT_FALSE(s.animating()) << "the start-up blend ends";
+  EXPECT_GT(frames, 60);
+  frame();  // the first frame at rest draws the view it came to
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(frame(), 0u);
+    EXPECT_TRUE(s.pictureReused());
+    EXPECT_FALSE(s.animating());
+  }
+  // A drag turns the view: it glides, draws, and comes to rest again.
+  s.setMouse(true, false, false, false, false, 0, 100, 100);
+  s.setMouse(true, false, false, false, false, 0, 300, 100);
+  s.setMouse(false, false, false, false, false, 0, 300, 100);
+  EXPECT_GT(frame(), 0u);
+  EXPECT_TRUE(s.animating());
+  for (frames = 0; s.animating() && frames < 400; ++frames) frame();
+  EXPECT_FALSE(s.animating());
+  frame();
+  EXPECT_EQ(frame(), 0u);
+}
+
+TEST_F(LoadedSceneTest, TheRedrawModeDrawsEveryFrame) {
+  s.keepsPicture = false;
+  for (int i = 0; i < 200; ++i) frame();
+  ASSERT_FALSE(s.animating());
+  EXPECT_GT(frame(), 0u);
+  EXPECT_FALSE(s.pictureReused());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The orbiting view: turning, zooming, centring, smoothing, and the blend of
 // the projections.
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/camera.h"
 #include "tests/app/scene_rig.h"
@@ -211,6 +213,162 @@ TEST(ViewTest, InitRestoresTheViewButKeepsLookAtAndProjectionChoice) {
   EXPECT_EQ(s.projection, s.orthoProjection);
   EXPECT_EQ(s.displayedProjection, shown);
 }
+
+// Input between two frames counts in full: a drag whose press, moves and
+// release all come before the next frame turns or zooms the view as if every
+// event had had a frame of its own.
+struct Pointer {
+  bool left, right;
+  int x, y;
+};
+struct QuickInputCase {
+  const char* name;
+  std::vector<Pointer> events;
+  float yawChange, distanceChange;
+};
+
+class QuickInputTest : public ::testing::TestWithParam<QuickInputCase> {};
+
+TEST_P(QuickInputTest, EventsBetweenTwoFramesCountAsFramesOfTheirOwn) {
+  const QuickInputCase& c = GetParam();
+  SceneRig oneFrame, frameEach;
+  const float yaw0 = oneFrame.scene.view.targetYaw;
+  const float distance0 = oneFrame.scene.view.targetDistance;
+  for (const Pointer& p : c.events) {
+    oneFrame.scene.setMouse(p.left, p.right, false, false, false, 0, p.x, p.y);
+    frameEach.scene.setMouse(p.left, p.right, false, false, false, 0, p.x, p.y);
+    frameEach.scene.updateView(0.01f);
+  }
+  oneFrame.scene.updateView(0.01f);
+  const OrbitView &quick = oneFrame.scene.view, &slow = frameEach.scene.view;
+  EXPECT_NEAR(quick.targetYaw - yaw0, c.yawChange, 1e-5f);
+  EXPECT_NEAR(quick.targetDistance - distance0, c.distanceChange, 1e-4f);
+  EXPECT_FLOAT_EQ(quick.targetYaw, slow.targetYaw);
+  EXPECT_FLOAT_EQ(quick.targetPitch, slow.targetPitch);
+  EXPECT_FLOAT_EQ(quick.targetDistance, slow.targetDistance);
+  EXPECT_EQ(quick.leftDragging, slow.leftDragging);
+  EXPECT_EQ(quick.rightDragging, slow.rightDragging);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, QuickInputTest,
+                         ::testing::Values(
+                             // 800 wide: 400 pixels to the right turn by pi.
+                             QuickInputCase{"AWholeLeftDrag",
+                                            {{true, false, 100, 300},
+                                             {true, false, 300, 300},
+                                             {true, false, 500, 300},
+                                             {false, false, 500, 300}},
+                                            kPi,
+                                            0.0f},
+                             QuickInputCase{"ALeftDragThatCameBack",
+                                            {{true, false, 100, 300},
+                                             {true, false, 500, 300},
+                                             {true, false, 300, 300},
+                                             {false, false, 300, 300}},
+                                            kPi / 2,
+                                            0.0f},
+                             // Up by 100 pixels at 0.01 s and 5 per second: 5 units nearer.
+                             QuickInputCase{"AWholeRightDrag",
+                                            {{false, true, 10, 300},
+                                             {false, true, 10, 250},
+                                             {false, true, 10, 200},
+                                             {false, false, 10, 200}},
+                                            0.0f,
+                                            -5.0f},
+                             QuickInputCase{"TwoDragsOneAfterTheOther",
+                                            {{true, false, 0, 0},
+                                             {true, false, 200, 0},
+                                             {false, false, 200, 0},
+                                             {false, false, 600, 0},
+                                             {true, false, 600, 0},
+                                             {true, false, 800, 0},
+                                             {false, false, 800, 0}},
+                                            kPi,
+                                            0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewTest, ASpacePressLetGoBeforeTheFrameStillCentres) {
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  auto node = makeBeam({3.0f, 4.0f, 5.0f}, 1.0f, 1.0f);
+  placeTree(*node);
+  s.selectedNode = node.get();
+  s.setKey(VK_SPACE, true);
+  s.setKey(VK_SPACE, false);
+  s.updateView(0.0f);
+  EXPECT_EQ(s.view.targetLookAt.x, 3.0f);
+  EXPECT_EQ(s.view.targetLookAt.z, 5.0f);
+  EXPECT_FALSE(s.keys()[VK_SPACE]);
+
+  // Without a node under the pointer a quick press does nothing, and the
+  // key is up afterwards: no later centring.
+  s.view.targetLookAt = Vector4(0.0f, 0.0f, 0.0f);
+  s.selectedNode = nullptr;
+  s.setKey(VK_SPACE, true);
+  s.setKey(VK_SPACE, false);
+  s.updateView(0.0f);
+  s.selectedNode = node.get();
+  s.updateView(0.0f);
+  EXPECT_EQ(s.view.targetLookAt.x, 0.0f);
+  s.selectedNode = nullptr;
+}
+
+// A glide or a blend at 60 frames a second comes to rest: after a bounded
+// number of frames every value is its target exactly and stays so. Without
+// the snap the start-up blend stalls a few units in the last place short.
+struct RestCase {
+  const char* name;
+  void (*start)(RevivavoDcene& s);
+};
+
+class RestTest : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(RestTest, TheViewComesToRestExactly) {
+  SceneRig rig;
+  RevivavoDcene& s = rig.scene;
+  GetParam().start(s);
+  int frames = 0;
+  for (; frames < 400 && !s.viewAtRest(); ++frames) {
+    s.updateView(1.0f / 60.0f);
+    s.updateProjection(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(s.viewAtRest()) << "still moving after " << frames << " frames";
+  EXPECT_GT(frames, 20) << "a glide, not a jump";
+  EXPECT_EQ(s.displayedProjection, s.projection);
+  EXPECT_EQ(s.view.yaw, s.view.targetYaw);
+  EXPECT_EQ(s.view.pitch, s.view.targetPitch);
+  EXPECT_EQ(s.view.distance, s.view.targetDistance);
+  EXPECT_EQ(s.view.currentLookAt.x, s.view.targetLookAt.x);
+  EXPECT_EQ(s.view.currentLookAt.z, s.view.targetLookAt.z);
+  const Vector4 eye = s.view.eye;
+  s.updateView(1.0f / 60.0f);
+  s.updateProjection(1.0f / 60.0f);
+  EXPECT_EQ(std::memcmp(&eye, &s.view.eye, sizeof eye), 0);
+  EXPECT_TRUE(s.viewAtRest());
+}
+
+INSTANTIATE_TEST_SUITE_P(Glides, RestTest,
+                         ::testing::Values(RestCase{"TheStartUpBlendFromZero",
+                                                    [](RevivavoDcene&) {}},
+                                           RestCase{"PerspectiveToOrtho",
+                                                    [](RevivavoDcene& s) {
+                                                      s.displayedProjection = s.projection;
+                                                      s.setOrtho(true);
+                                                    }},
+                                           RestCase{"TheTwoDimensionalViewsZeroPitch",
+                                                    [](RevivavoDcene& s) {
+                                                      s.displayedProjection = s.projection;
+                                                      s.twoDView();
+                                                    }},
+                                           RestCase{"CentringOnAPoint",
+                                                    [](RevivavoDcene& s) {
+                                                      s.displayedProjection = s.projection;
+                                                      s.view.targetLookAt =
+                                                          Vector4(-3.25f, 0.5f, 7.0f);
+                                                      s.view.targetDistance = 12.0f;
+                                                      s.view.targetYaw = 0.0f;
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace arbolux::test

@@ -73,6 +73,7 @@ class TestScene : public Scene {
   using Scene::removalSet_;
   using Scene::removals_;
   using Scene::renderers_;
+  using Scene::sceneSurface_;
   using Scene::usedRenderList_;
 };
 

@@ -55,6 +55,23 @@ TEST(NullDevice, RenderTargetsResetTheViewport) {
   EXPECT_EQ(device.getViewport().width, 1024);
 }
 
+TEST(NullDevice, CopiesOnlyBetweenTwoTexturesOfOneSize) {
+  NullDevice device;
+  auto a = device.surfaceOf(device.createRenderTargetTexture(64, 32));
+  auto b = device.surfaceOf(device.createRenderTargetTexture(64, 32));
+  auto small = device.surfaceOf(device.createRenderTargetTexture(32, 32));
+  device.calls.clear();
+  EXPECT_TRUE(device.copySurface(*a, *b));
+  EXPECT_TRUE(device.copySurface(*a, *b, Viewport{4, 5, 0, 10, 0.0f, 1.0f}));
+  EXPECT_TRUE(device.copySurface(*a, *b, Viewport{4, 5, 6, 7, 0.0f, 1.0f}));
+  EXPECT_FALSE(device.copySurface(*a, *a));
+  EXPECT_FALSE(device.copySurface(*a, *small));
+  EXPECT_FALSE(device.copySurface(*device.backBuffer(), *a));
+  EXPECT_EQ(device.calls,
+            (std::vector<std::string>{"copySurface", "copySurface depth 0 0 64 32", "copySurface",
+                                      "copySurface", "copySurface depth 4 5 6 7"}));
+}
+
 TEST(NullDevice, EffectsParseTheFileAndRecordIntoTheDevice) {
   auto path = std::filesystem::temp_directory_path() / "arbolux_null_effect.fx";
   std::ofstream(path) << "technique fade\npass\nvertex\nv\nfragment\nf\nend\n";

@@ -185,6 +185,60 @@ TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }
 
+// A drag that begins and ends between two frames turns the view by its
+// whole length: turned back by a slow drag of the same length (one frame a
+// move), the view is where it started.
+TEST_F(EndToEndTest, AQuickDragTurnsTheViewByItsWholeLength) {
+  ProgramWindow& app = start({fixture_.string()});
+  ASSERT_FALSE(HasFatalFailure());
+  const int y = app.height() / 5, x0 = app.width() / 4, x1 = app.width() / 2;
+  app.moveMouse(x0, y);
+  Screenshot before, turned, back;
+  ASSERT_TRUE(centreIs(isFileColour, &before)) << "the tree did not appear\n" << app.log();
+  ASSERT_TRUE(waitForSteadyScreen(&before));
+
+  app.drag(x0, y, x1, y, 4, std::chrono::milliseconds(0));  // a quarter turn
+  ASSERT_TRUE(waitForChange(before, &turned)) << "the quick drag did not turn the view";
+  ASSERT_TRUE(waitForSteadyScreen(&turned));
+  app.drag(x1, y, x0, y, 4, std::chrono::milliseconds(150));
+  ASSERT_TRUE(waitForChange(turned, &back)) << "the slow drag did not turn the view";
+  const int allowed = before.width() * before.height() / 500;
+  EXPECT_TRUE(waitForScreen(
+      [&](const Screenshot& s) { return differingPixels(s, before) < allowed; }, &back))
+      << "not back where it started: " << differingPixels(back, before) << " pixels differ";
+
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// Ctrl+A in the chooser's path field selects the whole field, however
+// quickly the keys go down and up: the path typed after it replaces all.
+TEST_F(EndToEndTest, CtrlAInThePathFieldSelectsAllOfIt) {
+  ProgramWindow& app = start();
+  ASSERT_FALSE(HasFatalFailure());
+  Screenshot shot;
+  ASSERT_TRUE(centreIs(isBackground, &shot)) << app.log();
+  app.key("l");
+  ASSERT_TRUE(centreIs(isDark, &shot)) << "L did not open the folder chooser\n" << app.log();
+  ASSERT_TRUE(waitForSteadyScreen(&shot));
+  app.key("Tab");
+  ASSERT_TRUE(waitForChange(shot, &shot)) << "Tab did not reach the path field";
+  app.type("no-such-folder-at-all");
+  ASSERT_TRUE(waitForChange(shot, &shot)) << "the typed text did not arrive";
+  ASSERT_TRUE(waitForSteadyScreen(&shot));
+  app.key("ctrl+a");
+  ASSERT_TRUE(waitForChange(shot, &shot)) << "Ctrl+A did not select the field";
+  app.type(fixture_.string());
+  ASSERT_TRUE(waitForChange(shot, &shot)) << "the typed path did not arrive";
+  ASSERT_TRUE(waitForSteadyScreen(&shot));
+  app.key("Return");
+  const std::string loading = "Loading directory " + fixture_.string();
+  EXPECT_TRUE(waitUntil([&] { return app.log().find(loading) != std::string::npos; }, kPatience))
+      << app.log();
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
 // A signal asks the window to close, as "Exit..." does (a second one would
 // end the program at once). No input: the window need not be found or focused.
 TEST_F(EndToEndTest, SignalClosesTheWindowAsExitDoes) {

@@ -269,6 +269,20 @@ void ProgramWindow::click(int x, int y) {
   shell("xdotool click 1 >/dev/null 2>&1");
 }
 
+void ProgramWindow::drag(int x0, int y0, int x1, int y1, int steps,
+                         std::chrono::milliseconds pause) {
+  auto at = [&](int x, int y) {
+    return " mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y);
+  };
+  const std::string wait =
+      pause.count() > 0 ? " sleep " + std::to_string(static_cast<double>(pause.count()) / 1000.0)
+                        : "";
+  std::string command = "xdotool" + at(x0, y0) + " mousedown 1";
+  for (int i = 1; i <= steps; ++i)
+    command += wait + at(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+  shell(command + wait + " mouseup 1 >/dev/null 2>&1");
+}
+
 void ProgramWindow::key(const std::string& keysym) {
   shell("xdotool key " + quoted(keysym) + " >/dev/null 2>&1");
 }

@@ -81,6 +81,10 @@ class ProgramWindow {
   // Input through the X test extension, positions in window pixels.
   void moveMouse(int x, int y);
   void click(int x, int y);
+  // A left drag from (x0, y0) to (x1, y1) through steps moves: all in one
+  // go (xdotool sends them back to back) or with a pause before every move
+  // and before the release.
+  void drag(int x0, int y0, int x1, int y1, int steps, std::chrono::milliseconds pause);
   void key(const std::string& keysym);
   void type(const std::string& text);
 

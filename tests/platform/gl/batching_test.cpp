@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "render/null_device.h"
 #include "tests/platform/gl/gl_fixture.h"
 
 namespace arbolux::test {
@@ -92,6 +93,29 @@ TEST_F(BatchingTest, RedundantStatesKeepTenThousandCylindersInOneDraw) {
   device_->present();
   EXPECT_EQ(device_->stats().subsetDraws, 10000u);
   EXPECT_LE(device_->stats().drawCalls, 2u);
+}
+
+// Triangles are counted per instance as drawn, coarse cylinders with the
+// coarse geometry, the same on the GL device and the null device.
+TEST_F(BatchingTest, TrianglesAreCountedAsTheNullDeviceCountsThem) {
+  auto beam = createCylinder(0.1f, 0.1f, 0.5f, 16, 2);
+  auto box = makeBox(0.2f, 0.2f, 0.2f);
+  NullDevice null;
+  for (Device* device : {static_cast<Device*>(device_.get()), static_cast<Device*>(&null)}) {
+    for (int i = 0; i < 30; ++i) {
+      device->setTransform(TransformState::World, matrixTranslation(0.05f * i, 0, 0));
+      device->drawSubset(i % 10 == 9 ? *box : *beam, 0,
+                         i % 3 == 0 ? MeshDetail::coarse : MeshDetail::full);
+    }
+  }
+  device_->present();
+  null.present();
+  EXPECT_EQ(device_->stats().triangles, null.stats().triangles);
+  EXPECT_EQ(device_->stats().cylinderDraws, 27u);
+  EXPECT_EQ(null.stats().cylinderDraws, 27u);
+  const uint64_t full = beam->numFaces();
+  EXPECT_GT(device_->stats().triangles, 3 * 12u + 18 * full) << "and the coarse ones";
+  EXPECT_LT(device_->stats().triangles, 3 * 12u + 27 * full);
 }
 
 // Foreign GL code between flush() and the next draw must not leak into it.

@@ -2,13 +2,19 @@
 // its callbacks, input translation, resizing, closing and the teardown.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/clock.h"
+#include "base/frame_stats.h"
 #include "platform/window/framework.h"
+#include "platform/window/framework_state.h"
 #include "platform/window/framework_synthetic.h"
 #include "platform/window/shell.h"
 #include "render/device.h"
@@ -188,6 +194,41 @@ TEST_F(MainLoopTest, ScriptedRunPlaysItsFramesOnTheVirtualClockAndWritesTheSnaps
   EXPECT_EQ(pngSize(snapshot_), (std::pair<int, int>{320, 200}));
 }
 
+TEST_F(MainLoopTest, ThePointerMovesAlongItsLineOverTheFrames) {
+  run_.pointer = std::pair{0, 0};
+  run_.pointerTo = std::pair{30, -61};
+  setFrames(4);
+  open();
+  EXPECT_EQ(mainLoop(), 0);
+  EXPECT_EQ(eventsStartingWith("mouse"),
+            (std::vector<std::string>{"mouse ----- 0 0,0", "mouse ----- 0 10,-20",
+                                      "mouse ----- 0 20,-41", "mouse ----- 0 30,-61"}));
+  // Without a number of frames the line takes a second of frames at 60 a second.
+  RunConfig window;
+  window.pointer = std::pair{0, 0};
+  window.pointerTo = std::pair{59, 118};
+  EXPECT_EQ(scriptedPointerAt(window, 1), (std::pair<int, int>{1, 2}));
+  EXPECT_EQ(scriptedPointerAt(window, kPointerLineFrames - 1), (std::pair<int, int>{59, 118}));
+  EXPECT_EQ(scriptedPointerAt(window, 1000), (std::pair<int, int>{59, 118}));
+}
+
+TEST_F(MainLoopTest, StatisticsTakeOneSampleAFrame) {
+  run_.stats = true;
+  setFrames(5);
+  open();
+  frameStats().clear();
+  recorder_.onFrame = [](int) { frameStats().addPickTime(2.5); };
+  EXPECT_EQ(mainLoop(), 0);
+  ASSERT_EQ(frameStats().samples().size(), 5u);
+  for (const FrameSample& sample : frameStats().samples()) {
+    EXPECT_GT(sample.wallMs, 0.0);
+    EXPECT_GE(sample.cpuMs, 0.0);
+    EXPECT_EQ(sample.pickUs, 2.5);
+  }
+  EXPECT_EQ(frameStats().line().rfind("frames 4, median ", 0), 0u) << frameStats().line();
+  frameStats().clear();
+}
+
 TEST_F(MainLoopTest, InputReachesItsCallbackBeforeTheMessageCallback) {
   setFrames(1);
   open();
@@ -282,6 +323,95 @@ TEST_F(MainLoopTest, ModalLoopTakesTheMessagesUntilItsFrameSaysStop) {
   EXPECT_EQ(modalFrames, 3);
   EXPECT_EQ(modalMessages, std::vector<Message::Type>{Message::Type::KeyDown});
   EXPECT_TRUE(eventsStartingWith("key").empty()) << "the modal loop owns its input";
+}
+
+// Posts events from another thread after a pause each, as a user would.
+class LaterInput {
+ public:
+  explicit LaterInput(std::vector<std::function<void()>> steps)
+      : thread_([steps = std::move(steps)] {
+          for (const auto& step : steps) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            step();
+          }
+        }) {}
+  ~LaterInput() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+// Not a scripted run: the loop waits for input between frames.
+class WindowLoopTest : public MainLoopTest {
+ protected:
+  void SetUp() override {
+    MainLoopTest::SetUp();
+    run_.frames.reset();
+    run_.snapshotPath.clear();
+    setRunConfig(run_);
+  }
+};
+
+TEST_F(WindowLoopTest, AWindowAtRestDrawsAFrameOnlyForInput) {
+  open();
+  ASSERT_FALSE(virtualClock());
+  {
+    LaterInput input({[] { postKeyEvent("A", true); }, [] { postKeyEvent("A", false); },
+                      [] { postQuitEvent(); }});
+    EXPECT_EQ(mainLoop(), 0);
+  }
+  EXPECT_EQ(recorder_.frames, 3) << "the first frame and one for each key";
+  ASSERT_EQ(recorder_.elapsed.size(), 3u);
+  // A frame after a rest moves on as one frame at 60 a second would.
+  EXPECT_LE(recorder_.elapsed[1], 1.0f / 60.0f);
+  EXPECT_LE(recorder_.elapsed[2], 1.0f / 60.0f);
+}
+
+TEST_F(WindowLoopTest, AFrameThatAsksForTheNextGetsItWithoutInput) {
+  open();
+  recorder_.onFrame = [](int frame) {
+    if (frame < 4) requestFrame(frame % 2 == 0 ? 0.0 : 1.0 / 60.0);
+  };
+  {
+    LaterInput input({[] { postQuitEvent(); }});
+    EXPECT_EQ(mainLoop(), 0);
+  }
+  EXPECT_EQ(recorder_.frames, 5) << "four frames asked for, then a rest until the end";
+}
+
+TEST_F(WindowLoopTest, ACloseRequestEndsAWaitForInput) {
+  open();
+  {
+    LaterInput input({[] { requestClose(); }});
+    EXPECT_EQ(mainLoop(), 0);
+  }
+  EXPECT_EQ(recorder_.frames, 1);
+  EXPECT_FALSE(closeRequested());
+}
+
+TEST_F(WindowLoopTest, AModalLoopWithNothingToDoWaitsForInput) {
+  open();
+  int modalFrames = 0;
+  std::unique_ptr<LaterInput> input;
+  recorder_.onFrame = [&](int frame) {
+    if (frame > 0) return;
+    input = std::make_unique<LaterInput>(std::vector<std::function<void()>>{
+        [] { postKeyEvent("Escape", true); }, [] { postQuitEvent(); }});
+    bool escaped = false;
+    runModal(
+        [&](const Message& m) {
+          escaped = escaped || (m.type == Message::Type::KeyDown && m.virtualKey == VK_ESCAPE);
+          return true;
+        },
+        [&](float) {
+          ++modalFrames;
+          return !escaped;
+        },
+        [] { return false; }, 60.0);
+  };
+  EXPECT_EQ(mainLoop(), 0);
+  input.reset();
+  EXPECT_EQ(modalFrames, 2) << "the first frame and the one for the key";
 }
 
 TEST_F(MainLoopTest, TeardownLosesAndDestroysTheDeviceOnce) {

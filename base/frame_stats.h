@@ -1,0 +1,46 @@
+#pragma once
+// The measurements of a run's frames (--stats): wall and CPU time, the pick's
+// time, and what the device was asked to draw, one sample a frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace arbolux {
+
+struct FrameSample {
+  double wallMs = 0.0;                // from the frame's start to its picture presented
+  double cpuMs = 0.0;                 // of the process's threads but the GL driver's rasterizers
+  double pickUs = 0.0;                // picking the node under the pointer
+  uint64_t triangles = 0, beams = 0;  // submitted to the device
+};
+
+class FrameStats {
+ public:
+  void add(const FrameSample& sample) { samples_.push_back(sample); }
+  const std::vector<FrameSample>& samples() const { return samples_; }
+  void clear() { samples_.clear(); }
+  // Over the frames after the first (the first holds the load):
+  // "frames N, median M ms, p95 P ms, max X ms, cpu C ms, triangles T, beams B",
+  // the CPU time, triangles and beams as medians.
+  std::string line() const;
+  // "pick median U us, p95 P us, max X us", over the same frames.
+  std::string pickLine() const;
+
+  // The pick time of the frame being measured, handed over by the picker.
+  void addPickTime(double microseconds) { pendingPickUs_ += microseconds; }
+  double takePickTime();
+
+ private:
+  std::vector<FrameSample> samples_;
+  double pendingPickUs_ = 0.0;
+};
+
+// The run's statistics.
+FrameStats& frameStats();
+
+// The median (of an even count, the mean of the middle two) and the nearest-rank
+// percentile of values, 0 for none.
+double median(std::vector<double> values);
+double percentile(std::vector<double> values, double share);
+
+}  // namespace arbolux

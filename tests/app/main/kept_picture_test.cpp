@@ -1,0 +1,73 @@
+// The real program's snapshots with the kept picture equal, pixel for pixel,
+// those of the same run with the beams drawn every frame, at rest and with
+// the pointer sweeping over the tree; --stats reports the frames after the
+// first in one line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "tests/app/main/program_run.h"
+#include "tests/support/fixtures.h"
+
+namespace arbolux {
+namespace {
+
+namespace fs = std::filesystem;
+using programs::assetsDir;
+using programs::Outcome;
+using programs::readAll;
+
+class KeptPictureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // A few hundred entries: beams across the view, files of many sizes.
+    fixtures::generateTree(tree_.path(), 400, 7);
+  }
+  // A snapshot of frames frames: the start-up fade and blend, then rest.
+  Outcome shoot(const std::string& name, const std::string& switches, bool redraw,
+                int frames = 120) {
+    const fs::path shot = fs::path(scratch_.path()) / name;
+    return programs::run(assetsDir(),
+                         "--frames " + std::to_string(frames) + " --snapshot '" + shot.string() +
+                             "' " + switches + " '" + tree_.path() + "'",
+                         scratch_.path(),
+                         std::string("unset DISPLAY WAYLAND_DISPLAY;") +
+                             (redraw ? " export ARBOLUX_REDRAW_BEAMS=1;" : ""));
+  }
+  std::string picture(const std::string& name) { return readAll(fs::path(scratch_.path()) / name); }
+
+  fixtures::TempDir tree_{"arbolux-kept-tree"};
+  fixtures::TempDir scratch_{"arbolux-kept-run"};
+};
+
+TEST_F(KeptPictureTest, SnapshotsEqualThoseOfTheBeamsDrawnEveryFrame) {
+  const char* const runs[] = {"", "--mouse 512,384", "--mouse 100,300:900,500",
+                              "--mouse 0,0:1023,767 --fog", "--ortho --mouse 300,200:700,600"};
+  for (const char* switches : runs) {
+    const Outcome kept = shoot("kept.png", switches, false);
+    const Outcome drawn = shoot("drawn.png", switches, true);
+    ASSERT_EQ(kept.exitCode, 0) << switches << ": " << kept.err;
+    ASSERT_EQ(drawn.exitCode, 0) << switches << ": " << drawn.err;
+    // The PNG writer is deterministic: equal files are equal pixels.
+    EXPECT_TRUE(picture("kept.png") == picture("drawn.png")) << switches;
+    EXPECT_EQ(kept.out, drawn.out) << switches << ": the same node picked";
+  }
+}
+
+TEST_F(KeptPictureTest, StatsReportTheFramesAfterTheFirstInOneLine) {
+  const Outcome r = shoot("stats.png", "--stats --mouse 100,300:900,500", false, 300);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const size_t line = r.out.rfind("frames ");
+  ASSERT_NE(line, std::string::npos) << r.out;
+  const std::regex format(
+      "frames 299, median [0-9]+\\.[0-9]{2} ms, p95 [0-9]+\\.[0-9]{2} ms, max [0-9]+\\.[0-9]{2} "
+      "ms, cpu [0-9]+\\.[0-9]{2} ms, triangles [0-9]+, beams [0-9]+\n");
+  EXPECT_TRUE(std::regex_match(r.out.substr(line), format)) << r.out;
+  // At rest the beams are not drawn again: the median frame submits none.
+  EXPECT_NE(r.out.find(", beams 0\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace arbolux
