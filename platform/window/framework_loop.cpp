@@ -1,5 +1,7 @@
 // The main loop and the modal loop: events, frame move, frame render, present.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "base/clock.h"
@@ -49,15 +51,35 @@ void finishScriptedRun(FrameworkState& fw) {
   if (!fw.snapshotWritten) fw.exitCode = 1;
 }
 
+// A frame counts toward --frames unless the application marked it waiting.
+void countFrame(FrameworkState& fw) {
+  const RunConfig& run = runConfig();
+  if (fw.waitingFrame) {
+    fw.waitingFrame = false;
+    takeBackVirtualClock();
+    ++fw.waitingFrames;
+    if (!fw.quit && run.waitingFrames && fw.waitingFrames >= *run.waitingFrames)
+      finishScriptedRun(fw);
+    return;
+  }
+  ++fw.frames;
+  if (!fw.quit && run.frames && fw.frames >= *run.frames) finishScriptedRun(fw);
+}
+
 void runFrame(FrameworkState& fw) {
   const float elapsed = nextElapsedSeconds(fw);
   Device* device = fw.device.get();
   if (fw.frameMove.fn) fw.frameMove.fn(device, fw.time, elapsed, fw.frameMove.user);
   if (fw.frameRender.fn) fw.frameRender.fn(device, fw.time, elapsed, fw.frameRender.user);
-  ++fw.frames;
-  if (!fw.quit && runConfig().frames && fw.frames >= *runConfig().frames) finishScriptedRun(fw);
+  countFrame(fw);
   presentFrame(fw);
   updateFps(fw);
+}
+
+// Waits out the rest of the frame interval (real time, also in scripted runs).
+void keepFrameInterval(const FrameworkState& fw, std::chrono::steady_clock::time_point frameStart) {
+  if (fw.quit || fw.frameInterval <= 0.0) return;
+  std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(fw.frameInterval));
 }
 
 }  // namespace
@@ -97,17 +119,26 @@ int mainLoop() {
   fw.quit = false;
   fw.exitCode = 0;
   fw.frames = 0;
+  fw.waitingFrames = 0;
+  fw.waitingFrame = false;
+  fw.frameInterval = 0.0;
   fw.snapshotWritten = false;
   startClock(fw);
   while (!fw.quit) {
+    const auto frameStart = std::chrono::steady_clock::now();
     advanceVirtualClock();
     pumpEvents(fw);
     if (fw.quit) break;
     deliverMouse(fw);
     runFrame(fw);
+    keepFrameInterval(fw, frameStart);
   }
   return fw.exitCode;
 }
+
+void markWaitingFrame() { framework().waitingFrame = true; }
+
+void setFrameInterval(double seconds) { framework().frameInterval = seconds; }
 
 void abandonRun(int exitCode) {
   FrameworkState& fw = framework();

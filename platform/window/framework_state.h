@@ -41,7 +41,10 @@ struct FrameworkState {
 
   bool quit = false;
   int exitCode = 0;
-  int64_t frames = 0;
+  int64_t frames = 0;         // counted ones
+  int64_t waitingFrames = 0;  // see markWaitingFrame
+  bool waitingFrame = false;  // the frame being drawn is one
+  double frameInterval = 0.0;
   bool snapshotWritten = false;
 
   // Time: total seconds since the loop started, and the last counter reading.
