@@ -18,7 +18,11 @@ RevivavoDcene::RevivavoDcene() {
   perspective = true;
 }
 
-RevivavoDcene::~RevivavoDcene() { reset(); }
+RevivavoDcene::~RevivavoDcene() {
+  load_.cancel();
+  placing_ = {};
+  reset();
+}
 
 void RevivavoDcene::init(SceneHost* application) {
   Scene::init(application);
@@ -53,6 +57,10 @@ void RevivavoDcene::reset() {
 
 void RevivavoDcene::render(float elapsedSeconds) {
   if (!active_) return;
+  if (loadRunning()) {
+    renderLoadFrame(elapsedSeconds);
+    return;
+  }
   if (device_ && sceneSurface_) device_->setRenderTarget(0, sceneSurface_);
   if (firstFrame_) {
     layoutControls();

@@ -106,6 +106,15 @@ bool openWindow() {
   return true;
 }
 
+// A run that ends while a load runs (--load-frames, or the window closed
+// meanwhile) ends the load with the process, at once: the outputs are
+// complete, and waiting for the load to stop and tearing down what it made
+// (up to a whole tree) would only keep the end waiting.
+[[noreturn]] void endDuringALoad(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 // The whole run after the switches.
 int run(int argc, char** argv) {
   switch (parseCommandLine(argc, argv)) {
@@ -139,12 +148,15 @@ int run(int argc, char** argv) {
   buildControlPanel();
   if (!openWindow()) return 1;
   application.init();
-  const int exitCode = mainLoop();
-  if (snapshotWritten() && !printSnapshotTexts(application.getRevivavoDcene())) {
+  int status = mainLoop();
+  RevivavoDcene& scene = application.getRevivavoDcene();
+  if (snapshotWritten() && !printSnapshotTexts(scene)) {
     std::fprintf(stderr, "arbolux: cannot write the panel texts to standard output\n");
-    return 1;
+    status = 1;
   }
-  return exitCode;
+  if (scene.loadRunning()) endDuringALoad(status);
+  scene.stopLoad();  // the thread of a cancelled load may still run
+  return status;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 //   load_tree DIR [--du-runs N]
 // Prints the wall time of `du -sk DIR` (best of N after one warm-up run), of
 // the load job's steps (the scan, pipelined as a load runs it, the folder
-// sums, the layout and the beam build), the scene taking the tree, the peak
-// RSS and the bytes of peak RSS per node.
+// sums, the layout and the beam build), the scene taking the tree and giving
+// it back (as a cancel does), the peak RSS and the bytes of peak RSS per node.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +95,12 @@ int main(int argc, char** argv) {
   const long rss = peakRssKilobytes();
 
   const size_t nodes = scene.getAllObjects().size();
+  // As a load cancelled when its last node joined the scene gives them back.
+  std::vector<std::shared_ptr<arbolux::SceneObject>> takenObjects;
+  std::vector<std::shared_ptr<arbolux::Renderer>> takenRenderers;
+  t = Clock::now();
+  scene.takeBackLastObjects(nodes, &takenObjects, &takenRenderers);
+  const double takeBack = since(t);
   std::printf("tree %s: %zu nodes\n", dir.c_str(), nodes);
   std::printf("du -sk        %8.3f s (best of %d)\n", du, duRuns);
   std::printf("scan          %8.3f s (the walk alone in step, without nodes: %.3f s)\n", scan,
@@ -104,6 +110,8 @@ int main(int argc, char** argv) {
   std::printf("build         %8.3f s\n", build);
   std::printf("scene takes   %8.3f s (the nodes join the scene with their renderers)\n", adopt);
   std::printf("whole load    %8.3f s = %.2f x du\n", total, total / du);
+  std::printf("scene gives   %8.3f s back (a load cancelled as its last node joined)\n",
+              takeBack);
   std::printf("peak RSS      %8.1f MB (%.1f MB before the load)\n", rss / 1024.0,
               rssBefore / 1024.0);
   std::printf("per node      %8.0f bytes of peak RSS (%.0f bytes of the load's growth)\n",
