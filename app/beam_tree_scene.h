@@ -66,6 +66,9 @@ class RevivavoDcene : public Scene {
   // Cancels the load under way and waits for its thread. Before the process
   // ends: the load uses objects of the process that go with its end.
   void stopLoad();
+  // Cancels the load under way without waiting for it: only right before the
+  // process ends at once.
+  void abandonLoad() { load_.abandon(); }
   // Follows the load under way to its end without frames (tests, benchmarks);
   // its result.
   LoadResult waitForLoad();

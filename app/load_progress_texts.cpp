@@ -26,6 +26,7 @@ std::string stepLine(const LoadShown& load) {
     case LoadStep::sums: return texts::kSumsStep;
     case LoadStep::layout: return texts::kLayoutStep;
     case LoadStep::build:
+      if (p.beamsToBuild == 0) return texts::kBuildStep;
       return formatted(texts::kBuildStepFormat, digits(p.beamsBuilt), digits(p.beamsToBuild));
     case LoadStep::ended: break;
   }

@@ -110,7 +110,8 @@ bool openWindow() {
 // meanwhile) ends the load with the process, at once: the outputs are
 // complete, and waiting for the load to stop and tearing down what it made
 // (up to a whole tree) would only keep the end waiting.
-[[noreturn]] void endDuringALoad(int status) {
+[[noreturn]] void endDuringALoad(RevivavoDcene& scene, int status) {
+  scene.abandonLoad();
   std::fflush(nullptr);
   std::_Exit(status);
 }
@@ -154,7 +155,7 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "arbolux: cannot write the panel texts to standard output\n");
     status = 1;
   }
-  if (scene.loadRunning()) endDuringALoad(status);
+  if (scene.loadRunning()) endDuringALoad(scene, status);
   scene.stopLoad();  // the thread of a cancelled load may still run
   return status;
 }

@@ -22,6 +22,7 @@ inline constexpr const char* kOpeningStep = "Opening the folder";
 inline constexpr const char* kReadingStep = "Reading ";  // followed by the folder's name
 inline constexpr const char* kSumsStep = "Summing the sizes";
 inline constexpr const char* kLayoutStep = "Laying out the tree";
+inline constexpr const char* kBuildStep = "Building the beams";  // before their number is known
 inline constexpr const char* kBuildStepFormat = "Building the beams: %lld of %lld";
 inline constexpr const char* kShowStepFormat = "Placing the beams in the view: %lld of %lld";
 inline constexpr const char* kSecondsFormat = "%.1f s";

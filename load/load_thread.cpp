@@ -68,6 +68,12 @@ void LoadThread::wait() {
   ended();
 }
 
+void LoadThread::abandon() {
+  job_.cancel();
+  if (thread_.joinable()) thread_.detach();
+  if (dropping_.joinable()) dropping_.detach();
+}
+
 void LoadThread::drop(std::shared_ptr<const void> garbage) {
   if (dropping_.joinable()) dropping_.join();
   try {

@@ -35,6 +35,9 @@ class LoadThread {
   bool ended();
   // Waits for the load started last to end, then as ended().
   void wait();
+  // Cancels the load and leaves its threads unwaited for: only right before
+  // the process ends at once.
+  void abandon();
   // Lets what is given go on a thread of its own (a tree of a million nodes
   // takes a while to free); the next start waits for it, as the end does.
   void drop(std::shared_ptr<const void> garbage);

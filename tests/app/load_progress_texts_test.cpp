@@ -11,6 +11,7 @@ TEST(LoadProgressTexts, SayWhatWasReadTheStepAndTheSeconds) {
     LoadStep step;
     std::string folder;
     const char* stepLine;
+    int64_t beamsToBuild = 890123;
   };
   const Case cases[] = {
       {LoadStep::notStarted, "", "Opening the folder"},
@@ -18,6 +19,7 @@ TEST(LoadProgressTexts, SayWhatWasReadTheStepAndTheSeconds) {
       {LoadStep::scan, "lib\xE4", "Reading lib\xE4"},  // the name's bytes, as node texts have them
       {LoadStep::sums, "", "Summing the sizes"},
       {LoadStep::layout, "", "Laying out the tree"},
+      {LoadStep::build, "", "Building the beams", 0},  // not yet counted
       {LoadStep::build, "", "Building the beams: 4000 of 890123"},
       {LoadStep::ended, "", "Placing the beams in the view: 123456 of 1000001"},
   };
@@ -30,7 +32,7 @@ TEST(LoadProgressTexts, SayWhatWasReadTheStepAndTheSeconds) {
     shown.progress.folders = 190614;
     shown.progress.kilobytes = 122837318;
     shown.progress.beamsBuilt = 4000;
-    shown.progress.beamsToBuild = 890123;
+    shown.progress.beamsToBuild = c.beamsToBuild;
     shown.seconds = 2.46;
     shown.placed = 123456;
     shown.toPlace = 1000001;
