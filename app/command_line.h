@@ -22,6 +22,8 @@ struct Options {
   ScanOptions scan;               // --one-file-system, --exclude PATTERN (repeatable)
   std::optional<std::pair<int, int>> mouse;  // pointer position for every frame
   bool view2d = false, ortho = false, fog = false;
+  std::optional<std::string> enter;  // go into this folder of the loaded tree after the load
+  bool fit = false;                  // press Home after the load
   std::string directory;          // DIR to load on the first frame
 };
 
