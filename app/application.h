@@ -49,6 +49,8 @@ class Application : public SceneHost {
   void onGuiEvent(uint32_t event, int id, Control* control, void* user);
   // A window message for the scene's dialogs over the panel; true when used.
   bool msgProc(const Message& message) { return revivavoDcene.msgProc(message); }
+  // A window message nothing else took, for the view; true when used.
+  bool viewMsgProc(const Message& message) { return revivavoDcene.viewMessage(message); }
   void renderFrame(float elapsedSeconds);
 
   RevivavoDcene& getRevivavoDcene() { return revivavoDcene; }

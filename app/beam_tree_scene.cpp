@@ -49,6 +49,7 @@ void RevivavoDcene::reset() {
   // follow the pointer meanwhile.
   selectedNode = nullptr;
   dismissLoadFailure();
+  forgetTree();
 }
 
 void RevivavoDcene::render(float elapsedSeconds) {
@@ -75,6 +76,7 @@ void RevivavoDcene::render(float elapsedSeconds) {
     if (device_) device_->beginScene();
     if (controlPanel) controlPanel->onRender(elapsedSeconds);
     failureBox_.render(elapsedSeconds);
+    help_.render(elapsedSeconds);
     if (device_) device_->endScene();
   }
   purgeRemoved();
@@ -82,7 +84,8 @@ void RevivavoDcene::render(float elapsedSeconds) {
 }
 
 void RevivavoDcene::pickUnderMouse() {
-  if (!treeRoot) return;
+  TreeNode* root = shownRoot();
+  if (!root) return;
   PickKey key;
   key.mouseX = mouseX_;
   key.mouseY = mouseY_;
@@ -96,7 +99,7 @@ void RevivavoDcene::pickUnderMouse() {
   key.view = camera_ ? camera_->getViewMatrix() : Matrix4::identity();
   key.world = currentWorld_;
   key.eye = camera_ ? camera_->getWorldPosition() : view.eye;
-  key.tree = treeRoot;
+  key.tree = root;
   key.treeVersion = treeVersion_;
   if (keptPickHolds(key)) {
     if (selectedNode) selectedNode->picked = true;  // cleared by this frame's update
@@ -104,8 +107,8 @@ void RevivavoDcene::pickUnderMouse() {
   }
   const PickRay ray =
       pickRayThrough(key.mouseX, key.mouseY, key.viewport, key.projection, key.view, key.world);
-  if (pickIndex_.root() != treeRoot || indexedVersion_ != treeVersion_) {
-    pickIndex_.build(treeRoot);
+  if (pickIndex_.root() != root || indexedVersion_ != treeVersion_) {
+    pickIndex_.build(root);
     indexedVersion_ = treeVersion_;
   }
   float best = kPickStartDistance;
@@ -127,6 +130,8 @@ void RevivavoDcene::showNodeInfo(TreeNode* node) {
     header->setTextUtf8(texts.header);
   if (Control* body = controlPanel->getControl(kBodyText, ControlKind::Static))
     body->setTextUtf8(texts.body);
+  if (Control* details = controlPanel->getControl(kDetailsText, ControlKind::Static))
+    details->setTextUtf8(detailsText(node));
 }
 
 }  // namespace arbolux

@@ -20,6 +20,7 @@ TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
 }
 
 bool RevivavoDcene::loadDirectory(const std::string& path) {
+  loadSource_ = path;
   loadJob_.start(path, scanOptions);  // runs to its end
   return finishLoad(path);
 }
@@ -50,6 +51,7 @@ void RevivavoDcene::adoptTree(LoadedTree tree) {
   treeRoot = tree.root;
   adoptObjects(std::move(tree.nodes), true);
   treeChanged();
+  treeReplaced();
 }
 
 }  // namespace arbolux

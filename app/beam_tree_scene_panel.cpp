@@ -45,8 +45,13 @@ void RevivavoDcene::createControls() {
   panel.addCheckBox(kOrthoBox, texts::kOrthoBox, 170, 450, 60, 24, false, KEY_C);
   // The letter-C key already belongs to "Ortho", added first; Fog takes F.
   panel.addCheckBox(kFogBox, texts::kFogBox, 170, 450, 60, 24, false, KEY_F);
+  Control* details = panel.addStatic(kDetailsText, "", 20, 165, 620, 300);
+  details->setTextLimit(4096);  // paths can be long
+  styleStatic(details, 1);
+  createNavigationControls();
   panel.setVisible(true);
   failureBox_.create(panel.painter(), [this] { dismissLoadFailure(); });
+  help_.create(panel.painter());
 }
 
 SurfaceDesc RevivavoDcene::layoutSize() const {
@@ -79,6 +84,7 @@ void RevivavoDcene::layoutControls() {
   placeButton(panel.getControl(kExitButton), px(80 * u), px(88 * v), px(18 * u), px(10 * v));
   if (Control* ortho = panel.getControl(kOrthoBox)) ortho->setLocation(px(45 * u), px(89 * v));
   if (Control* fog = panel.getControl(kFogBox)) fog->setLocation(px(45 * u), px(93 * v));
+  layoutNavigation();
 }
 
 }  // namespace arbolux

@@ -10,6 +10,11 @@ enum PanelControlId : int {
   kBodyText = 4,    // its size and folder
   kOrthoBox = 5,
   kFogBox = 6,
+  kDetailsText = 7,  // the details of the node under the mouse
+  kBackButton = 8,
+  kRescanButton = 9,
+  kTrailFirst = 10,  // the trail of folders from the loaded one to the one shown
 };
+inline constexpr int kTrailSlots = 8;
 
 }  // namespace arbolux

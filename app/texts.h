@@ -12,6 +12,10 @@ inline constexpr const char* kExitButton = "Exit...";
 inline constexpr const char* kOrthoBox = "Ortho";
 inline constexpr const char* kFogBox = "Fog";
 inline constexpr const char* kNoTreeHeader = "Load a directory to display";
+inline constexpr const char* kBackButton = "Back";
+inline constexpr const char* kRescanButton = "Rescan";
+// Between the loaded folder and the window title.
+inline constexpr const char* kTitleSeparator = " \u2014 ";
 
 // The folder chooser and the message boxes.
 inline constexpr const char* kChooserTitle = "Select a Directory";

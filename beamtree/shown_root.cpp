@@ -49,6 +49,29 @@ std::vector<TreeNode*> pathFromRoot(const TreeNode& root, TreeNode& node) {
   return {};
 }
 
+bool drawnWorldBox(const TreeNode& root, Vector4* lo, Vector4* hi) {
+  bool any = false;
+  std::vector<const TreeNode*> stack{&root};
+  while (!stack.empty()) {
+    const TreeNode* node = stack.back();
+    stack.pop_back();
+    if (node->frozen) continue;
+    for (size_t i = 0; i < node->children.size(); ++i) stack.push_back(childNode(*node, i));
+    if (!node->visible || !node->meshReady) continue;
+    Vector4 a, b;
+    node->exactWorldBox(&a, &b);
+    if (!any) {
+      *lo = a;
+      *hi = b;
+      any = true;
+      continue;
+    }
+    *lo = Vector4(std::min(lo->x, a.x), std::min(lo->y, a.y), std::min(lo->z, a.z));
+    *hi = Vector4(std::max(hi->x, b.x), std::max(hi->y, b.y), std::max(hi->z, b.z));
+  }
+  return any;
+}
+
 TreeNode* findFolder(TreeNode& root, std::string_view path) {
   TreeNode* folder = &root;
   while (!path.empty()) {

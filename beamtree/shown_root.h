@@ -22,6 +22,10 @@ size_t showAsRoot(TreeNode& treeRoot, TreeNode& shown);
 // root or below it.
 std::vector<TreeNode*> pathFromRoot(const TreeNode& root, TreeNode& node);
 
+// The world box around every drawn beam (visible, built, not frozen) of
+// root's tree, from the world boxes as last made; false when none is drawn.
+bool drawnWorldBox(const TreeNode& root, Vector4* lo, Vector4* hi);
+
 // The folder at path (names separated by '/', relative to root; empty
 // names and "." are skipped, so "" and "." are root itself); null when no
 // folder has that path.

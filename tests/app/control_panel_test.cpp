@@ -12,7 +12,7 @@ struct ControlRow {
   uint32_t hotkey;
 };
 
-TEST(ControlPanelTest, CreatesTheSevenControlsInOrder) {
+TEST(ControlPanelTest, CreatesTheSevenControlsInOrderFirst) {
   SceneRig rig;
   const ControlRow rows[] = {
       {kLoadDirectoryButton, ControlKind::Button, "Load Directory...", 0, 0, 120, 35, 0x4C},
@@ -24,7 +24,7 @@ TEST(ControlPanelTest, CreatesTheSevenControlsInOrder) {
       {kFogBox, ControlKind::CheckBox, "Fog", 170, 450, 60, 24, 0x46},
   };
   const auto& controls = rig.panel.controls();
-  ASSERT_EQ(controls.size(), 7u);
+  ASSERT_GE(controls.size(), 7u);
   for (size_t i = 0; i < 7; ++i) {
     const Control& c = *controls[i];
     const ControlRow& r = rows[i];
@@ -54,6 +54,35 @@ TEST(ControlPanelTest, CreatesTheSevenControlsInOrder) {
     EXPECT_EQ(fonts[i].weight, 700);
   }
   EXPECT_TRUE(rig.panel.visible());
+}
+
+// After the seven: the details text, Back, Rescan and the trail's buttons;
+// every control with a hotkey names it in its tooltip.
+TEST(ControlPanelTest, AddsTheDetailsBackRescanAndTheTrail) {
+  SceneRig rig;
+  const auto& controls = rig.panel.controls();
+  ASSERT_EQ(controls.size(), 10u + kTrailSlots);
+  EXPECT_EQ(controls[7]->id(), kDetailsText);
+  EXPECT_EQ(controls[7]->kind(), ControlKind::Static);
+  EXPECT_GT(controls[7]->textLimit(), 1000u) << "a long path stays whole";
+  EXPECT_EQ(controls[8]->textUtf8(), "Back");
+  EXPECT_EQ(controls[8]->hotkey(), uint32_t{VK_BACK});
+  EXPECT_EQ(controls[9]->textUtf8(), "Rescan");
+  EXPECT_EQ(controls[9]->hotkey(), uint32_t{VK_F5});
+  for (int slot = 0; slot < kTrailSlots; ++slot) {
+    EXPECT_EQ(controls[10 + slot]->id(), kTrailFirst + slot);
+    EXPECT_EQ(controls[10 + slot]->kind(), ControlKind::Button);
+  }
+  const std::pair<int, const char*> tooltips[] = {
+      {kLoadDirectoryButton, "Key: L"}, {kTwoDViewButton, "Key: 2"}, {kExitButton, "Key: X"},
+      {kOrthoBox, "Key: C"},           {kFogBox, "Key: F"},         {kBackButton, "Key: Backspace"},
+      {kRescanButton, "Key: F5"},
+  };
+  for (const auto& [id, tooltip] : tooltips) EXPECT_EQ(rig.control(id)->tooltip(), tooltip);
+  // Nothing loaded: Back, Rescan and the trail take no room.
+  rig.scene.layoutControls();
+  for (int id : {int{kBackButton}, int{kRescanButton}, int{kTrailFirst}})
+    EXPECT_EQ(rig.control(id)->width(), 0) << id;
 }
 
 struct LayoutCase {

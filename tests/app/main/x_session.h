@@ -70,7 +70,8 @@ class ProgramWindow {
                 const std::string& workingFolder, const std::string& outputFolder);
   ~ProgramWindow();  // ends the program if it still runs
 
-  // Waits for the main window (by process and title); false on timeout.
+  // Waits for the main window (by process, and a title that the regular
+  // expression title matches whole); false on timeout.
   bool findWindow(const std::string& title, std::chrono::seconds deadline);
   bool running();
   // Waits for the exit; the exit code, or nothing (timeout or killed by a signal).
@@ -81,10 +82,14 @@ class ProgramWindow {
   // Input through the X test extension, positions in window pixels.
   void moveMouse(int x, int y);
   void click(int x, int y);
+  void doubleClick(int x, int y);
+  // Turns of the wheel at the pointer: away from the user for notches > 0.
+  void wheel(int notches);
   void key(const std::string& keysym);
   void type(const std::string& text);
 
   bool screenshot(Screenshot* shot);
+  std::string title();
   int width() const { return width_; }
   int height() const { return height_; }
 
