@@ -166,6 +166,28 @@ TEST_F(NavigationTest, EnterTheTrailAndBackGoThroughTheHistory) {
   EXPECT_EQ(s.shownRoot(), s.treeRoot);
 }
 
+// A trail deeper than the row holds keeps the loaded folder and the deepest
+// folders; the first after the gap says so, and shows its own folder.
+TEST_F(NavigationTest, ADeepTrailKeepsTheLoadedFolderAndTheDeepestOnes) {
+  fixtures::makeDir(top + "/chain");
+  fixtures::makeChain(top + "/chain", 12, "level", 4096);
+  ASSERT_TRUE(s.openDirectory(top));
+  std::string path = "chain";
+  for (int i = 0; i < 12; ++i) path += "/level";
+  ASSERT_TRUE(s.enterPath(path));
+  const std::vector<std::string> captions = trailCaptions();
+  ASSERT_GE(captions.size(), 3u);
+  EXPECT_LE(captions.size(), static_cast<size_t>(kTrailSlots));
+  EXPECT_EQ(captions.front(), "top");
+  EXPECT_EQ(captions[1], "... level");
+  EXPECT_EQ(captions.back(), "level");
+  for (size_t i = 2; i < captions.size(); ++i) EXPECT_EQ(captions[i], "level");
+  const size_t depth = s.navigation().trail().size();  // top, chain, 12 levels
+  ASSERT_EQ(depth, 14u);
+  clickControl(kTrailFirst + 1);  // the folder behind "... level"
+  EXPECT_EQ(s.navigation().trail().size(), depth - (captions.size() - 2));
+}
+
 TEST_F(NavigationTest, TheWheelZoomsByAFactorANotchWithinTheLimits) {
   ASSERT_TRUE(send(Message::Type::MouseWheel, 0, 1, 120));
   EXPECT_FLOAT_EQ(s.view.targetDistance, 30.0f * 0.85f);
