@@ -149,6 +149,12 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
     o->ortho = true;
   } else if (name == "--fog") {
     o->fog = true;
+  } else if (name == "--enter") {
+    if (!value(name, &text)) return false;
+    if (text.empty()) return fail("--enter needs a folder's path below DIR");
+    o->enter = text;
+  } else if (name == "--fit") {
+    o->fit = true;
   } else {
     return fail("unknown switch '" + std::string(name) + "'");
   }
@@ -226,7 +232,10 @@ std::string usageText() {
          "  --stats              print frame times and counts on stdout at the end\n"
          "  --view 2d            press \"2D View\" on the first frame\n"
          "  --ortho              check \"Ortho\" on the first frame\n"
-         "  --fog                check \"Fog\" on the first frame\n";
+         "  --fog                check \"Fog\" on the first frame\n"
+         "  --enter PATH         go into the folder PATH (relative to DIR) after the load,\n"
+         "                       as a double-click on it would; --export exports it\n"
+         "  --fit                press Home (fit the view to the tree) after the load\n";
 }
 
 RunConfig runConfigOf(const Options& options) {

@@ -24,6 +24,7 @@ std::vector<std::string> windowSwitches(const Options& o) {
       {o.ortho, "--ortho"},
       {o.fog, "--fog"},
       {o.stats, "--stats"},
+      {o.fit, "--fit"},
   };
   std::vector<std::string> names;
   for (const auto& [isGiven, name] : given)
@@ -55,8 +56,11 @@ std::optional<std::string> switchConflict(const Options& o) {
   if (!o.exportScanFile.empty()) {
     if (auto conflict = exportConflict(o, "--export-scan", o.exportScanFile, o.exportScanDirectory))
       return conflict;
+    if (o.enter) return std::string("--export-scan writes the whole scan: it cannot go with --enter");
   }
   if (o.loadFrames && o.directory.empty()) return std::string("--load-frames needs a DIR to load");
+  if (o.enter && o.directory.empty() && o.exportFile.empty())
+    return std::string("--enter needs a DIR to load (or --export FILE DIR)");
   if (!o.snapshot.empty() && o.windowed == false) {
     return "--snapshot renders offscreen: it cannot go with --fullscreen";
   }
