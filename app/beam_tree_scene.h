@@ -121,8 +121,10 @@ class RevivavoDcene : public Scene {
   // The orthographic view's size (at least its smallest), its projection
   // made again and chosen.
   void setOrthoSize(float size);
+  // Moves the shown projection toward the chosen one.
   void updateProjection(float elapsedSeconds);
-  // The view glide and the projection blend have reached their targets.
+  // The view glide and the projection blend have come to rest: a step toward
+  // their targets changed nothing.
   bool viewAtRest() const;
 
   // The chosen-folder path of the load command: reset, init, startLoad.
@@ -189,6 +191,16 @@ class RevivavoDcene : public Scene {
   Dialog* controlPanel = nullptr;    // not owned
 
   OrbitView view;
+  // What the view and the shown projection came to rest toward (see viewAtRest).
+  struct Settled {
+    bool view = false, projection = false;
+    float distance = 0.0f, yaw = 0.0f, pitch = 0.0f;
+    Vector4 lookAt;
+    Matrix4 projectionTarget;
+  };
+  Settled settled_;
+  bool viewSettled() const;
+  bool projectionSettled() const;
 
   // Projections: the one shown (displayedProjection) moves toward the chosen
   // one (projection) each frame by elapsed * projectionSpeed of the way.
