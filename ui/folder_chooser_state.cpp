@@ -143,7 +143,7 @@ std::string FolderChooserState::excludeText() const {
   for (const std::string& pattern : options_.excludes) {
     if (!text.empty()) text += ' ';
     for (char c : pattern) {
-      if (c == ' ' || c == ',') text += '\\';
+      if (isPatternSeparator(c)) text += '\\';
       text += c;
     }
   }

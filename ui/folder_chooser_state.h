@@ -63,13 +63,13 @@ class FolderChooserState {
 
   const FolderChooserOptions& options() const { return options_; }
   void setOneFileSystem(bool on) { options_.oneFileSystem = on; }
-  // The exclusion patterns as one line: separated by spaces, a space or comma
+  // The exclusion patterns as one line: separated by spaces, a separator
   // inside a pattern escaped with a backslash (which the glob reads as that
   // character itself).
   std::string excludeText() const;
-  // The patterns of a typed line: separated by spaces or commas (any number
-  // of them); a backslash keeps the next character in the pattern, the
-  // backslash too, for the glob.
+  // The patterns of a typed line: separated by spaces, tabs or commas (any
+  // number of them); a backslash keeps the next character in the pattern,
+  // the backslash too, for the glob.
   void setExcludeText(const std::string& text);
 
  private:

@@ -105,10 +105,10 @@ TEST_F(FolderChooserStateTest, ListsScanFilesAfterTheFoldersAndChoosesThem) {
 // it back matches the same names, and a typed line splits at spaces and
 // commas.
 TEST(FolderChooserOptionsLine, StartsFromTheOptionsGivenAndSplitsTypedPatterns) {
-  const FolderChooserOptions given{true, {"*.o", "My Files", "a,b", "K\xE4se"}};
+  const FolderChooserOptions given{true, {"*.o", "My Files", "a,b", "t\tab", "K\xE4se"}};
   FolderChooserState state("/", given);
   EXPECT_EQ(state.options(), given);
-  EXPECT_EQ(state.excludeText(), "*.o My\\ Files a\\,b K\xE4se");
+  EXPECT_EQ(state.excludeText(), "*.o My\\ Files a\\,b t\\\tab K\xE4se");
   state.setExcludeText(state.excludeText());
   ASSERT_EQ(state.options().excludes.size(), given.excludes.size());
   for (size_t i = 0; i < given.excludes.size(); ++i)
