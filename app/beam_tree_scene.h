@@ -81,8 +81,10 @@ class RevivavoDcene : public Scene {
   LoadResult waitForLoad();
   // startLoad, then waitForLoad: whether the load succeeded.
   bool loadDirectory(const std::string& path);
-  // How the loads that follow read a folder (tests replace the scan).
-  void setLoadScan(LoadJob::ScanFunction scan) { load_.job().setScan(std::move(scan)); }
+  // How the loads that follow read a folder (tests replace the scan). Waits
+  // first for the thread of the load before, which may still run the scan
+  // replaced (a cancelled load's does until it sees the cancel).
+  void setLoadScan(LoadJob::ScanFunction scan);
   // Of every frame after a load has ended, the time spent placing its nodes
   // in the scene (0: one share of them per frame).
   double placingSecondsPerFrame = 0.02;
