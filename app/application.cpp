@@ -21,6 +21,8 @@ constexpr const char* kFaderFile = "sceneFader.fx";
 constexpr float kStartFadeSeconds = 1.0f;
 // A fade or a glide moves on at this pace; a window at rest waits for input.
 constexpr double kAnimationFrameSeconds = 1.0 / 60.0;
+// While a load runs, frames are paced so that they leave the cores to it.
+constexpr double kLoadFrameSeconds = 1.0 / 30.0;
 
 // The sound listener follows the camera of every scene that updated it.
 void reportListener(const Scene& scene) {
@@ -125,6 +127,7 @@ void Application::createFaderEffect() {
   if (faderEffect) return;
   messageBox(errors, texts::kEffectErrorCaption, MB_ICONERROR);
   log(texts::kLogEffectFailed);
+  revivavoDcene.stopLoad();  // DIR's, started earlier in the first frame
   std::exit(-1);
 }
 
@@ -153,16 +156,32 @@ void Application::compositeScenes() {
   device->setRenderState(RenderState::AlphaBlendEnable, 0);
 }
 
+bool Application::followLoad() {
+  const LoadResult result = revivavoDcene.followLoad();
+  const bool running = revivavoDcene.loadRunning();
+  if (scriptLoad != 0 && revivavoDcene.loadsStarted() == scriptLoad && !running) {
+    scriptLoad = 0;
+    if (result != LoadResult::none) runAfterLoadScript(revivavoDcene, result);  // not cancelled
+  }
+  // A frame of a load under way does not count as a frame of the run, and
+  // leaves the cores to the load.
+  if (running) markWaitingFrame();
+  setFrameInterval(running ? kLoadFrameSeconds : 0.0);
+  return running;
+}
+
 // The steps of a frame: sound, the scripted switches (first frame only), the
-// fader (first frame only), clear, every scene into its texture (and the
-// listener from its camera), compositing.
+// fader (first frame only), the load, clear, every scene into its texture
+// (and the listener from its camera), compositing. While a load runs its
+// progress shows at full opacity: the fade-in waits for the tree.
 void Application::renderFrame(float elapsedSeconds) {
   soundUpdate();
   if (scriptPending) {
     scriptPending = false;
-    runFirstFrameScript(revivavoDcene, *this);
+    if (runFirstFrameScript(revivavoDcene, *this)) scriptLoad = revivavoDcene.loadsStarted();
   }
   if (faderPending) setUpFader();
+  const bool loading = followLoad();
   if (!device) return;  // nothing to draw on
   device->clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);
   const size_t count = scenes.size();
@@ -172,8 +191,12 @@ void Application::renderFrame(float elapsedSeconds) {
     reportListener(*scenes[i]);
     animating = animating || scenes[i]->animating();
   }
+  const float alpha = revivavoDcene.getAlpha();
+  if (loading) revivavoDcene.setAlpha(1.0f);
   compositeScenes();
+  if (loading) revivavoDcene.setAlpha(alpha);
   if (animating) requestFrame(kAnimationFrameSeconds);
+  if (loading) requestFrame(kLoadFrameSeconds);
 }
 
 }  // namespace arbolux

@@ -61,6 +61,9 @@ class Application : public SceneHost {
 
  private:
   void setUpFader();
+  // Before the scenes render: the scene follows its load; DIR's load done
+  // with, the rest of the script. Whether a load is still under way.
+  bool followLoad();
   // Compiles "sceneFader.fx"; a failure ends the process with exit code -1.
   void createFaderEffect();
   void compositeScenes();
@@ -71,6 +74,7 @@ class Application : public SceneHost {
   Scene* currentScene = nullptr;
   std::vector<Scene*> scenes;
   bool scriptPending = true;  // the scripted switches act at the start of the first frame
+  uint64_t scriptLoad = 0;    // the number of DIR's load while the script waits for it
   bool faderPending = true;
   std::shared_ptr<Surface> backBuffer;
   Device* device = nullptr;

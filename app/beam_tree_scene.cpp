@@ -21,7 +21,11 @@ RevivavoDcene::RevivavoDcene() {
   perspective = true;
 }
 
-RevivavoDcene::~RevivavoDcene() { reset(); }
+RevivavoDcene::~RevivavoDcene() {
+  load_.cancel();
+  placing_ = {};
+  reset();
+}
 
 void RevivavoDcene::init(SceneHost* application) {
   Scene::init(application);
@@ -57,6 +61,10 @@ void RevivavoDcene::reset() {
 void RevivavoDcene::render(float elapsedSeconds) {
   if (!active_) {
     takeInput();  // an inactive scene lets its input go
+    return;
+  }
+  if (loadRunning()) {
+    renderLoadFrame(elapsedSeconds);
     return;
   }
   if (device_ && sceneSurface_) device_->setRenderTarget(0, sceneSurface_);

@@ -2,6 +2,7 @@
 // The beam-tree scene: shows a directory as a beam tree under an orbiting
 // view with a perspective and an orthographic projection, picks the beam
 // under the mouse every frame and draws the control panel over it.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 #include "beamtree/pick_index.h"
 #include "beamtree/pick_key.h"
 #include "engine/scene.h"
-#include "load/load_job.h"
+#include "load/load_thread.h"
 #include "tree/scan_options.h"
 #include "tree/tree_node.h"
 #include "ui/load_failure.h"
@@ -47,13 +48,43 @@ class RevivavoDcene : public Scene {
   // A node of the scene under parent, with its renderer: files in front,
   // folders at the back of the parent's children.
   TreeNode* createNode(SceneObject* parent, bool isFile);
-  // Loads path with the load job and takes its tree; a failed load logs,
-  // drops what the scan made and shows the failure box (the program goes on,
-  // with the empty scene). Returns whether the load succeeded.
+  // Loads path with the load job on a thread of its own and returns at once.
+  // Until followLoad is done with it, the frames show its progress in the
+  // panel, with "Cancel" in place of "Load Directory...".
+  void startLoad(const std::string& path);
+  // Called before every frame is drawn. While the load runs, its progress goes
+  // into the panel; once it has ended, its tree joins the scene a share per
+  // frame (so that no frame stops for long) and is treeRoot from the frame the
+  // last node joined; a failed load logs, drops what the scan made and shows
+  // the failure box (the program goes on, with the empty scene). Returns the
+  // result on the frame the load is done with, none on every other.
+  LoadResult followLoad();
+  // From startLoad until followLoad is done with the load or it is cancelled.
+  bool loadRunning() const { return loadPhase_ != LoadPhase::idle; }
+  // How many loads were started, the one under way included.
+  uint64_t loadsStarted() const { return loadsStarted_; }
+  // Escape or "Cancel": the load stops at once, and the empty scene is left
+  // with its prompt. Nothing when no load runs.
+  void cancelLoad();
+  // Cancels the load under way and waits for its thread. Before the process
+  // ends: the load uses objects of the process that go with its end.
+  void stopLoad();
+  // Cancels the load under way without waiting for it: only right before the
+  // process ends at once.
+  void abandonLoad() { load_.abandon(); }
+  // Follows the load under way to its end without frames (tests, benchmarks);
+  // its result.
+  LoadResult waitForLoad();
+  // startLoad, then waitForLoad: whether the load succeeded.
   bool loadDirectory(const std::string& path);
-  // Takes the finished tree of a load: its nodes join the scene in their
-  // order, each with its renderer, its root becomes treeRoot, and the view
-  // gets the settings of a fresh tree.
+  // How the loads that follow read a folder (tests replace the scan).
+  void setLoadScan(LoadJob::ScanFunction scan) { load_.job().setScan(std::move(scan)); }
+  // Of every frame after a load has ended, the time spent placing its nodes
+  // in the scene (0: one share of them per frame).
+  double placingSecondsPerFrame = 0.02;
+  // Takes the finished tree of a load at once: its nodes join the scene in
+  // their order, each with its renderer, its root becomes treeRoot, and the
+  // view gets the settings of a fresh tree.
   void takeTree(LoadedTree tree);
 
   // The failed load shown in the failure box until OK is pressed; none
@@ -87,9 +118,9 @@ class RevivavoDcene : public Scene {
   // The view glide and the projection blend have reached their targets.
   bool viewAtRest() const;
 
-  // The chosen-folder path of the load command: reset, init, loadDirectory.
-  // Also used for a DIR given on the command line. Whether the load succeeded.
-  bool openDirectory(const std::string& path);
+  // The chosen-folder path of the load command: reset, init, startLoad.
+  // Also used for a DIR given on the command line.
+  void openDirectory(const std::string& path);
 
   // Commands of the panel.
   void loadDirectoryCommand();
@@ -123,12 +154,27 @@ class RevivavoDcene : public Scene {
   void setMousePosition(int x, int y) { mouseX_ = x; mouseY_ = y; }
 
  private:
-  // The load has ended: its tree joins the scene, and a failed one takes the
-  // failure path. Returns whether it succeeded.
-  bool finishLoad(const std::string& path);
-  void adoptTree(LoadedTree tree);
+  enum class LoadPhase : uint8_t { idle, loading, placing };
+  // The job has ended: a tree to place, or the failure path.
+  LoadResult endLoad();
+  // Places nodes of the ended load's tree into the scene for about seconds
+  // (all of them for a negative value); true once the last one is in.
+  bool placeTree(double seconds);
+  void givePlacedNodesBack();
+  // The panel while a load runs: the progress texts, "Cancel" shown.
+  void showLoadProgress();
+  // The panel of no load: "Load Directory..." back, the prompt unless a tree shows.
+  void showLoadEnded();
+  // The frame of a load under way: the background and the panel only.
+  void renderLoadFrame(float elapsedSeconds);
 
-  LoadJob loadJob_;
+  LoadThread load_;
+  LoadPhase loadPhase_ = LoadPhase::idle;
+  uint64_t loadsStarted_ = 0;
+  std::string loadPath_;
+  std::chrono::steady_clock::time_point loadBegan_;
+  LoadedTree placing_;  // the ended load's tree while its nodes join the scene
+  size_t placed_ = 0;
 
   struct KeptPick {
     PickKey key;

@@ -1,5 +1,5 @@
-// The commands of the control panel: load a directory, the two-dimensional
-// view, exit, the orthographic projection and fog.
+// The commands of the control panel: load a directory (and cancel the load),
+// the two-dimensional view, exit, the orthographic projection and fog.
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
 #include "app/texts.h"
@@ -30,6 +30,7 @@ void RevivavoDcene::onGuiEvent(uint32_t /*event*/, int id, Control* control, voi
     case kExitButton: requestClose(); break;
     case kOrthoBox: setOrtho(checked()); break;
     case kFogBox: setFog(checked()); break;
+    case kCancelButton: cancelLoad(); break;
     default: break;
   }
   // Keys and mouse go back to the view.
@@ -42,11 +43,11 @@ void RevivavoDcene::loadDirectoryCommand() {
   openDirectory(*chosen);
 }
 
-bool RevivavoDcene::openDirectory(const std::string& path) {
+void RevivavoDcene::openDirectory(const std::string& path) {
   log(texts::kLogLoadingDirectory + path);
   reset();
   init(application_);
-  return loadDirectory(path);
+  startLoad(path);
 }
 
 void RevivavoDcene::twoDView() {

@@ -1,4 +1,4 @@
-// The control panel of the beam-tree scene: its fonts and seven controls, and
+// The control panel of the beam-tree scene: its fonts and eight controls, and
 // their layout relative to the size of the view.
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
@@ -45,6 +45,9 @@ void RevivavoDcene::createControls() {
   panel.addCheckBox(kOrthoBox, texts::kOrthoBox, 170, 450, 60, 24, false, KEY_C);
   // The letter-C key already belongs to "Ortho", added first; Fog takes F.
   panel.addCheckBox(kFogBox, texts::kFogBox, 170, 450, 60, 24, false, KEY_F);
+  // In the place of "Load Directory..." while a load runs.
+  Control* cancel = panel.addButton(kCancelButton, texts::kCancelButton, 0, 0, 120, 35, VK_ESCAPE);
+  cancel->setVisible(false);
   panel.setVisible(true);
   failureBox_.create(panel.painter(), [this] { dismissLoadFailure(); });
 }
@@ -74,7 +77,8 @@ void RevivavoDcene::layoutControls() {
   const float v = static_cast<float>(size.height) * 0.01f;
   auto px = [](float value) { return static_cast<int>(value); };
   Dialog& panel = *controlPanel;
-  placeButton(panel.getControl(kLoadDirectoryButton), px(2 * u), px(88 * v), px(18 * u), px(10 * v));
+  for (int id : {kLoadDirectoryButton, kCancelButton})  // one place: one of them is shown
+    placeButton(panel.getControl(id), px(2 * u), px(88 * v), px(18 * u), px(10 * v));
   placeButton(panel.getControl(kTwoDViewButton), px(22 * u), px(88 * v), px(18 * u), px(10 * v));
   placeButton(panel.getControl(kExitButton), px(80 * u), px(88 * v), px(18 * u), px(10 * v));
   if (Control* ortho = panel.getControl(kOrthoBox)) ortho->setLocation(px(45 * u), px(89 * v));

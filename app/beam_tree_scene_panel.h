@@ -10,6 +10,7 @@ enum PanelControlId : int {
   kBodyText = 4,    // its size and folder
   kOrthoBox = 5,
   kFogBox = 6,
+  kCancelButton = 7,  // shown instead of "Load Directory..." while a load runs
 };
 
 }  // namespace arbolux

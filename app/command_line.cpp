@@ -113,6 +113,8 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
     return intValue(name, 1, kMaxWindowSide, &o->height);
   } else if (name == "--frames") {
     return intValue(name, 1, 1 << 30, &o->frames);
+  } else if (name == "--load-frames") {
+    return intValue(name, 1, 1 << 30, &o->loadFrames);
   } else if (name == "--snapshot") {
     if (!value(name, &o->snapshot)) return false;
     if (o->snapshot.empty()) return fail("--snapshot needs a file name");
@@ -208,6 +210,8 @@ std::string usageText() {
          "  --width N            window width in pixels (overrides config.xml)\n"
          "  --height N           window height in pixels (overrides config.xml)\n"
          "  --frames N           quit after N frames; every frame then lasts 1/60 s\n"
+         "                       (with DIR, the frames after its load)\n"
+         "  --load-frames K      quit at the K-th frame drawn while DIR is still loading\n"
          "  --snapshot FILE.png  write the last frame as PNG and quit; runs offscreen,\n"
          "                       90 frames unless --frames says otherwise\n"
          "  --export FILE DIR    write DIR's laid-out tree as JSON to FILE (- for stdout)\n"
@@ -229,6 +233,7 @@ RunConfig runConfigOf(const Options& options) {
   RunConfig config;
   config.offscreen = !options.snapshot.empty();
   config.frames = options.frames;
+  config.waitingFrames = options.loadFrames;
   config.snapshotPath = options.snapshot;
   config.pointer = options.mouse;
   config.pointerTo = options.mouseTo;
@@ -237,7 +242,8 @@ RunConfig runConfigOf(const Options& options) {
 }
 
 bool scriptedRun(const Options& options) {
-  return !options.snapshot.empty() || !options.exportFile.empty() || options.frames.has_value();
+  return !options.snapshot.empty() || !options.exportFile.empty() || options.frames.has_value() ||
+         options.loadFrames.has_value();
 }
 
 ParseResult parseCommandLine(int argc, char** argv) {

@@ -14,6 +14,7 @@ struct Options {
   std::optional<bool> windowed;   // --windowed / --fullscreen
   std::optional<int> width, height;
   std::optional<int> frames;      // quit after N frames, virtual clock
+  std::optional<int> loadFrames;  // quit at the K-th frame drawn while DIR's load runs
   std::string snapshot;           // PNG of the last frame
   std::string exportFile;         // --export FILE ("-" for stdout)
   std::string exportDirectory;    // --export's DIR
@@ -38,7 +39,7 @@ std::string usageText();
 
 // What the main loop needs of the switches: a snapshot run is offscreen.
 RunConfig runConfigOf(const Options& options);
-// A run that ends by itself: --snapshot, --export or --frames.
+// A run that ends by itself: --snapshot, --export, --frames or --load-frames.
 bool scriptedRun(const Options& options);
 
 }  // namespace arbolux

@@ -42,13 +42,23 @@ void pressButton(RevivavoDcene& scene, int id) {
 
 }  // namespace
 
-void runFirstFrameScript(RevivavoDcene& scene, SceneHost& application) {
+bool runFirstFrameScript(RevivavoDcene& scene, SceneHost& application) {
   (void)application;
+  const Options& opts = options();
+  if (!opts.directory.empty()) {
+    scene.openDirectory(opts.directory);
+    return true;
+  }
+  runAfterLoadScript(scene, LoadResult::none);
+  return false;
+}
+
+void runAfterLoadScript(RevivavoDcene& scene, LoadResult result) {
   const Options& opts = options();
   // A snapshot of a failed load would show nothing asked for: the run ends
   // with status 1, the failure box's texts on stderr, and the target stays
   // as it was.
-  if (!opts.directory.empty() && !scene.openDirectory(opts.directory) && !opts.snapshot.empty()) {
+  if (result == LoadResult::failed && !opts.snapshot.empty()) {
     const std::string why = escapeControls(scene.failureBox().texts(), LineBreaks::Keep);
     std::fwrite(why.data(), 1, why.size(), stderr);
     abandonRun(1);

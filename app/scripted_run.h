@@ -1,13 +1,21 @@
 #pragma once
-// The scripted switches of a run: DIR, --view 2d, --ortho and --fog act on the
-// first frame; with --snapshot the panel texts of the last frame are printed.
+// The scripted switches of a run: DIR starts loading on the first frame;
+// --view 2d, --ortho and --fog act on the first frame after its load (or on
+// the first frame, without DIR); with --snapshot the panel texts of the last
+// frame are printed.
+#include "load/load_job.h"
+
 namespace arbolux {
 
 class RevivavoDcene;
 class SceneHost;
 
-// Called by the application at the start of its first frame, before the scenes render.
-void runFirstFrameScript(RevivavoDcene& scene, SceneHost& application);
+// Called by the application at the start of its first frame, before the
+// scenes render. True when DIR is loading: runAfterLoadScript follows.
+bool runFirstFrameScript(RevivavoDcene& scene, SceneHost& application);
+// Called on the frame DIR's load is done with (its result), before the scenes
+// render.
+void runAfterLoadScript(RevivavoDcene& scene, LoadResult result);
 // Called once after the snapshot PNG was written: prints the two panel texts
 // to stdout, and the failure box's texts when it is shown, control characters
 // in names escaped. False when stdout failed.

@@ -117,6 +117,16 @@ bool printFrameStats() {
   return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
+// A run that ends while a load runs (--load-frames, or the window closed
+// meanwhile) ends the load with the process, at once: the outputs are
+// complete, and waiting for the load to stop and tearing down what it made
+// (up to a whole tree) would only keep the end waiting.
+[[noreturn]] void endDuringALoad(RevivavoDcene& scene, int status) {
+  scene.abandonLoad();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 // The whole run after the switches.
 int run(int argc, char** argv) {
   switch (parseCommandLine(argc, argv)) {
@@ -157,16 +167,19 @@ int run(int argc, char** argv) {
   // For comparisons: the beams drawn again every frame instead of kept.
   if (const char* redraw = std::getenv("ARBOLUX_REDRAW_BEAMS"); redraw && *redraw && *redraw != '0')
     application.getRevivavoDcene().keepsPicture = false;
-  const int exitCode = mainLoop();
-  if (snapshotWritten() && !printSnapshotTexts(application.getRevivavoDcene())) {
+  int status = mainLoop();
+  RevivavoDcene& scene = application.getRevivavoDcene();
+  if (snapshotWritten() && !printSnapshotTexts(scene)) {
     std::fprintf(stderr, "arbolux: cannot write the panel texts to standard output\n");
-    return 1;
+    status = 1;
   }
   if (options().stats && !printFrameStats()) {
     std::fprintf(stderr, "arbolux: cannot write the frame statistics to standard output\n");
-    return 1;
+    status = 1;
   }
-  return exitCode;
+  if (scene.loadRunning()) endDuringALoad(scene, status);
+  scene.stopLoad();  // the thread of a cancelled load may still run
+  return status;
 }
 
 }  // namespace

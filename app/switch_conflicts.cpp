@@ -14,6 +14,7 @@ std::vector<std::string> windowSwitches(const Options& o) {
   std::vector<std::pair<bool, const char*>> given = {
       {!o.snapshot.empty(), "--snapshot"},
       {o.frames.has_value(), "--frames"},
+      {o.loadFrames.has_value(), "--load-frames"},
       {o.windowed == true, "--windowed"},
       {o.windowed == false, "--fullscreen"},
       {o.width.has_value(), "--width"},
@@ -55,6 +56,7 @@ std::optional<std::string> switchConflict(const Options& o) {
     if (auto conflict = exportConflict(o, "--export-scan", o.exportScanFile, o.exportScanDirectory))
       return conflict;
   }
+  if (o.loadFrames && o.directory.empty()) return std::string("--load-frames needs a DIR to load");
   if (!o.snapshot.empty() && o.windowed == false) {
     return "--snapshot renders offscreen: it cannot go with --fullscreen";
   }

@@ -12,6 +12,20 @@ inline constexpr const char* kExitButton = "Exit...";
 inline constexpr const char* kOrthoBox = "Ortho";
 inline constexpr const char* kFogBox = "Fog";
 inline constexpr const char* kNoTreeHeader = "Load a directory to display";
+inline constexpr const char* kCancelButton = "Cancel";
+
+// The panel while a load runs: the header, then what was read, the step
+// under way and the seconds since the load began.
+inline constexpr const char* kLoadingHeader = "Loading ";  // followed by the path
+inline constexpr const char* kReadSoFarFormat = "%lld entries, %lld folders, %lld kB";
+inline constexpr const char* kOpeningStep = "Opening the folder";
+inline constexpr const char* kReadingStep = "Reading ";  // followed by the folder's name
+inline constexpr const char* kSumsStep = "Summing the sizes";
+inline constexpr const char* kLayoutStep = "Laying out the tree";
+inline constexpr const char* kBuildStep = "Building the beams";  // before their number is known
+inline constexpr const char* kBuildStepFormat = "Building the beams: %lld of %lld";
+inline constexpr const char* kShowStepFormat = "Placing the beams in the view: %lld of %lld";
+inline constexpr const char* kSecondsFormat = "%.1f s";
 
 // The folder chooser and the message boxes.
 inline constexpr const char* kChooserTitle = "Select a Directory";

@@ -53,4 +53,9 @@ void advanceVirtualClock() {
   if (clock.enabled) ++clock.frames;
 }
 
+void takeBackVirtualClock() {
+  VirtualClock& clock = virtualClockState();
+  if (clock.enabled && clock.frames > 0) --clock.frames;
+}
+
 }  // namespace arbolux

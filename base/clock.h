@@ -1,7 +1,8 @@
 #pragma once
 // The high-resolution counter the frame timers read. In a scripted run
 // (--frames) the counter is virtual: it advances by exactly frequency / 60 per
-// frame when the main loop calls advanceVirtualClock().
+// frame when the main loop calls advanceVirtualClock(); a frame that does not
+// count (one that waits on a load) takes its advance back.
 #include <cstdint>
 
 namespace arbolux {
@@ -12,5 +13,7 @@ int64_t queryPerformanceFrequency();
 void setVirtualClock(bool enabled);
 bool virtualClock();
 void advanceVirtualClock();
+// Undoes the last advance; nothing when there was none.
+void takeBackVirtualClock();
 
 }  // namespace arbolux

@@ -1,5 +1,7 @@
 #include "base/log.h"
 
+#include <mutex>
+
 namespace arbolux {
 
 namespace {
@@ -8,12 +10,21 @@ LogSink& sink() {
   static LogSink* installed = new LogSink();
   return *installed;
 }
+// A load logs from its own thread: one message at a time reaches the sink.
+std::mutex& sinkMutex() {
+  static std::mutex* mutex = new std::mutex();
+  return *mutex;
+}
 }  // namespace
 
 void log(std::string message) {
+  std::lock_guard<std::mutex> lock(sinkMutex());
   if (sink()) sink()(message);
 }
 
-void setLogSink(LogSink newSink) { sink() = std::move(newSink); }
+void setLogSink(LogSink newSink) {
+  std::lock_guard<std::mutex> lock(sinkMutex());
+  sink() = std::move(newSink);
+}
 
 }  // namespace arbolux

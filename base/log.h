@@ -1,7 +1,8 @@
 #pragma once
 // The system's log: every component hands its messages to the application's
 // log operation. Messages are discarded unless a sink is installed (the
-// application installs one for --log; tests install recorders).
+// application installs one for --log; tests install recorders). Any thread
+// may log; the sink is called for one message at a time.
 #include <functional>
 #include <string>
 

@@ -133,15 +133,21 @@ std::vector<BeamSize> beamSizes(const std::vector<std::pair<TreeNode*, bool>>& f
 
 }  // namespace
 
-size_t buildBeamTree(TreeNode& folder, bool alongX) {
+size_t buildBeamTree(TreeNode& folder, bool alongX, const BuildProgress& progress) {
   // Pre-order: a folder, then its sub-folders in list order, each with the
   // opposite direction. The meshes are made ahead (they depend on the layout
   // only); the steps run in their order, one node after another.
   const std::vector<std::pair<TreeNode*, bool>> folders = builtFolders(folder, alongX);
-  MeshPipeline pipeline(beamSizes(folders));
+  std::vector<BeamSize> sizes = beamSizes(folders);
+  const size_t toBuild = sizes.size();
+  if (progress && !progress(0, toBuild)) return 0;
+  MeshPipeline pipeline(std::move(sizes));
   MeshSource source{&pipeline};
   size_t notMade = 0;
-  for (auto [node, along] : folders) notMade += buildFolder(*node, along, source, true);
+  for (auto [node, along] : folders) {
+    notMade += buildFolder(*node, along, source, true);
+    if (progress && !progress(source.next, toBuild)) break;
+  }
   return notMade;
 }
 

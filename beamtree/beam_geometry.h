@@ -3,15 +3,21 @@
 // folder (in pre-order) and each of its files a cylinder mesh with its local
 // box, the placement, the material, and the ready flag. Needs no device.
 #include <cstddef>
+#include <functional>
 
 #include "tree/tree_node.h"
 
 namespace arbolux {
 
+// Told before the first folder and after each folder (with its files) how
+// many of the beams to build are built; returning false stops the build
+// there, the rest left unbuilt.
+using BuildProgress = std::function<bool(size_t built, size_t toBuild)>;
+
 // Builds folder and every folder below it, directions alternating with depth.
 // Returns how many cylinders could not be made (for want of memory): their
 // nodes are built but not ready.
-size_t buildBeamTree(TreeNode& folder, bool alongX);
+size_t buildBeamTree(TreeNode& folder, bool alongX, const BuildProgress& progress = {});
 // One folder, then its files. A folder without kilobytes is skipped with its
 // files; one whose kilobytes all lie in its files is made invisible (its own
 // flag only; its cylinder has no length).

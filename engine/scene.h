@@ -190,9 +190,21 @@ class Scene {
   void adoptObject(const std::shared_ptr<SceneObject>& object, SceneObject* parent,
                    bool withRenderer);
 
+  // Takes the last count objects of allObjects out of the scene again at
+  // once, for objects that joined last (as adoptObjects has them join) and go
+  // before anything joined after them: each leaves allObjects and, when it is
+  // there, the root object's children, and has no scene; its renderer leaves
+  // the end of renderers. The scene's references move to *objects and
+  // *renderers, so that the caller may let the objects go where it likes.
+  // False, changing nothing, when they are not such (one listed twice or
+  // scheduled for removal, their renderers not the last ones in their order).
+  bool takeBackLastObjects(size_t count, std::vector<std::shared_ptr<SceneObject>>* objects,
+                           std::vector<std::shared_ptr<Renderer>>* renderers);
+
   // Adds to allObjects / renderers (used by the factory and by subclasses).
-  // allObjects_ changes only through addObject, purgeRemoved, reset and the
-  // destructor, which keep every object's sceneListCount.
+  // allObjects_ changes only through addObject, purgeRemoved,
+  // takeBackLastObjects, reset and the destructor, which keep every object's
+  // sceneListCount.
   void addObject(const std::shared_ptr<SceneObject>& object);
   void addRenderer(const std::shared_ptr<Renderer>& renderer);
   // Attaches renderer to object in the fixed order: setScene, setObject,

@@ -1,4 +1,5 @@
-// Removal of killed objects at the end of the frame. kill only schedules;
+// Removal of killed objects at the end of the frame, and taking back objects
+// that joined last. kill only schedules;
 // purgeRemoved then does, for all scheduled objects at once, what taking them
 // out one by one would do: each leaves its parent's children (every entry),
 // its renderer leaves renderers (the first entry) and it leaves allObjects
@@ -109,6 +110,51 @@ void Scene::leaveParents() {
     if (left.size() != before) parent->markChanged(SceneObject::kLinks);
   }
   for (SceneObject* object : left) object->unlistedBy(*object->parent_, 1);
+}
+
+// One pass over the objects, last to first with their renderers (a million
+// of them do not stay in the cache): each is checked and taken out of the
+// scene; a check that fails puts back those taken before it.
+bool Scene::takeBackLastObjects(size_t count, std::vector<std::shared_ptr<SceneObject>>* objects,
+                                std::vector<std::shared_ptr<Renderer>>* renderers) {
+  if (count > allObjects_.size()) return false;
+  const auto first = allObjects_.end() - static_cast<std::ptrdiff_t>(count);
+  auto renderer = renderers_.end();
+  std::vector<SceneObject*> underRoot;
+  for (auto it = allObjects_.end(); it != first;) {
+    SceneObject& object = **--it;
+    const bool rendererLast = !object.rendererAttached_ ||
+                              (renderer != renderers_.begin() && *--renderer == object.renderer_);
+    if (object.sceneListCount != 1 || removalSet_.count(&object) || !rendererLast) {
+      for (auto back = it + 1; back != allObjects_.end(); ++back) {
+        ++(*back)->sceneListCount;
+        (*back)->setScene(this);
+      }
+      return false;
+    }
+    --object.sceneListCount;
+    object.setScene(nullptr);
+    if (object.parent_ == &rootObject_) underRoot.push_back(&object);
+  }
+  std::sort(underRoot.begin(), underRoot.end());
+  compact(rootObject_.children_, [&](const std::shared_ptr<SceneObject>& entry) {
+    return std::binary_search(underRoot.begin(), underRoot.end(), entry.get());
+  });
+  for (SceneObject* object : underRoot) {
+    object->unlistedBy(rootObject_, 1);
+    object->parent_ = nullptr;
+  }
+  if (!underRoot.empty()) rootObject_.markChanged(SceneObject::kLinks);
+  objects->insert(objects->end(), std::make_move_iterator(first),
+                  std::make_move_iterator(allObjects_.end()));
+  allObjects_.erase(first, allObjects_.end());
+  renderers->insert(renderers->end(), std::make_move_iterator(renderer),
+                    std::make_move_iterator(renderers_.end()));
+  renderers_.erase(renderer, renderers_.end());
+  forgetObjectsLeft();
+  renderListChanged();
+  contentChanged();
+  return true;
 }
 
 void Scene::clearObjectList() {

@@ -25,7 +25,7 @@ LoadJob::LoadJob()
 
 LoadJob::LoadJob(ScanFunction scan) : scan_(std::move(scan)) {}
 
-void LoadJob::start(const std::string& path, const ScanOptions& options) {
+void LoadJob::begin() {
   tree_ = {};
   scanFailure_ = {};
   beamsNotMade_ = 0;
@@ -33,17 +33,23 @@ void LoadJob::start(const std::string& path, const ScanOptions& options) {
   counters_.entries.store(0);
   counters_.folders.store(0);
   counters_.kilobytes.store(0);
+  counters_.folder.set({});
+  beamsBuilt_.store(0);
+  beamsToBuild_.store(0);
   for (auto& seconds : stepSeconds_) seconds.store(0.0);
   result_.store(LoadResult::none);
   step_.store(LoadStep::notStarted);
-  const LoadResult result = run(path, options);
+}
+
+void LoadJob::run(const std::string& path, const ScanOptions& options) {
+  const LoadResult result = steps(path, options);
   endStep();
   if (result == LoadResult::cancelled) tree_ = {};
   result_.store(result);
   step_.store(LoadStep::ended);
 }
 
-LoadResult LoadJob::run(const std::string& path, const ScanOptions& options) {
+LoadResult LoadJob::steps(const std::string& path, const ScanOptions& options) {
   bool read = false;
   try {
     read = enter(LoadStep::scan) && scan(path, options);
@@ -58,8 +64,12 @@ LoadResult LoadJob::run(const std::string& path, const ScanOptions& options) {
   if (!enter(LoadStep::layout)) return LoadResult::cancelled;
   layoutSlots(root, kRootSlot, kRootAlongX);
   if (!enter(LoadStep::build)) return LoadResult::cancelled;
-  beamsNotMade_ = buildBeamTree(root, kRootAlongX);
-  return LoadResult::succeeded;
+  beamsNotMade_ = buildBeamTree(root, kRootAlongX, [this](size_t built, size_t toBuild) {
+    beamsBuilt_.store(static_cast<int64_t>(built), std::memory_order_relaxed);
+    beamsToBuild_.store(static_cast<int64_t>(toBuild), std::memory_order_relaxed);
+    return !cancelled_.load(std::memory_order_relaxed);
+  });
+  return cancelled_.load() ? LoadResult::cancelled : LoadResult::succeeded;
 }
 
 bool LoadJob::scan(const std::string& path, const ScanOptions& options) {
@@ -94,6 +104,9 @@ LoadProgress LoadJob::poll() const {
   progress.entries = counters_.entries.load(std::memory_order_relaxed);
   progress.folders = counters_.folders.load(std::memory_order_relaxed);
   progress.kilobytes = counters_.kilobytes.load(std::memory_order_relaxed);
+  progress.folder = counters_.folder.get();
+  progress.beamsBuilt = beamsBuilt_.load(std::memory_order_relaxed);
+  progress.beamsToBuild = beamsToBuild_.load(std::memory_order_relaxed);
   for (size_t i = 0; i < stepSeconds_.size(); ++i) progress.stepSeconds[i] = stepSeconds_[i].load();
   return progress;
 }

@@ -4,8 +4,9 @@
 // the folder sums, the layout on the slot {-10, 10, -5, 5} and the beams
 // follow. Whoever shows the tree takes it when the job has ended.
 //
-// The whole load runs inside start, on the calling thread; poll and cancel
-// may be called from any thread.
+// The whole load runs inside start, on the calling thread, or inside run on
+// a thread of its own after begin on the thread that polls (load_thread.h);
+// poll and cancel may be called from any thread.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -31,6 +32,9 @@ struct LoadProgress {
   int64_t entries = 0;                   // folders and files read
   int64_t folders = 0;
   int64_t kilobytes = 0;                 // of the files read
+  std::string folder;                    // the name of the folder being read
+  int64_t beamsBuilt = 0;                // in the build step: of beamsToBuild
+  int64_t beamsToBuild = 0;
   // Wall time of the scan, sums, layout and build, each once it is done.
   std::array<double, 4> stepSeconds{};
 };
@@ -52,15 +56,25 @@ class LoadJob {
 
   LoadJob();
   explicit LoadJob(ScanFunction scan);
+  // For the loads that follow (not while one runs).
+  void setScan(ScanFunction scan) { scan_ = std::move(scan); }
   LoadJob(const LoadJob&) = delete;
   LoadJob& operator=(const LoadJob&) = delete;
 
   // Loads the folder at path; a tree of an earlier load that was not taken is dropped.
-  void start(const std::string& path, const ScanOptions& options = {});
+  void start(const std::string& path, const ScanOptions& options = {}) {
+    begin();
+    run(path, options);
+  }
+  // The two halves of start, for a load on another thread: begin (on the
+  // thread that will poll) starts the progress afresh and forgets a cancel
+  // made before it; run then loads.
+  void begin();
+  void run(const std::string& path, const ScanOptions& options = {});
   LoadProgress poll() const;
-  // Cancels the load under way (start forgets a cancel made before it): the
-  // scan stops at its next entry, the later steps do not begin, and the load
-  // ends cancelled, without a tree.
+  // Cancels the load under way (begin forgets a cancel made before it): the
+  // scan stops at its next entry, the build after its next folder, the later
+  // steps do not begin, and the load ends cancelled, without a tree.
   void cancel() { cancelled_.store(true); }
   // The tree of the ended load, once (empty after a cancel or before the end).
   LoadedTree takeTree();
@@ -71,7 +85,7 @@ class LoadJob {
   size_t beamsNotMade() const { return beamsNotMade_; }
 
  private:
-  LoadResult run(const std::string& path, const ScanOptions& options);
+  LoadResult steps(const std::string& path, const ScanOptions& options);
   // True when the top folder and everything its listing gave were read; the
   // nodes go to tree_. Throws LoadCancelled.
   bool scan(const std::string& path, const ScanOptions& options);
@@ -85,6 +99,7 @@ class LoadJob {
   std::atomic<LoadResult> result_{LoadResult::none};
   std::atomic<bool> cancelled_{false};
   LoadCounters counters_;
+  std::atomic<int64_t> beamsBuilt_{0}, beamsToBuild_{0};
   std::array<std::atomic<double>, 4> stepSeconds_{};
   std::chrono::steady_clock::time_point stepStart_;
   bool timing_ = false;  // a step is under way

@@ -1,5 +1,7 @@
 #include "load/load_sink.h"
 
+#include <string>
+
 namespace arbolux {
 
 namespace {
@@ -7,6 +9,16 @@ void add(std::atomic<int64_t>& counter, int64_t amount) {
   counter.fetch_add(amount, std::memory_order_relaxed);
 }
 }  // namespace
+
+void SharedName::set(std::string_view name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  length_ = name.copy(bytes_.data(), bytes_.size());
+}
+
+std::string SharedName::get() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::string(bytes_.data(), length_);
+}
 
 LoadSink::LoadSink(NodeFactory& factory, LoadCounters& counters,
                    const std::atomic<bool>& cancelled)
@@ -25,7 +37,14 @@ ScanSink::Folder LoadSink::folderEntered(Folder parent, std::string_view name,
   Folder folder = nodes_.folderEntered(parent, name, stat);
   add(counters_.entries, 1);
   add(counters_.folders, 1);
+  counters_.folder.set(name);
   return folder;
+}
+
+void LoadSink::folderLeft(Folder folder) {
+  nodes_.folderLeft(folder);
+  const auto* parent = static_cast<const TreeNode*>(static_cast<TreeNode*>(folder)->getParent());
+  counters_.folder.set(parent ? std::string_view(parent->name) : std::string_view());
 }
 
 void LoadSink::file(Folder parent, std::string_view name, const EntryStat& stat) {

@@ -100,7 +100,8 @@ Control* Dialog::getControl(int id, ControlKind kind) {
 
 Control* Dialog::controlAt(int x, int y) const {
   for (auto& control : controls_)
-    if (control->kind() != ControlKind::Static && control->contains(x, y)) return control.get();
+    if (control->kind() != ControlKind::Static && control->visible() && control->contains(x, y))
+      return control.get();
   return nullptr;
 }
 
@@ -174,7 +175,7 @@ bool Dialog::onMouseUp(int x, int y) {
   // The press state ends before the event, which may clear the focus or open a modal loop.
   control->pressed_ = false;
   pressedControl_ = nullptr;
-  if (!control->contains(x, y)) return true;
+  if (!control->visible() || !control->contains(x, y)) return true;
   if (control->kind() == ControlKind::CheckBox) {
     control->checked_ = !control->checked_;
     fire(EVENT_CHECKBOX_CHANGED, control);
@@ -188,7 +189,9 @@ bool Dialog::onKeyDown(uint32_t virtualKey) {
   if (virtualKey == 0) return false;
   for (auto& entry : controls_) {
     Control* control = entry.get();
-    if (control->kind() == ControlKind::Static || control->hotkey() != virtualKey) continue;
+    if (control->kind() == ControlKind::Static || !control->visible() ||
+        control->hotkey() != virtualKey)
+      continue;
     if (control->kind() == ControlKind::CheckBox) {
       control->checked_ = !control->checked_;
       fire(EVENT_CHECKBOX_CHANGED, control);

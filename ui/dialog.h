@@ -60,6 +60,10 @@ class Control {
   Element& element(size_t index);  // grows the element list as needed
   const std::vector<Element>& elements() const { return elements_; }
 
+  // A hidden control is not drawn and takes neither the mouse nor its hotkey.
+  void setVisible(bool visible) { visible_ = visible; }
+  bool visible() const { return visible_; }
+
   bool checked() const { return checked_; }
   void setChecked(bool checked) { checked_ = checked; }
   bool hasFocus() const { return focus_; }
@@ -75,6 +79,7 @@ class Control {
   uint32_t textColor_ = 0xFFFFFFFF;
   uint32_t hotkey_ = 0;
   std::vector<Element> elements_;
+  bool visible_ = true;
   bool checked_ = false;
   bool focus_ = false;
   bool pressed_ = false;
@@ -127,7 +132,8 @@ class Dialog {
   int plateHeight() const { return plateHeight_; }
 
   // The first control, in the order added, that takes the mouse at this
-  // panel-relative point (static texts never do); null when there is none.
+  // panel-relative point (static texts and hidden controls never do); null
+  // when there is none.
   Control* controlAt(int x, int y) const;
   // The last mouse position the panel saw, relative to the panel.
   int mouseX() const { return mouseX_; }

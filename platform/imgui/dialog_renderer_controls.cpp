@@ -130,7 +130,7 @@ void paintDialog(ImDrawList& list, const Dialog& dialog, const FontForIndex& fon
   for (const auto& entry : dialog.controls()) {
     const Control& c = *entry;
     const Box box{ox + c.x(), oy + c.y(), ox + c.x() + c.width(), oy + c.y() + c.height()};
-    if (c.width() <= 0 || c.height() <= 0) continue;
+    if (!c.visible() || c.width() <= 0 || c.height() <= 0) continue;
     switch (c.kind()) {
       case ControlKind::Button: paintButton(list, c, box, hot == &c, fontFor); break;
       case ControlKind::CheckBox: paintCheckBox(list, c, box, hot == &c, fontFor); break;

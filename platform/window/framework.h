@@ -16,6 +16,7 @@ namespace arbolux {
 struct RunConfig {
   bool offscreen = false;     // render without a window on the display (SDL's offscreen driver)
   std::optional<int> frames;  // quit cleanly after this many frames, on the virtual clock
+  std::optional<int> waitingFrames;  // quit cleanly at this waiting frame (see markWaitingFrame)
   std::string snapshotPath;   // PNG of the last frame; empty: none
   std::optional<std::pair<int, int>> pointer;  // pointer position (client pixels) for every frame
   // With pointer: the pointer moves in a straight line from pointer to here,
@@ -70,6 +71,14 @@ void requestFrame(double withinSeconds);
 // Ends the main loop after the current frame with exitCode; a scripted run
 // then writes no snapshot.
 void abandonRun(int exitCode);
+// Marks the frame being drawn as one that shows work going on elsewhere (a
+// load's progress): it does not count toward RunConfig::frames and takes back
+// its advance of the virtual clock. The RunConfig::waitingFrames-th such frame
+// is the last of the run, as the last counted frame would be.
+void markWaitingFrame();
+// The least time from the start of one frame to the start of the next, kept
+// by waiting the rest of it; 0 (at the start): none, frames follow at once.
+void setFrameInterval(double seconds);
 int getExitCode();
 // The framework's own teardown: device lost and destroyed callbacks, then
 // the device and the window go. Does nothing when there is no device.

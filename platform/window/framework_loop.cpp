@@ -1,6 +1,7 @@
 // The main loop and the modal loop: events, frame move, frame render, present.
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "base/clock.h"
@@ -64,6 +65,7 @@ class FrameMeter {
     fw_ = &fw;
     wall_ = wallSeconds();
     cpu_ = cpuClock().seconds();
+    waitingBefore_ = fw.waitingFrames;
     frameStats().takePickTime();  // a pick outside a frame (a modal loop's) does not count
   }
   void finish() {
@@ -72,6 +74,7 @@ class FrameMeter {
     sample.wallMs = (wallSeconds() - wall_ - fw_->snapshotWallSeconds) * 1e3;
     sample.cpuMs = (cpuClock().seconds() - cpu_ - fw_->snapshotCpuSeconds) * 1e3;
     sample.pickUs = frameStats().takePickTime();
+    if (fw_->waitingFrames != waitingBefore_) return;  // a load's progress: not counted
     if (fw_->device) {
       const DeviceStats stats = fw_->device->stats();
       sample.triangles = stats.triangles;
@@ -84,6 +87,7 @@ class FrameMeter {
   bool on_;
   const FrameworkState* fw_ = nullptr;
   double wall_ = 0.0, cpu_ = 0.0;
+  int64_t waitingBefore_ = 0;
 };
 
 // After the last frame of a scripted run: the snapshot, then the end of the loop.
@@ -100,6 +104,21 @@ void finishScriptedRun(FrameworkState& fw) {
   if (!fw.snapshotWritten) fw.exitCode = 1;
 }
 
+// A frame counts toward --frames unless the application marked it waiting.
+void countFrame(FrameworkState& fw) {
+  const RunConfig& run = runConfig();
+  if (fw.waitingFrame) {
+    fw.waitingFrame = false;
+    takeBackVirtualClock();
+    ++fw.waitingFrames;
+    if (!fw.quit && run.waitingFrames && fw.waitingFrames >= *run.waitingFrames)
+      finishScriptedRun(fw);
+    return;
+  }
+  ++fw.frames;
+  if (!fw.quit && run.frames && fw.frames >= *run.frames) finishScriptedRun(fw);
+}
+
 void runFrame(FrameworkState& fw) {
   fw.nextFrameDue.reset();
   const float elapsed = nextElapsedSeconds(fw);
@@ -108,10 +127,15 @@ void runFrame(FrameworkState& fw) {
   if (fw.frameMove.fn) fw.frameMove.fn(device, fw.time, elapsed, fw.frameMove.user);
   if (fw.frameRender.fn) fw.frameRender.fn(device, fw.time, elapsed, fw.frameRender.user);
   if (fw.pointerMoving) requestFrame(kVirtualFrameSeconds);
-  ++fw.frames;
-  if (!fw.quit && runConfig().frames && fw.frames >= *runConfig().frames) finishScriptedRun(fw);
+  countFrame(fw);
   presentFrame(fw);
   updateFps(fw);
+}
+
+// Waits out the rest of the frame interval (real time, also in scripted runs).
+void keepFrameInterval(const FrameworkState& fw, std::chrono::steady_clock::time_point frameStart) {
+  if (fw.quit || fw.frameInterval <= 0.0) return;
+  std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(fw.frameInterval));
 }
 
 }  // namespace
@@ -153,6 +177,9 @@ int mainLoop() {
   fw.quit = false;
   fw.exitCode = 0;
   fw.frames = 0;
+  fw.waitingFrames = 0;
+  fw.waitingFrame = false;
+  fw.frameInterval = 0.0;
   fw.snapshotWritten = false;
   fw.snapshotWallSeconds = fw.snapshotCpuSeconds = 0.0;
   startClock(fw);
@@ -160,15 +187,21 @@ int mainLoop() {
   while (!fw.quit) {
     waitForNextFrame(fw);
     FrameMeter meter(fw);
+    const auto frameStart = std::chrono::steady_clock::now();
     advanceVirtualClock();
     pumpEvents(fw);
     if (fw.quit) break;
     deliverMouse(fw);
     runFrame(fw);
     meter.finish();
+    keepFrameInterval(fw, frameStart);
   }
   return fw.exitCode;
 }
+
+void markWaitingFrame() { framework().waitingFrame = true; }
+
+void setFrameInterval(double seconds) { framework().frameInterval = seconds; }
 
 void abandonRun(int exitCode) {
   FrameworkState& fw = framework();

@@ -43,7 +43,10 @@ struct FrameworkState {
 
   bool quit = false;
   int exitCode = 0;
-  int64_t frames = 0;
+  int64_t frames = 0;         // counted ones
+  int64_t waitingFrames = 0;  // see markWaitingFrame
+  bool waitingFrame = false;  // the frame being drawn is one
+  double frameInterval = 0.0;
   bool snapshotWritten = false;
   double snapshotWallSeconds = 0.0, snapshotCpuSeconds = 0.0;  // writing it (--stats)
 

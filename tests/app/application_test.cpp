@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "base/log.h"
 #include "engine/scene.h"
 #include "platform/window/framework.h"
 #include "render/null_device.h"
+#include "tests/support/gate.h"
 
 namespace arbolux {
 namespace {
@@ -182,6 +184,45 @@ TEST_F(ApplicationTest, OnlyTheFirstFrameSetsUpTheFaderAndTheFadeIn) {
   EXPECT_EQ(count("createEffectFromFile sceneFader.fx"), 1u);
   EXPECT_GT(scene.getAlpha(), 0.0f);
   EXPECT_LT(scene.getAlpha(), 1.0f);
+}
+
+// DIR loads from the first frame on; the frames of its load show the
+// progress at full opacity while the fade-in waits at black, and --view 2d
+// acts on the frame the tree appears, where the fade begins.
+TEST_F(ApplicationTest, DirsLoadFramesShowAtFullOpacityAndTheSwitchesWaitForTheTree) {
+  const Options saved = options();
+  mutableOptions() = Options{};
+  mutableOptions().directory = "/data/top";
+  mutableOptions().view2d = true;
+  HandedApplication app(device_);
+  app.setSize(1024, 768);
+  app.init();
+  RevivavoDcene& scene = app.getRevivavoDcene();
+  fixtures::Gate proceed;
+  scene.setLoadScan([&](const std::string&, ScanSink& sink, const ScanOptions&, ScanFailure*) {
+    ScanSink::Folder top = sink.folderEntered(nullptr, "top", {});
+    proceed.waitFor(1);
+    sink.file(top, "a", EntryStat{4096});
+    sink.folderLeft(top);
+    return true;
+  });
+  for (int frame = 0; frame < 3; ++frame) {
+    device_.calls.clear();
+    app.renderFrame(1.0f / 60.0f);
+    EXPECT_TRUE(scene.loadRunning());
+    EXPECT_EQ(count("effect.setFloat alpha 1"), 1u) << frame;
+    EXPECT_EQ(scene.getAlpha(), 0.0f) << frame;
+    EXPECT_EQ(scene.view.targetYaw, -1.0471976f) << frame;
+  }
+  proceed.open(1);
+  while (!scene.treeRoot) {
+    device_.calls.clear();
+    app.renderFrame(1.0f / 60.0f);
+  }
+  mutableOptions() = saved;
+  EXPECT_EQ(scene.view.targetYaw, -1.5707964f);
+  EXPECT_EQ(count("effect.setFloat alpha 0"), 1u);
+  EXPECT_FALSE(scene.isFirstFrame());
 }
 
 TEST_F(ApplicationTest, DeviceResetFollowsTheBackBufferAndTakesItAgain) {

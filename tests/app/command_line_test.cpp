@@ -39,8 +39,8 @@ TEST(CommandLine, NoArgumentsGiveDefaults) {
 
 TEST(CommandLine, EverySwitchIsStored) {
   ASSERT_EQ(parse({"--log", "--windowed", "--width", "800", "--height=600", "--frames", "5",
-                   "--snapshot", "/tmp/s.png", "--mouse", "-3,40", "--view", "2d", "--ortho",
-                   "--fog", "/some/dir"}),
+                   "--load-frames", "3", "--snapshot", "/tmp/s.png", "--mouse", "-3,40", "--view",
+                   "2d", "--ortho", "--fog", "/some/dir"}),
             ParseResult::Run);
   const Options& o = options();
   EXPECT_TRUE(o.log);
@@ -48,6 +48,9 @@ TEST(CommandLine, EverySwitchIsStored) {
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 600);
   EXPECT_EQ(o.frames, 5);
+  EXPECT_EQ(o.loadFrames, 3);
+  EXPECT_TRUE(scriptedRun(o));
+  EXPECT_EQ(runConfigOf(o).waitingFrames, 3);
   EXPECT_EQ(o.snapshot, "/tmp/s.png");
   EXPECT_EQ(o.mouse, (std::pair<int, int>{-3, 40}));
   EXPECT_TRUE(o.view2d);
@@ -106,6 +109,8 @@ TEST(CommandLine, SwitchesThatCannotGoTogetherAreRefused) {
       {{"--export", "t.json", "/data", "--snapshot", "s.png"}, "--snapshot"},
       {{"--snapshot", "s.png", "--export", "-", "/data"}, "--snapshot"},
       {{"--export", "-", "/data", "--frames", "3"}, "--frames"},
+      {{"--export", "-", "/data", "--load-frames", "3"}, "--load-frames"},
+      {{"--load-frames", "3", "--snapshot", "s.png"}, "--load-frames needs a DIR"},
       {{"--export", "-", "/data", "--windowed"}, "--windowed"},
       {{"--export", "-", "/data", "--fullscreen"}, "--fullscreen"},
       {{"--export", "-", "/data", "--width", "640"}, "--width"},
@@ -176,6 +181,7 @@ TEST(CommandLine, FaultsSayWhatIsWrongThenTheUsage) {
       {{"--height", "-5"}, "--height"},
       {{"--frames", "0"}, "--frames"},
       {{"--frames", "99999999999999"}, "--frames"},
+      {{"--load-frames", "0"}, "--load-frames"},
       {{"--mouse", "10"}, "--mouse"},
       {{"--mouse", "1,b"}, "--mouse"},
       {{"--mouse", "1,2:3"}, "--mouse"},

@@ -202,6 +202,7 @@ TEST_F(CommandsTest, AChosenFolderReplacesTheTreeAndKeepsItsBytes) {
   s.view.targetYaw = 1.0f;
   chooserAnswers(folder.path.string());
   click(kLoadDirectoryButton);
+  EXPECT_EQ(s.waitForLoad(), LoadResult::succeeded);
   ASSERT_NE(s.treeRoot, nullptr);
   EXPECT_EQ(s.treeRoot->name, "\xE6\x97\xA5\xE6\x9C\xAC");
   ASSERT_EQ(s.treeRoot->getChildren().size(), 1u);

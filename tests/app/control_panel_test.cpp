@@ -1,4 +1,6 @@
 // The control panel: the controls as created, and their layout for a size.
+#include <vector>
+
 #include "tests/app/scene_rig.h"
 
 namespace arbolux::test {
@@ -12,7 +14,8 @@ struct ControlRow {
   uint32_t hotkey;
 };
 
-TEST(ControlPanelTest, CreatesTheSevenControlsInOrder) {
+// The seven of the panel, then "Cancel", hidden until a load runs.
+TEST(ControlPanelTest, CreatesTheEightControlsInOrder) {
   SceneRig rig;
   const ControlRow rows[] = {
       {kLoadDirectoryButton, ControlKind::Button, "Load Directory...", 0, 0, 120, 35, 0x4C},
@@ -22,10 +25,11 @@ TEST(ControlPanelTest, CreatesTheSevenControlsInOrder) {
       {kBodyText, ControlKind::Static, "", 20, 55, 620, 300, 0},
       {kOrthoBox, ControlKind::CheckBox, "Ortho", 170, 450, 60, 24, 0x43},
       {kFogBox, ControlKind::CheckBox, "Fog", 170, 450, 60, 24, 0x46},
+      {kCancelButton, ControlKind::Button, "Cancel", 0, 0, 120, 35, 0x1B},
   };
   const auto& controls = rig.panel.controls();
-  ASSERT_EQ(controls.size(), 7u);
-  for (size_t i = 0; i < 7; ++i) {
+  ASSERT_EQ(controls.size(), 8u);
+  for (size_t i = 0; i < 8; ++i) {
     const Control& c = *controls[i];
     const ControlRow& r = rows[i];
     SCOPED_TRACE(r.text);
@@ -38,6 +42,7 @@ TEST(ControlPanelTest, CreatesTheSevenControlsInOrder) {
     EXPECT_EQ(c.height(), r.h);
     EXPECT_EQ(c.hotkey(), r.hotkey);
     EXPECT_FALSE(c.checked());
+    EXPECT_EQ(c.visible(), r.id != kCancelButton);
   }
   for (int id : {kHeaderText, kBodyText}) {
     const Control& text = *rig.control(id);
@@ -79,6 +84,10 @@ TEST_P(LayoutTest, FollowsTheSize) {
     EXPECT_EQ(b.elements().at(0).fontIndex, 1u);
     EXPECT_EQ(b.elements().at(1).fontIndex, 1u);
   }
+  // "Cancel" takes the place of "Load Directory..." while a load runs.
+  const Control& cancel = *rig.control(kCancelButton);
+  EXPECT_EQ(std::vector<int>({cancel.x(), cancel.y(), cancel.width(), cancel.height()}),
+            std::vector<int>({c.buttonX[0], c.buttonY, c.buttonW, c.buttonH}));
   EXPECT_EQ(rig.control(kOrthoBox)->x(), c.boxX);
   EXPECT_EQ(rig.control(kOrthoBox)->y(), c.orthoY);
   EXPECT_EQ(rig.control(kFogBox)->x(), c.boxX);

@@ -73,7 +73,8 @@ struct LoadedSceneTest : ::testing::Test {
     std::filesystem::create_directories(path / "sub");
     for (auto [name, kilobytes] : {std::pair{"a", 30}, {"b", 10}, {"sub/c", 20}})
       fixtures::makeFile((path / name).string(), int64_t{kilobytes} * 1024);
-    ASSERT_TRUE(s.openDirectory(path.string()));
+    s.openDirectory(path.string());
+    ASSERT_EQ(s.waitForLoad(), LoadResult::succeeded);
   }
   // One frame; the cylinders it drew.
   uint64_t frame() {

@@ -62,10 +62,12 @@ struct LoadFailureBoxTest : ::testing::Test {
     clickAt(box.x() + ok->x() + 2, box.y() + ok->y() + 2);
   }
   std::string text(int id) { return rig.control(id)->textUtf8(); }
-  // Chooses folder through the panel's button; the chooser is the hook.
+  // Chooses folder through the panel's button (the chooser is the hook) and
+  // follows the load to its end.
   void chooseThroughThePanel(const std::string& folder) {
     answer = folder;
     clickPanel(kLoadDirectoryButton);
+    s.waitForLoad();
   }
 };
 

@@ -26,6 +26,12 @@ struct ScriptedRunTest : ::testing::Test {
     fs::create_directories(folder / "sub");
     std::ofstream(folder / "sub" / "f", std::ios::binary) << std::string(4096, 'y');
   }
+  // The script as the application runs it: the first frame's part, then,
+  // once DIR's load is done with, the rest.
+  void runScript() {
+    if (runFirstFrameScript(rig.scene, rig.host))
+      runAfterLoadScript(rig.scene, rig.scene.waitForLoad());
+  }
   void TearDown() override {
     mutableOptions() = saved;
     std::error_code ignored;
@@ -35,7 +41,7 @@ struct ScriptedRunTest : ::testing::Test {
 };
 
 TEST_F(ScriptedRunTest, NoSwitchesChangeNothing) {
-  runFirstFrameScript(rig.scene, rig.host);
+  EXPECT_FALSE(runFirstFrameScript(rig.scene, rig.host));
   EXPECT_EQ(rig.scene.treeRoot, nullptr);
   EXPECT_TRUE(rig.scene.perspective);
   EXPECT_EQ(rig.scene.view.targetYaw, -1.0471976f);
@@ -45,7 +51,11 @@ TEST_F(ScriptedRunTest, LoadsTheDirectoryThenActsThroughThePanel) {
   Options& o = mutableOptions();
   o.directory = folder.string();
   o.view2d = o.ortho = o.fog = true;
-  runFirstFrameScript(rig.scene, rig.host);
+  ASSERT_TRUE(runFirstFrameScript(rig.scene, rig.host));
+  EXPECT_TRUE(rig.scene.loadRunning());
+  EXPECT_EQ(rig.scene.view.targetYaw, -1.0471976f) << "the switches wait for the load";
+  EXPECT_FALSE(rig.control(kOrthoBox)->checked());
+  runAfterLoadScript(rig.scene, rig.scene.waitForLoad());
   ASSERT_NE(rig.scene.treeRoot, nullptr);
   EXPECT_EQ(rig.scene.treeRoot->name, folder.filename().string());
   EXPECT_EQ(rig.scene.view.targetYaw, -1.5707964f);
@@ -55,6 +65,14 @@ TEST_F(ScriptedRunTest, LoadsTheDirectoryThenActsThroughThePanel) {
   EXPECT_EQ(rig.scene.projection, rig.scene.orthoProjection);
   EXPECT_EQ(rig.device()->getRenderState(RenderState::FogEnable), 1u);
   EXPECT_EQ(rig.panel.focus(), nullptr);
+}
+
+// Without DIR the switches act on the first frame.
+TEST_F(ScriptedRunTest, WithoutADirectoryTheSwitchesActAtOnce) {
+  mutableOptions().view2d = true;
+  EXPECT_FALSE(runFirstFrameScript(rig.scene, rig.host));
+  EXPECT_FALSE(rig.scene.loadRunning());
+  EXPECT_EQ(rig.scene.view.targetYaw, -1.5707964f);
 }
 
 TEST_F(ScriptedRunTest, PrintsBothPanelTextsAsUtf8) {
@@ -73,7 +91,7 @@ TEST_F(ScriptedRunTest, PrintedTextsEscapeControlsInNames) {
   fs::create_directories(hostile);
   std::ofstream(hostile / "A\nB", std::ios::binary) << std::string(4096, 'z');
   mutableOptions().directory = hostile.string();
-  runFirstFrameScript(rig.scene, rig.host);
+  runScript();
   ASSERT_NE(rig.scene.treeRoot, nullptr);
   rig.scene.selectedNode = childNode(*rig.scene.treeRoot, 0);
   rig.scene.showNodeInfo(rig.scene.selectedNode);

@@ -27,11 +27,24 @@ TEST(Clock, VirtualClockAdvancesBySixtiethsOnlyWhenAdvanced) {
   EXPECT_EQ(queryPerformanceCounter() - start, 1000000000 / 60);
   for (int i = 1; i < 60; ++i) advanceVirtualClock();
   EXPECT_EQ(queryPerformanceCounter() - start, queryPerformanceFrequency());  // exactly a second
+  advanceVirtualClock();
+  takeBackVirtualClock();  // a frame that did not count
+  EXPECT_EQ(queryPerformanceCounter() - start, queryPerformanceFrequency());
   setVirtualClock(false);
   EXPECT_FALSE(virtualClock());
   const int64_t real = queryPerformanceCounter();
   advanceVirtualClock();
+  takeBackVirtualClock();
   EXPECT_GE(queryPerformanceCounter(), real);
+}
+
+// Taken back before any advance, the clock stays where it started.
+TEST(Clock, TakingBackWithoutAnAdvanceKeepsTheStart) {
+  setVirtualClock(true);
+  const int64_t start = queryPerformanceCounter();
+  takeBackVirtualClock();
+  EXPECT_EQ(queryPerformanceCounter(), start);
+  setVirtualClock(false);
 }
 
 }  // namespace

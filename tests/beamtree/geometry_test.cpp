@@ -261,3 +261,34 @@ TEST(BeamGeometry, BuildCountsTheCylindersItCouldNotMake) {
 }
 
 }  // namespace
+
+// The build says how far it has come before the first folder and after each
+// one, and stops where it is told to: the folders after that are not built.
+// With a stop after the first call nothing is built.
+TEST(BeamGeometry, BuildReportsItsProgressAndStopsWhenTold) {
+  const fixtures::Entry shape =
+      folder("root", {file("a", 1), folder("s", {file("b", 2), file("c", 3)}),
+                      folder("t", {file("d", 4)})});
+  struct Case {
+    size_t stopAfterCall;  // 0: never
+    std::vector<std::pair<size_t, size_t>> calls;
+    std::vector<const char*> built, unbuilt;
+  };
+  const Case cases[] = {
+      {0, {{0, 7}, {2, 7}, {5, 7}, {7, 7}}, {"root", "a", "s", "b", "c", "t", "d"}, {}},
+      {2, {{0, 7}, {2, 7}}, {"root", "a"}, {"s", "b", "t", "d"}},
+      {1, {{0, 7}}, {}, {"root", "a", "s"}},
+  };
+  for (const Case& c : cases) {
+    auto tree = fixtures::buildTree(shape);
+    arbolux::layoutSlots(*tree, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
+    std::vector<std::pair<size_t, size_t>> calls;
+    arbolux::buildBeamTree(*tree, true, [&](size_t built, size_t toBuild) {
+      calls.push_back({built, toBuild});
+      return calls.size() != c.stopAfterCall;
+    });
+    EXPECT_EQ(calls, c.calls) << c.stopAfterCall;
+    for (const char* name : c.built) EXPECT_TRUE(findNode(*tree, name)->isMeshReady()) << name;
+    for (const char* name : c.unbuilt) EXPECT_FALSE(findNode(*tree, name)->isMeshReady()) << name;
+  }
+}

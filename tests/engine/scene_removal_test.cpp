@@ -126,3 +126,84 @@ TEST(ScenePurge, AChildWhoseFormerParentIsGoneIsRemoved) {
 
 }  // namespace
 }  // namespace arbolux
+
+namespace arbolux {
+namespace {
+
+// A root-level object with two children, made outside and adopted last,
+// with renderers on all but the last child.
+std::vector<std::shared_ptr<SceneObject>> adoptedTriple(TestScene& scene, int tag) {
+  auto top = std::make_shared<SceneObject>(), a = std::make_shared<SceneObject>(),
+       b = std::make_shared<SceneObject>();
+  top->setPosition(static_cast<float>(tag), 0.0f, 0.0f);
+  a->setPosition(static_cast<float>(tag + 1), 0.0f, 0.0f);
+  b->setPosition(static_cast<float>(tag + 2), 0.0f, 0.0f);
+  top->addChild(a);
+  top->addChild(b);
+  scene.adoptObject(top, &scene.getRootObject(), true);
+  scene.adoptObject(a, nullptr, true);
+  scene.adoptObject(b, nullptr, false);
+  return {top, a, b};
+}
+
+// Objects that joined last leave as if they had never joined, at once, and
+// move to the caller; objects that are not such are refused, and the scene
+// stays as it was (also after a check that failed midway).
+TEST(SceneTakeBack, GivesBackTheObjectsThatJoinedLastAndRefusesOthers) {
+  TestScene scene;
+  buildRandomScene(scene, 7);
+  scene.purgeRemoved();
+  const auto before = snapshot(scene);
+  const std::vector<std::shared_ptr<SceneObject>> triple = adoptedTriple(scene, 900);
+  std::vector<std::shared_ptr<SceneObject>> objects;
+  std::vector<std::shared_ptr<Renderer>> renderers;
+  ASSERT_TRUE(scene.takeBackLastObjects(3, &objects, &renderers));
+  EXPECT_EQ(snapshot(scene), before);
+  EXPECT_EQ(objects, triple);
+  ASSERT_EQ(renderers.size(), 2u);
+  EXPECT_EQ(renderers[0], triple[0]->getRenderer());
+  EXPECT_EQ(renderers[1], triple[1]->getRenderer());
+  for (const auto& object : triple) {
+    EXPECT_EQ(object->getScene(), nullptr);
+    EXPECT_EQ(object->sceneListCount, 0u);
+  }
+  EXPECT_EQ(triple[0]->getParent(), nullptr);
+  EXPECT_EQ(triple[1]->getParent(), triple[0].get()) << "links inside stay";
+
+  struct Refusal {
+    const char* name;
+    std::function<void(TestScene&, const std::vector<std::shared_ptr<SceneObject>>&)> spoil;
+  };
+  const Refusal refusals[] = {
+      {"listed twice",
+       [](TestScene& s, const auto& t) {
+         s.allObjects_.insert(s.allObjects_.begin(), t[1]);  // once more, before the others
+         ++t[1]->sceneListCount;
+       }},
+      {"scheduled", [](TestScene& s, const auto& t) { s.scheduleRemoval(t[1].get()); }},
+      {"a renderer after theirs",
+       [](TestScene& s, const auto&) { s.addRenderer(std::make_shared<MeshRenderer>()); }},
+  };
+  for (const Refusal& refusal : refusals) {
+    TestScene spoiled;
+    buildRandomScene(spoiled, 7);
+    spoiled.purgeRemoved();
+    const auto added = adoptedTriple(spoiled, 900);
+    refusal.spoil(spoiled, added);
+    const auto state = snapshot(spoiled);
+    std::vector<uint32_t> counts;
+    for (const auto& object : added) counts.push_back(object->sceneListCount);
+    objects.clear();
+    renderers.clear();
+    EXPECT_FALSE(spoiled.takeBackLastObjects(3, &objects, &renderers)) << refusal.name;
+    EXPECT_EQ(snapshot(spoiled), state) << refusal.name;
+    for (size_t i = 0; i < added.size(); ++i) {
+      EXPECT_EQ(added[i]->sceneListCount, counts[i]) << refusal.name << " " << i;
+      EXPECT_EQ(added[i]->getScene(), &spoiled) << refusal.name << " " << i;
+    }
+    EXPECT_TRUE(objects.empty() && renderers.empty()) << refusal.name;
+  }
+}
+
+}  // namespace
+}  // namespace arbolux

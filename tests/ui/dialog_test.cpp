@@ -174,6 +174,28 @@ TEST_F(DialogTest, HiddenPanelTakesNothing) {
   EXPECT_FALSE(ortho->checked());
 }
 
+// A hidden control is passed over: a press there reaches the control under
+// it (here a second button in the same place), its hotkey the next control
+// with that key, and a release after it was hidden mid-click fires nothing.
+TEST_F(DialogTest, HiddenControlsTakeNeitherMouseNorHotkey) {
+  Control* cancel = dialog.addButton(7, "Cancel", 0, 0, 120, 35, 'L');
+  cancel->setVisible(false);
+  ASSERT_TRUE(dialog.msgProc(press(10, 10)));
+  ASSERT_TRUE(dialog.msgProc(release(10, 10)));
+  ASSERT_TRUE(dialog.msgProc(keyDown('L')));
+  load->setVisible(false);
+  ASSERT_TRUE(dialog.msgProc(keyDown('C')));  // the first of two with C is still shown
+  EXPECT_FALSE(dialog.msgProc(keyDown('L')));
+  EXPECT_FALSE(dialog.msgProc(press(10, 10)));
+  cancel->setVisible(true);
+  ASSERT_TRUE(dialog.msgProc(press(10, 10)));
+  cancel->setVisible(false);
+  EXPECT_TRUE(dialog.msgProc(release(10, 10)));
+  std::vector<int> ids;
+  for (const Event& e : events) ids.push_back(e.id);
+  EXPECT_EQ(ids, (std::vector<int>{0, 0, 5}));
+}
+
 TEST_F(DialogTest, PanelLocationOffsetsHitTests) {
   dialog.setLocation(100, 50);
   EXPECT_FALSE(dialog.msgProc(press(10, 10)));

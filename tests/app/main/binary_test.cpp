@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #pragma GCC diagnostic pop
 
 #include "tests/app/main/program_run.h"
+#include "tests/support/fixtures.h"
 
 namespace arbolux {
 namespace {
@@ -216,6 +218,45 @@ TEST_F(BinaryTest, AFailedLoadInASnapshotRunSaysWhy) {
       << r.err;
   EXPECT_FALSE(fs::exists(shot));
   EXPECT_EQ(r.err.find("Please choose a smaller directory"), std::string::npos) << r.err;
+}
+
+// --load-frames 1 ends the run on the first frame of DIR's load (a tree of
+// some size, so that it still runs then): the snapshot is that frame, with
+// the progress in the panel, and the printed texts are the progress texts.
+// A load that ends before the K-th frame leaves the run as it is without it.
+TEST_F(BinaryTest, LoadFramesEndTheRunOnAFrameOfTheLoad) {
+  const fs::path tree = dir_ / "tree";
+  fs::create_directory(tree);
+  fixtures::generateTree(tree.string(), 25000);
+  const fs::path shot = dir_ / "shot.png";
+  Outcome r = run(assetsDir(), "--load-frames 1 --snapshot '" + shot.string() + "' '" +
+                                   tree.string() + "'",
+                  "unset DISPLAY WAYLAND_DISPLAY;");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("Loading " + tree.string() +
+                                                 "\n[0-9]+ entries, [0-9]+ folders, [0-9]+ kB\n"
+                                                 "[^\n]+\n[0-9]+\\.[0-9] s\n")))
+      << r.out;
+  Picture picture;
+  ASSERT_TRUE(picture.read(shot));
+  int red = 0;  // the panel's texts, top left
+  for (int y = 20; y < 130; ++y)
+    for (int x = 20; x < 400; ++x) red += picture.at(x, y)[0] > 180 && picture.at(x, y)[1] < 90;
+  EXPECT_GT(red, 200);
+
+  const fs::path small = dir_ / "small";
+  fs::create_directory(small);
+  std::ofstream(small / "f", std::ios::binary) << std::string(40 * 1024, 'f');
+  const std::string args = "--frames 3 --mouse 512,384 --snapshot '" + shot.string() + "' '" +
+                           small.string() + "'";
+  const Outcome without = run(assetsDir(), args, "unset DISPLAY WAYLAND_DISPLAY;");
+  const std::string withoutPng = readAll(shot);
+  const Outcome with =
+      run(assetsDir(), "--load-frames 100000 " + args, "unset DISPLAY WAYLAND_DISPLAY;");
+  ASSERT_EQ(with.exitCode, 0) << with.err;
+  EXPECT_EQ(with.out, without.out);
+  EXPECT_EQ(with.out, "File f\nSize: 40 kB\nin folder /small/\n");
+  EXPECT_TRUE(readAll(shot) == withoutPng) << "the same last frame";
 }
 
 // Offscreen the back buffer has the size asked for: the background reaches

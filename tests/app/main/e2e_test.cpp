@@ -1,16 +1,18 @@
 // The program in a real window under X, driven by real input: load a folder
-// through the chooser, point at a file beam, see it framed, exit; and a
-// cancelled chooser that changes nothing.
+// through the chooser, point at a file beam, see it framed, exit; a
+// cancelled chooser that changes nothing; a long load's progress, cancelled.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "tests/app/main/x_session.h"
+#include "tests/support/fixtures.h"
 
 namespace arbolux::e2e {
 namespace {
@@ -60,8 +62,7 @@ class EndToEndTest : public ::testing::Test {
   }
   void TearDown() override {
     program_.reset();
-    std::error_code ignored;
-    if (!work_.empty()) fs::remove_all(work_, ignored);
+    if (!work_.empty()) fixtures::removeTree(work_.string());
   }
 
   ProgramWindow& start(std::vector<std::string> args = {}) {
@@ -235,6 +236,147 @@ TEST_F(EndToEndTest, CtrlAInThePathFieldSelectsAllOfIt) {
   const std::string loading = "Loading directory " + fixture_.string();
   EXPECT_TRUE(waitUntil([&] { return app.log().find(loading) != std::string::npos; }, kPatience))
       << app.log();
+}
+
+// Pixels that differ between two screenshots inside [x0, x1) x [y0, y1).
+int differingIn(const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Rgb p = a.at(x, y), q = b.at(x, y);
+      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24 ? 1 : 0;
+    }
+  return n;
+}
+
+// A load through the chooser, seen while it runs and cancelled with Escape:
+// loaded (the tree came first), cancelled (with the milliseconds from Escape
+// to the first screenshot of the empty scene) or neither (a failure noted).
+struct CancelledLoad {
+  bool cancelled = false, loaded = false;
+  // Milliseconds from sending Escape: until xdotool had sent it, until the
+  // first screenshot of the empty scene began, until the last one of the load
+  // began (-1: none after the key).
+  double keyMs = 0.0, emptySceneMs = 0.0, stillLoadingMs = -1.0;
+};
+
+class LongLoadTest : public EndToEndTest {
+ protected:
+  // "Cancel" stands where "Load Directory..." stood while a load runs.
+  bool loading(const Screenshot& s) {
+    const int w = s.width(), h = s.height();
+    return differingIn(s, empty_, w * 2 / 100, h * 88 / 100, w * 20 / 100, h * 98 / 100) > 40;
+  }
+  // The panel's texts, top left.
+  int textsChanged(const Screenshot& a, const Screenshot& b) {
+    return differingIn(a, b, 0, 0, std::min(a.width(), 660), std::min(a.height(), 160));
+  }
+  bool isEmptyScene(const Screenshot& s) {
+    return differingPixels(s, empty_) < empty_.width() * empty_.height() / 200;
+  }
+  void choose(const std::string& folder) {
+    Screenshot shot;
+    program_->key("l");
+    ASSERT_TRUE(centreIs(isDark, &shot)) << "L did not open the folder chooser";
+    ASSERT_TRUE(waitForSteadyScreen(&shot));
+    program_->key("Tab");
+    ASSERT_TRUE(waitForChange(shot, &shot)) << "Tab did not reach the path field";
+    program_->type(folder);
+    ASSERT_TRUE(waitForChange(shot, &shot)) << "the typed path did not arrive";
+    ASSERT_TRUE(waitForSteadyScreen(&shot));
+    program_->key("Return");
+  }
+  // Screenshots back to back until test accepts one or the patience ends.
+  bool shootUntil(const std::function<bool(const Screenshot&)>& test, Screenshot* shot) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < end)
+      if (program_->screenshot(shot) && test(*shot)) return true;
+    return false;
+  }
+  CancelledLoad loadAndCancel(const std::string& folder);
+
+  Screenshot empty_;  // the empty scene with its prompt, past the fade-in
+};
+
+CancelledLoad LongLoadTest::loadAndCancel(const std::string& folder) {
+  CancelledLoad outcome;
+  choose(folder);
+  if (HasFatalFailure()) return outcome;
+  Screenshot first, shot;
+  // The chooser gone, the progress in the panel's texts...
+  if (!shootUntil([&](const Screenshot& s) {
+        return !isDark(s.at(s.width() / 2, s.height() / 2)) && (loading(s) || !isEmptyScene(s));
+      }, &first)) {
+    ADD_FAILURE() << "neither the progress nor the tree appeared\n" << program_->log();
+    return outcome;
+  }
+  // ... and changing as the load goes on.
+  const bool changed = shootUntil(
+      [&](const Screenshot& s) { return !loading(s) || textsChanged(s, first) > 30; }, &shot);
+  if (!loading(first) || !changed || !loading(shot)) {
+    outcome.loaded = true;
+    return outcome;
+  }
+  auto msSince = [](std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+  };
+  const auto escaped = std::chrono::steady_clock::now();
+  program_->key("Escape");
+  outcome.keyMs = msSince(escaped);
+  for (;;) {
+    const double startedMs = msSince(escaped);
+    if (startedMs > 1000.0 * static_cast<double>(kPatience.count())) {
+      ADD_FAILURE() << "Escape did not end the load: " << differingPixels(shot, empty_);
+      return outcome;
+    }
+    if (!program_->screenshot(&shot)) continue;
+    if (isEmptyScene(shot)) {
+      outcome.cancelled = true;
+      outcome.emptySceneMs = startedMs;
+      return outcome;
+    }
+    if (!loading(shot)) {  // the tree came before Escape did
+      outcome.loaded = true;
+      return outcome;
+    }
+    outcome.stillLoadingMs = startedMs;
+  }
+}
+
+// A long load through the chooser shows its progress, changing from frame to
+// frame; Escape ends it and leaves the empty scene with its prompt. The time
+// from Escape to the screenshot that first shows it is said (the screenshots
+// take some 100 ms each). Should the machine read the tree before the test
+// could press Escape, the test tries again with a larger one.
+TEST_F(LongLoadTest, ALoadShowsItsProgressAndEscapeLeavesTheEmptyScene) {
+  ProgramWindow& app = start();
+  ASSERT_FALSE(HasFatalFailure());
+  app.moveMouse(app.width() - 30, app.height() / 5);
+  ASSERT_TRUE(centreIs(isBackground, &empty_)) << app.log();
+  ASSERT_TRUE(waitForSteadyScreen(&empty_));  // past the fade-in
+
+  CancelledLoad outcome;
+  for (int64_t entries : {250000, 500000}) {
+    const std::string tree = (work_ / ("Big" + std::to_string(entries))).string();
+    fs::create_directory(tree);
+    fixtures::generateTree(tree, entries);
+    outcome = loadAndCancel(tree);
+    ASSERT_FALSE(HasFailure());
+    if (outcome.cancelled) break;
+    ASSERT_TRUE(outcome.loaded);
+    std::cout << "[ note ] " << tree << " was read before Escape could cancel it\n";
+  }
+  ASSERT_TRUE(outcome.cancelled) << "every tree was read before Escape\n" << app.log();
+  std::cout << "[ measured ] Escape sent in " << outcome.keyMs
+            << " ms; the empty scene with its prompt was in the screenshot begun "
+            << outcome.emptySceneMs << " ms after sending it";
+  if (outcome.stillLoadingMs >= 0.0)
+    std::cout << " (the one begun at " << outcome.stillLoadingMs << " ms still showed the load)";
+  std::cout << "\n";
+  RecordProperty("escape_to_empty_scene_ms", static_cast<int>(outcome.emptySceneMs));
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.log().find("LOADING FAILED"), std::string::npos) << app.log();
+
   app.key("x");
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }

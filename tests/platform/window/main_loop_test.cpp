@@ -229,6 +229,46 @@ TEST_F(MainLoopTest, StatisticsTakeOneSampleAFrame) {
   frameStats().clear();
 }
 
+// Frames marked waiting (a load's progress) neither count toward --frames
+// nor move the virtual clock: the counted frames read the times they would
+// read without them, and the snapshot is of the last counted frame.
+TEST_F(MainLoopTest, WaitingFramesDoNotCountNorMoveTheVirtualClock) {
+  setFrames(3);
+  open();
+  std::vector<int64_t> counts;
+  recorder_.onFrame = [&](int frame) {
+    counts.push_back(queryPerformanceCounter());
+    if (frame >= 1 && frame <= 4) markWaitingFrame();
+  };
+  EXPECT_EQ(mainLoop(), 0);
+  ASSERT_EQ(counts.size(), 7u) << "three counted frames, four waiting ones";
+  const double sixtieth = static_cast<double>(queryPerformanceFrequency()) / 60.0;
+  for (int frame = 2; frame <= 5; ++frame) EXPECT_EQ(counts[frame], counts[1]) << frame;
+  EXPECT_NEAR(static_cast<double>(counts[1] - counts[0]), sixtieth, 1.0);
+  EXPECT_NEAR(static_cast<double>(counts[6] - counts[0]), 2 * sixtieth, 1.0);
+  EXPECT_TRUE(snapshotWritten());
+}
+
+// The K-th waiting frame ends the run as its last frame would, with its
+// snapshot; counted frames before it are not waiting ones. Frames marked so
+// are kept apart by the interval asked for.
+TEST_F(MainLoopTest, TheKthWaitingFrameEndsTheRunAndFramesKeepTheirInterval) {
+  run_.waitingFrames = 3;
+  setFrames(100);
+  open();
+  std::vector<std::chrono::steady_clock::time_point> starts;
+  recorder_.onFrame = [&](int frame) {
+    starts.push_back(std::chrono::steady_clock::now());
+    setFrameInterval(0.05);
+    if (frame != 1) markWaitingFrame();
+  };
+  EXPECT_EQ(mainLoop(), 0);
+  EXPECT_EQ(recorder_.frames, 4) << "waiting, counted, waiting, waiting";
+  EXPECT_TRUE(snapshotWritten());
+  for (size_t i = 1; i < starts.size(); ++i)
+    EXPECT_GE(starts[i] - starts[i - 1], std::chrono::milliseconds(49)) << i;
+}
+
 TEST_F(MainLoopTest, InputReachesItsCallbackBeforeTheMessageCallback) {
   setFrames(1);
   open();
