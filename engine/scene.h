@@ -26,6 +26,8 @@ class Mesh;
 class Texture;
 class Surface;
 class Control;
+class ListDrawer;
+struct DrawPass;
 
 // The scenes' time source; tests replace it to play frames of known length.
 struct FrameCounter {
@@ -234,6 +236,12 @@ class Scene {
   // Whether the render list leaves out and coarsens cylinders; off only to
   // compare against drawing everything in full.
   bool judgesDetail = true;
+  // Draws the render list instead of its renderers while the list is regular
+  // and as made (not owned; null: the entries are drawn one by one).
+  ListDrawer* listDrawer = nullptr;
+  // What the drawn objects are made of has stayed while this stays (the
+  // objects, their placement and meshes, the list).
+  uint64_t contentStamp() const { return contentVersion_ + changeVersion_; }
 
  protected:
   Device* device_ = nullptr;
@@ -328,6 +336,8 @@ class Scene {
   // Notes in pickedInList_ the picked objects of the list, from those noted.
   void notePickedOfNoted();
   void drawRenderListObjects();  // notes the picked ones in pickedInList_
+  // Through listDrawer, when it may and does draw the list.
+  bool drawListRetained(DrawPass& pass);
   void clearRendererList();
 
   struct KeptPicture {
