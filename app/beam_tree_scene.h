@@ -136,6 +136,8 @@ class RevivavoDcene : public Scene {
   Dialog* controlPanel = nullptr;    // not owned
 
   OrbitView view;
+  // Radians of yaw the view turns by every frame (as a left drag would), 0: none.
+  float turnPerFrame = 0.0f;
 
   // Projections: the one shown (displayedProjection) moves toward the chosen
   // one (projection) each frame by elapsed * projectionSpeed of the way.

@@ -3,6 +3,7 @@
 #include "app/scripted_run.h"
 
 #include <cstdio>
+#include <numbers>
 
 #include "app/command_line.h"
 #include "app/beam_tree_scene.h"
@@ -67,6 +68,15 @@ void runAfterLoadScript(RevivavoDcene& scene, LoadResult result) {
   if (opts.view2d) pressButton(scene, kTwoDViewButton);
   if (opts.ortho) checkBox(scene, kOrthoBox);
   if (opts.fog) checkBox(scene, kFogBox);
+}
+
+void applyDrawingSwitches(const Options& opts, RevivavoDcene& scene) {
+  if (opts.fullDetail) {
+    scene.keepsPicture = false;
+    scene.judgesDetail = false;
+  }
+  if (opts.turnDegrees)
+    scene.turnPerFrame = static_cast<float>(*opts.turnDegrees * std::numbers::pi / 180.0);
 }
 
 bool printSnapshotTexts(RevivavoDcene& scene) {

@@ -24,6 +24,8 @@ std::vector<std::string> windowSwitches(const Options& o) {
       {o.ortho, "--ortho"},
       {o.fog, "--fog"},
       {o.stats, "--stats"},
+      {o.turnDegrees.has_value(), "--turn"},
+      {o.fullDetail, "--full-detail"},
   };
   std::vector<std::string> names;
   for (const auto& [isGiven, name] : given)

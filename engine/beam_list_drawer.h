@@ -4,12 +4,14 @@
 // then drawn over ranges, the subtrees outside the view left out whole. A
 // frame that draws the same does no work beam by beam on the CPU but the
 // walk over the subtrees in view.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/beam_list.h"
 #include "engine/list_drawer.h"
+#include "math/matrix.h"
 #include "render/beam_instance.h"
 #include "render/view_volume.h"
 
@@ -33,6 +35,17 @@ class BeamListDrawer final : public ListDrawer {
  private:
   bool prepare(const Scene& scene);
   bool upload(Device& device);
+  // The modes of a pass.
+  void drawMoving(Device& device, const ViewVolume& volume, DrawPass& pass);
+  void drawRefining(Device& device, const ViewVolume& volume, DrawPass& pass);
+  // moving: the beams in view as candidates with their projected radii, and
+  // the subtrees under a pixel as points, in order.
+  void walkMoving(const ViewVolume& volume);
+  // The projected radius of beam i in pixels; its footprint (the sphere
+  // around its cylinder across) in *footprint.
+  float radiusPixels(const ViewVolume& volume, uint32_t i, double* footprint) const;
+  // The fragments beam i covers in full, roughly.
+  double fragmentsOf(const ViewVolume& volume, uint32_t i) const;
   // The beams in view, in order, as ranges (every beam when nothing can be judged).
   void rangesInView(const ViewVolume& volume, std::vector<InstanceRange>* ranges) const;
   void drawRanges(Device& device, BeamShape shape, const std::vector<InstanceRange>& ranges);
@@ -48,6 +61,26 @@ class BeamListDrawer final : public ListDrawer {
   Device* device_ = nullptr;
   std::unique_ptr<InstanceBuffer> buffer_;
   std::vector<InstanceRange> ranges_;
+
+  // moving: what the walk emitted in order (a candidate's index into
+  // radii_, or kCollapsed for a point standing for a subtree).
+  struct Emitted {
+    uint32_t beam, candidate;
+  };
+  std::vector<Emitted> emitted_;
+  std::vector<float> radii_;
+  std::vector<BeamShape> shapes_;
+  std::array<std::vector<InstanceRange>, kBeamShapes> shapeRanges_;
+  // The nearest point per pixel (keepNearestPoints), reused frame to frame.
+  void keepNearestPoints(const Device& device);
+  std::vector<float> nearest_;
+  std::vector<uint32_t> owner_, pixelOf_;
+  std::vector<InstanceRange> kept_;
+  // refining: the full ranges of the view at rest and how far they are drawn.
+  std::vector<InstanceRange> restRanges_;
+  size_t restRange_ = 0;
+  uint32_t restDone_ = 0;  // beams of restRanges_[restRange_] drawn
+  bool restValid_ = false;
 };
 
 // The sphere through the corners of a box; false when the box is empty or

@@ -90,12 +90,12 @@ void Scene::sortRenderList() {
 // else every entry is looked at again.
 void Scene::drawRenderList() {
   if (targetMissing()) return;
-  drawRenderListObjects();
+  DrawPass pass;
+  drawRenderListObjects(pass);
   drawPickedBoxes();
 }
 
-void Scene::drawRenderListObjects() {
-  DrawPass pass;
+void Scene::drawRenderListObjects(DrawPass& pass) {
   if (drawListRetained(pass)) return;
   if (updateJudgement()) {
     drawJudged();

@@ -126,8 +126,7 @@ class GlDevice final : public Device {
   GLuint shapeArray(GlInstanceBuffer& buffer, BeamShape shape);
   void drawPointRanges(GlInstanceBuffer& buffer, const InstanceRange* ranges, size_t rangeCount);
   std::vector<GlInstance> staging_;
-  std::vector<GLint> pointFirsts_;
-  std::vector<GLsizei> pointCounts_;
+  std::vector<uint32_t> pointIndices_;
 
   std::shared_ptr<GlContextToken> token_;
   GlFixedProgram fixed_;

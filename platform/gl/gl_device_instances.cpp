@@ -82,6 +82,8 @@ GLuint GlDevice::shapeArray(GlInstanceBuffer& buffer, BeamShape shape) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, unit->indexBuffer);
+  } else {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.pointIndices());
   }
   glBindBuffer(GL_ARRAY_BUFFER, buffer.buffer());
   setGlInstanceAttributes(0, unit ? 1 : 0);
@@ -120,26 +122,26 @@ void GlDevice::drawInstances(const InstanceBuffer& buffer, BeamShape shape,
 }
 
 // The point's position and normal come from the shader, so the vertex
-// attributes 0 and 1 are off (their current values are never read).
+// attributes 0 and 1 are off (their current values are never read). The
+// instances of the ranges are one list of indices, drawn in one call.
 void GlDevice::drawPointRanges(GlInstanceBuffer& buffer, const InstanceRange* ranges,
                                size_t rangeCount) {
-  pointFirsts_.clear();
-  pointCounts_.clear();
+  pointIndices_.clear();
   for (size_t i = 0; i < rangeCount; ++i) {
     const InstanceRange& range = ranges[i];
     if (range.count == 0 || range.first >= buffer.size() ||
         range.count > buffer.size() - range.first)
       continue;
-    pointFirsts_.push_back(static_cast<GLint>(range.first));
-    pointCounts_.push_back(static_cast<GLsizei>(range.count));
-    frameStats_.points += range.count;
+    for (uint32_t k = 0; k < range.count; ++k) pointIndices_.push_back(range.first + k);
   }
-  if (pointFirsts_.empty()) return;
+  if (pointIndices_.empty()) return;
+  frameStats_.points += pointIndices_.size();
   const GLuint array = shapeArray(buffer, BeamShape::point);
   prepareInstanceDraw(true);
   cache_.vertexArray(array);
-  glMultiDrawArrays(GL_POINTS, pointFirsts_.data(), pointCounts_.data(),
-                    static_cast<GLsizei>(pointFirsts_.size()));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pointIndices_.size() * 4),
+               pointIndices_.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_POINTS, static_cast<GLsizei>(pointIndices_.size()), GL_UNSIGNED_INT, nullptr);
   ++frameStats_.drawCalls;
 }
 

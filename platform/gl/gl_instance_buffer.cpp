@@ -16,7 +16,9 @@ GlInstanceBuffer::GlInstanceBuffer(size_t count, const BeamMaterials& materials,
   if (glGetError() == GL_OUT_OF_MEMORY) {
     glDeleteBuffers(1, &buffer_);
     buffer_ = 0;
+    return;
   }
+  glGenBuffers(1, &pointIndices_);
 }
 
 GlInstanceBuffer::~GlInstanceBuffer() {
@@ -24,6 +26,7 @@ GlInstanceBuffer::~GlInstanceBuffer() {
   for (GLuint& array : arrays_)
     if (array) glDeleteVertexArrays(1, &array);
   if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (pointIndices_) glDeleteBuffers(1, &pointIndices_);
   token_->device->forgetInstanceBuffer(this);
 }
 

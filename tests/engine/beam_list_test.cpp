@@ -11,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
+#include "render/draw_budget.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace arbolux {
@@ -133,6 +134,68 @@ TEST_F(BeamListTest, AFrameThatShowsTheSameMakesNothingAgain) {
   EXPECT_EQ(drawer.builds(), 2u);
   ASSERT_EQ(device.instanceDraws.size(), 1u);
   EXPECT_EQ(device.instanceDraws[0].ranges, (std::vector<InstanceRange>{{0, 8}}));
+}
+
+// Many small beams in view: a frame that moves draws them coarser or as
+// points within its budget; the frames at rest after it draw the full
+// picture in shares, in order, into a texture of their own, and it becomes
+// the kept picture when complete. Meanwhile the scene asks for frames.
+TEST_F(BeamListTest, AtRestTheFullPictureIsBuiltUpInSharesAndThenKept) {
+  // 30,000 beams of a few pixels across: more than a share of full beams.
+  for (int i = 0; i < 30000; ++i)
+    beam(nullptr, {-3.0f + 0.02f * static_cast<float>(i % 300), -2.0f + 0.04f * (i / 300), 0},
+         fileMaterial(0.5f, 0.5f), 0.01f);
+  device.setRenderTarget(0, scene.sceneSurface_);
+  auto picture = [&] {
+    device.instanceDraws.clear();
+    device.calls.clear();
+    scene.updateObjects();
+    scene.updateWorldMatrices();
+    scene.buildRenderList();
+    scene.applyViewMatrix();
+    scene.drawPicture();
+  };
+  picture();
+  ASSERT_FALSE(device.instanceDraws.empty());
+  size_t fullInMoving = 0;
+  for (const NullInstanceDraw& draw : device.instanceDraws)
+    if (draw.shape == BeamShape::full)
+      for (const InstanceRange& r : draw.ranges) fullInMoving += r.count;
+  EXPECT_LT(fullInMoving, 30000u) << "the moving frame keeps to its budget";
+  EXPECT_TRUE(scene.refinementPending());
+  EXPECT_TRUE(scene.animating()) << "frames follow until the picture is complete";
+  std::vector<InstanceRange> shares;
+  const Surface* refinement = nullptr;
+  int frames = 0;
+  while (scene.refinementPending() && frames < 100) {
+    picture();
+    ++frames;
+    ASSERT_EQ(device.instanceDraws.size(), 1u);
+    const NullInstanceDraw& draw = device.instanceDraws[0];
+    EXPECT_EQ(draw.shape, BeamShape::full);
+    EXPECT_NE(draw.renderTarget, scene.sceneSurface_.get()) << "not into the shown picture";
+    if (refinement) {
+      EXPECT_EQ(draw.renderTarget, refinement);
+    }
+    refinement = draw.renderTarget;
+    double units = 0;
+    for (const InstanceRange& r : draw.ranges) {
+      units += kRangeUnits + r.count * fullBeamUnits(0);
+      if (!shares.empty() && shares.back().first + shares.back().count == r.first) {
+        shares.back().count += r.count;
+      } else {
+        shares.push_back(r);
+      }
+    }
+    EXPECT_LT(units, 1.01 * kRefineUnits + fullBeamUnits(1e6));
+  }
+  EXPECT_GT(frames, 1) << "in more than one share";
+  EXPECT_FALSE(scene.refinementPending());
+  EXPECT_EQ(shares, (std::vector<InstanceRange>{{0, 30000}})) << "every beam once, in order";
+  // The complete picture is kept: the next frame draws nothing.
+  picture();
+  EXPECT_TRUE(device.instanceDraws.empty());
+  EXPECT_TRUE(scene.pictureReused());
 }
 
 // A list with one beam the instances cannot draw as its renderer would is
