@@ -50,6 +50,8 @@ class Application : public SceneHost {
   // A window message for the scene's dialogs over the panel; true when used.
   // A window whose contents were lost has every scene draw its picture anew.
   bool msgProc(const Message& message);
+  // A window message nothing else took, for the view; true when used.
+  bool viewMsgProc(const Message& message) { return revivavoDcene.viewMessage(message); }
   void renderFrame(float elapsedSeconds);
 
   RevivavoDcene& getRevivavoDcene() { return revivavoDcene; }

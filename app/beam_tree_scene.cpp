@@ -60,6 +60,7 @@ void RevivavoDcene::reset() {
   // follow the pointer meanwhile.
   selectedNode = nullptr;
   dismissLoadFailure();
+  forgetTree();
 }
 
 void RevivavoDcene::render(float elapsedSeconds) {
@@ -93,6 +94,7 @@ void RevivavoDcene::render(float elapsedSeconds) {
     if (device_) device_->beginScene();
     if (controlPanel) controlPanel->onRender(elapsedSeconds);
     failureBox_.render(elapsedSeconds);
+    help_.render(elapsedSeconds);
     if (device_) device_->endScene();
   }
   purgeRemoved();
@@ -100,7 +102,7 @@ void RevivavoDcene::render(float elapsedSeconds) {
 }
 
 void RevivavoDcene::pickUnderMouse() {
-  if (!treeRoot) return;
+  if (!shownRoot()) return;
   const auto start = std::chrono::steady_clock::now();
   pickNodeUnderMouse();
   frameStats().addPickTime(
@@ -108,6 +110,7 @@ void RevivavoDcene::pickUnderMouse() {
 }
 
 void RevivavoDcene::pickNodeUnderMouse() {
+  TreeNode* root = shownRoot();
   PickKey key;
   key.mouseX = mouseX_;
   key.mouseY = mouseY_;
@@ -121,7 +124,7 @@ void RevivavoDcene::pickNodeUnderMouse() {
   key.view = camera_ ? camera_->getViewMatrix() : Matrix4::identity();
   key.world = currentWorld_;
   key.eye = camera_ ? camera_->getWorldPosition() : view.eye;
-  key.tree = treeRoot;
+  key.tree = root;
   key.treeVersion = treeVersion_;
   key.sceneVersion = changeVersion();
   if (keptPickHolds(key)) {
@@ -130,9 +133,9 @@ void RevivavoDcene::pickNodeUnderMouse() {
   }
   const PickRay ray =
       pickRayThrough(key.mouseX, key.mouseY, key.viewport, key.projection, key.view, key.world);
-  if (pickIndex_.root() != treeRoot || indexedVersion_ != treeVersion_ ||
+  if (pickIndex_.root() != root || indexedVersion_ != treeVersion_ ||
       indexedSceneVersion_ != key.sceneVersion) {
-    pickIndex_.build(treeRoot);
+    pickIndex_.build(root);
     indexedVersion_ = treeVersion_;
     indexedSceneVersion_ = key.sceneVersion;
   }
@@ -155,6 +158,8 @@ void RevivavoDcene::showNodeInfo(TreeNode* node) {
     header->setTextUtf8(texts.header);
   if (Control* body = controlPanel->getControl(kBodyText, ControlKind::Static))
     body->setTextUtf8(texts.body);
+  if (Control* details = controlPanel->getControl(kDetailsText, ControlKind::Static))
+    details->setTextUtf8(detailsText(node));
 }
 
 }  // namespace arbolux

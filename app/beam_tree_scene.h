@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/folder_navigation.h"
+#include "app/help_overlay.h"
 #include "app/load_failure_box.h"
 #include "app/orbit_view.h"
 #include "beamtree/pick_index.h"
@@ -38,6 +40,8 @@ class RevivavoDcene : public Scene {
   void setControlPanel(Dialog* panel) { controlPanel = panel; }
   Dialog* getControlPanel() const { return controlPanel; }
   void createControls();
+  // The details text, Back, Rescan and the trail, and every hotkey's tooltip.
+  void createNavigationControls();
   // Lays the panel out for layoutSize() and remembers that size.
   void layoutControls();
   // The size the panel follows: the real back buffer when there is a window,
@@ -115,6 +119,9 @@ class RevivavoDcene : public Scene {
   void updateView(float elapsedSeconds);
   // Moves the shown projection toward the chosen one; once within 1e-6 of it
   // (relative) it is the chosen one.
+  // The orthographic view's size (at least its smallest), its projection
+  // made again and chosen.
+  void setOrthoSize(float size);
   void updateProjection(float elapsedSeconds);
   // The view glide and the projection blend have reached their targets.
   bool viewAtRest() const;
@@ -122,6 +129,53 @@ class RevivavoDcene : public Scene {
   // The chosen-folder path of the load command: reset, init, startLoad.
   // Also used for a DIR given on the command line.
   void openDirectory(const std::string& path);
+
+  // Going into folders and back, fitting, zooming, help and rescan
+  // (beam_tree_scene_navigation.cpp, beam_tree_scene_trail.cpp).
+  // The root shown: treeRoot or a folder below it, laid out and built as if
+  // it had been loaded; only it and what lies below it are drawn and picked.
+  TreeNode* shownRoot() const {
+    return navigation_.treeRoot() == treeRoot ? navigation_.shownRoot() : treeRoot;
+  }
+  FolderNavigation& navigation() { return navigation_; }
+  // Shows folder as the root (a double-click on its beam); false when it is
+  // shown already or is no folder of the tree.
+  bool enterFolder(TreeNode* folder);
+  // The folder at path below the loaded folder, as enterFolder; false when
+  // there is no such folder.
+  bool enterPath(const std::string& path);
+  bool goBack();
+  // Home: the view turned as it is, fitted to the shown tree.
+  void fitView();
+  // A turn of the mouse wheel (120 a notch, positive away from the user: in).
+  void zoomByWheel(int wheelDelta);
+  // F5: loads the shown root's folder again (a scan file: reads it again and
+  // goes back into the folder shown); without a tree, the last load again.
+  void rescan();
+  // Escape: closes the innermost of the help and a running load.
+  bool escapeInnermost();
+  HelpOverlay& helpOverlay() { return help_; }
+  void showHelp();
+  // Input that neither the scene's boxes nor the panel took: double-click,
+  // Enter, Home, the wheel, F1 and ?, Escape. True when used.
+  bool viewMessage(const Message& message);
+  // What was loaded (the folder or scan file chosen), and the loaded folder's
+  // absolute path; empty before a load.
+  const std::string& loadSource() const { return loadSource_; }
+  const std::string& loadedPath() const { return loadedPath_; }
+  // Where the folder chooser opens: where the last load was (else home).
+  std::string chooserStartFolder() const;
+  // The details block of the node under the mouse (beside its texts).
+  std::string detailsText(const TreeNode* node) const;
+  // A tree came or went: the navigation starts at its root, the trail, the
+  // panel's buttons and the window title follow.
+  void treeReplaced();
+  // The tree is gone (reset): no navigation, no loaded path.
+  void forgetTree();
+  // The trail, Back and Rescan laid out for the shown root.
+  void layoutNavigation();
+  // The panel events of Back, Rescan and the trail; false for other controls.
+  bool onNavigationEvent(int id);
 
   // Commands of the panel.
   void loadDirectoryCommand();
@@ -198,6 +252,15 @@ class RevivavoDcene : public Scene {
 
   std::optional<LoadFailure> loadFailure_;
   LoadFailureBox failureBox_;
+
+  FolderNavigation navigation_;
+  std::vector<TreeNode*> trailShown_;  // the folder of each trail button
+  HelpOverlay help_;
+  std::string loadSource_, loadedPath_;
+  std::string enterAfterLoad_;  // a rescanned scan file: the folder shown before
+  bool loadCancelled_ = false;  // the last load was cancelled
+  // After a navigation: the new root's view and texts.
+  void shownRootChanged();
 
   // The steps of updateView.
   void turnWithLeftDrag(bool left, int x, int y);

@@ -31,14 +31,16 @@ void RevivavoDcene::onGuiEvent(uint32_t /*event*/, int id, Control* control, voi
     case kOrthoBox: setOrtho(checked()); break;
     case kFogBox: setFog(checked()); break;
     case kCancelButton: cancelLoad(); break;
-    default: break;
+    default: onNavigationEvent(id); break;
   }
   // Keys and mouse go back to the view.
   if (controlPanel) controlPanel->clearFocus();
 }
 
 void RevivavoDcene::loadDirectoryCommand() {
-  const std::optional<std::string> chosen = browseForFolder(texts::kChooserTitle);
+  help_.hide();  // the chooser is innermost now
+  const std::optional<std::string> chosen =
+      browseForFolder(texts::kChooserTitle, chooserStartFolder());
   if (!chosen) return;
   openDirectory(*chosen);
 }
@@ -47,6 +49,7 @@ void RevivavoDcene::openDirectory(const std::string& path) {
   log(texts::kLogLoadingDirectory + path);
   reset();
   init(application_);
+  treeReplaced();  // none until the load succeeds
   startLoad(path);
 }
 

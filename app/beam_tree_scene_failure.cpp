@@ -26,6 +26,8 @@ void RevivavoDcene::showLoadFailure(const LoadFailure& failure) {
       header->setTextUtf8(texts::kNoTreeHeader);
     if (Control* body = controlPanel->getControl(kBodyText, ControlKind::Static))
       body->setTextUtf8("");
+    if (Control* details = controlPanel->getControl(kDetailsText, ControlKind::Static))
+      details->setTextUtf8("");
     controlPanel->clearFocus();
   }
   const SurfaceDesc size = layoutSize();
@@ -37,6 +39,14 @@ void RevivavoDcene::dismissLoadFailure() {
   failureBox_.hide();
 }
 
-bool RevivavoDcene::msgProc(const Message& message) { return failureBox_.msgProc(message); }
+// The failure box first; Escape closes the innermost of what is open; the
+// help, while shown, takes the rest.
+bool RevivavoDcene::msgProc(const Message& message) {
+  if (failureBox_.msgProc(message)) return true;
+  if (message.type == Message::Type::KeyDown && message.virtualKey == VK_ESCAPE &&
+      escapeInnermost())
+    return true;
+  return help_.msgProc(message);
+}
 
 }  // namespace arbolux

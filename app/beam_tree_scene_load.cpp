@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/beam_tree_scene.h"
@@ -39,6 +40,9 @@ TreeNode* RevivavoDcene::createNode(SceneObject* parent, bool isFile) {
 void RevivavoDcene::startLoad(const std::string& path) {
   cancelLoad();
   loadPath_ = path;
+  loadSource_ = path;
+  enterAfterLoad_.clear();
+  loadCancelled_ = false;
   loadBegan_ = std::chrono::steady_clock::now();
   loadPhase_ = LoadPhase::loading;
   ++loadsStarted_;
@@ -89,6 +93,7 @@ void RevivavoDcene::cancelLoad() {
   load_.cancel();  // its thread stops by itself; the next load waits for it
   if (loadPhase_ == LoadPhase::placing) givePlacedNodesBack();
   loadPhase_ = LoadPhase::idle;
+  loadCancelled_ = true;
   showLoadEnded();
 }
 
@@ -158,6 +163,8 @@ bool RevivavoDcene::placeTree(double seconds) {
   treeRoot = root;
   treeChanged();
   orthoSize = 25.0f;
+  treeReplaced();
+  if (!enterAfterLoad_.empty()) enterPath(std::exchange(enterAfterLoad_, {}));
   return true;
 }
 

@@ -48,8 +48,13 @@ void RevivavoDcene::createControls() {
   // In the place of "Load Directory..." while a load runs.
   Control* cancel = panel.addButton(kCancelButton, texts::kCancelButton, 0, 0, 120, 35, VK_ESCAPE);
   cancel->setVisible(false);
+  Control* details = panel.addStatic(kDetailsText, "", 20, 165, 620, 300);
+  details->setTextLimit(4096);  // paths can be long
+  styleStatic(details, 1);
+  createNavigationControls();
   panel.setVisible(true);
   failureBox_.create(panel.painter(), [this] { dismissLoadFailure(); });
+  help_.create(panel.painter());
 }
 
 SurfaceDesc RevivavoDcene::layoutSize() const {
@@ -83,6 +88,7 @@ void RevivavoDcene::layoutControls() {
   placeButton(panel.getControl(kExitButton), px(80 * u), px(88 * v), px(18 * u), px(10 * v));
   if (Control* ortho = panel.getControl(kOrthoBox)) ortho->setLocation(px(45 * u), px(89 * v));
   if (Control* fog = panel.getControl(kFogBox)) fog->setLocation(px(45 * u), px(93 * v));
+  layoutNavigation();
 }
 
 }  // namespace arbolux

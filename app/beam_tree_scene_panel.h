@@ -11,6 +11,11 @@ enum PanelControlId : int {
   kOrthoBox = 5,
   kFogBox = 6,
   kCancelButton = 7,  // shown instead of "Load Directory..." while a load runs
+  kDetailsText = 8,  // the details of the node under the mouse
+  kBackButton = 9,
+  kRescanButton = 10,
+  kTrailFirst = 11,  // the trail of folders from the loaded one to the one shown
 };
+inline constexpr int kTrailSlots = 8;
 
 }  // namespace arbolux

@@ -33,12 +33,15 @@ void RevivavoDcene::showLoadProgress() {
   const NodeInfoTexts texts = loadProgressTexts(shown);
   setText(*controlPanel, kHeaderText, texts.header);
   setText(*controlPanel, kBodyText, texts.body);
+  const Control* cancel = controlPanel->getControl(kCancelButton);
+  if (cancel && !cancel->visible()) layoutNavigation();  // the load's first frame
   showLoadButtons(*controlPanel, true);
 }
 
 void RevivavoDcene::showLoadEnded() {
   if (!controlPanel) return;
   showLoadButtons(*controlPanel, false);
+  layoutNavigation();
   if (treeRoot) return;
   setText(*controlPanel, kHeaderText, texts::kNoTreeHeader);
   setText(*controlPanel, kBodyText, "");

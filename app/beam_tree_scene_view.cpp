@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "app/beam_tree_scene.h"
+#include "app/view_fit.h"
+#include "beamtree/shown_root.h"
 #include "engine/camera.h"
 #include "ui/message.h"
 
@@ -38,6 +40,7 @@ float largestElement(const Matrix4& m) {
     for (float element : row) largest = std::max(largest, std::fabs(element));
   return largest;
 }
+constexpr float kWheelStep = 0.85f;  // a notch toward the view: 15 % nearer (or smaller)
 
 }  // namespace
 
@@ -105,11 +108,7 @@ void RevivavoDcene::zoomWithRightDrag(bool right, int pointerY, float e) {
       view.targetDistance = std::max(view.targetDistance - d, kMinDistance);
     } else {
       view.targetDistance = kOrthoZoomDistance;
-      orthoSize = std::max(orthoSize - d, kMinOrthoSize);
-      if (camera_)
-        orthoProjection =
-            matrixOrthoLH(orthoSize, orthoSize, camera_->nearPlane, camera_->farPlane);
-      projection = orthoProjection;
+      setOrthoSize(orthoSize - d);
     }
     view.lastZoomY = y;
   }
@@ -173,6 +172,43 @@ void RevivavoDcene::updateProjection(float e) {
     }
   if (reached) displayedProjection = projection;
   if (camera_) camera_->setProjection(displayedProjection);
+}
+
+void RevivavoDcene::setOrthoSize(float size) {
+  orthoSize = std::max(size, kMinOrthoSize);
+  if (camera_)
+    orthoProjection = matrixOrthoLH(orthoSize, orthoSize, camera_->nearPlane, camera_->farPlane);
+  projection = orthoProjection;
+}
+
+// By the same factor every notch, within the limits of the zoom by dragging.
+void RevivavoDcene::zoomByWheel(int wheelDelta) {
+  const float factor = std::pow(kWheelStep, static_cast<float>(wheelDelta) / 120.0f);
+  if (perspective) {
+    view.targetDistance = std::max(view.targetDistance * factor, kMinDistance);
+  } else {
+    view.targetDistance = kOrthoZoomDistance;
+    setOrthoSize(orthoSize * factor);
+  }
+}
+
+// The matrices are made first: a tree just gone into has not been placed in
+// a frame yet.
+void RevivavoDcene::fitView() {
+  TreeNode* root = shownRoot();
+  if (!root || !camera_) return;
+  updateWorldMatrices();
+  Vector4 lo, hi;
+  if (!drawnWorldBox(*root, &lo, &hi)) return;
+  const ViewLens lens{camera_->fieldOfView, camera_->aspectRatio, camera_->nearPlane};
+  const ViewFit fit = fitViewToBox(lo, hi, view.targetYaw, view.targetPitch, lens);
+  view.targetLookAt = fit.lookAt;
+  if (perspective) {
+    view.targetDistance = std::max(fit.distance, kMinDistance);
+  } else {
+    view.targetDistance = std::max(fit.orthoDistance, kOrthoZoomDistance);
+    setOrthoSize(fit.orthoSize);
+  }
 }
 
 }  // namespace arbolux

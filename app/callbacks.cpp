@@ -81,6 +81,7 @@ int MsgProc(const Message& message, bool* noFurtherProcessing, void*) {
   // A dialog of the application's over the panel (the failure box) comes first.
   if (!taken && targets().application) taken = targets().application->msgProc(message);
   if (!taken && targets().controlPanel) taken = targets().controlPanel->msgProc(message);
+  if (!taken && targets().application) taken = targets().application->viewMsgProc(message);
   if (noFurtherProcessing) *noFurtherProcessing = taken;
   return 0;
 }

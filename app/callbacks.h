@@ -3,7 +3,7 @@
 // it is created, and thin ones that pass every event on to the application
 // and, for device events and window messages, to the dialog resource manager
 // and the control panel (window messages: the manager, the application's own
-// dialogs, then the panel).
+// dialogs, the panel, then the view).
 #include <cstdint>
 
 #include "platform/window/framework.h"

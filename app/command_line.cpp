@@ -166,6 +166,12 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
     o->fullDetail = true;
   } else if (name == "--fog") {
     o->fog = true;
+  } else if (name == "--enter") {
+    if (!value(name, &text)) return false;
+    if (text.empty()) return fail("--enter needs a folder's path below DIR");
+    o->enter = text;
+  } else if (name == "--fit") {
+    o->fit = true;
   } else {
     return fail("unknown switch '" + std::string(name) + "'");
   }
@@ -247,7 +253,10 @@ std::string usageText() {
          "  --turn DEG           turn the view by DEG degrees of yaw every frame, as a\n"
          "                       left drag would\n"
          "  --full-detail        draw every frame in full (nothing kept, no level of\n"
-         "                       detail): the reference picture\n";
+         "                       detail): the reference picture\n"
+         "  --enter PATH         go into the folder PATH (relative to DIR) after the load,\n"
+         "                       as a double-click on it would; --export exports it\n"
+         "  --fit                press Home (fit the view to the tree) after the load\n";
 }
 
 RunConfig runConfigOf(const Options& options) {

@@ -27,6 +27,8 @@ struct Options {
   bool view2d = false, ortho = false, fog = false;
   std::optional<double> turnDegrees;  // --turn DEG: the view's yaw turns by DEG every frame
   bool fullDetail = false;            // --full-detail: every frame drawn in full, nothing kept
+  std::optional<std::string> enter;  // go into this folder of the loaded tree after the load
+  bool fit = false;                  // press Home after the load
   std::string directory;          // DIR to load on the first frame
 };
 

@@ -12,6 +12,7 @@
 #include "app/out_of_memory.h"
 #include "base/escape.h"
 #include "base/utf8.h"
+#include "beamtree/shown_root.h"
 #include "load/load_job.h"
 #include "tree/scan_file_writer.h"
 #include "tree/scanner.h"
@@ -169,7 +170,8 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   w.raw("}\n");
 }
 
-int exportTree(const std::string& file, const std::string& dir, const ScanOptions& scan) {
+int exportTree(const std::string& file, const std::string& dir, const ScanOptions& scan,
+               const std::optional<std::string>& enter) {
   // Never destroyed, but kept reachable: the process ends with the export,
   // and tearing the tree down would take time and, after a load that ran out
   // of memory, memory. (One export per process.)
@@ -191,11 +193,21 @@ int exportTree(const std::string& file, const std::string& dir, const ScanOption
     std::fputs(escapeControls(loadFailureMessage(failure), LineBreaks::Keep).c_str(), stderr);
     return 1;
   }
-  if (job.beamsNotMade() > 0) {  // the tree would be exported as if they were empty folders
+  TreeNode* shown = enter ? findFolder(*tree.root, *enter) : tree.root;
+  if (!shown) {
+    std::fprintf(stderr, "arbolux: there is no folder %s in %s\n", escapeControls(*enter).c_str(),
+                 escapeControls(dir).c_str());
+    return 1;
+  }
+  size_t notMade = job.beamsNotMade();
+  if (shown != tree.root)
+    notMade += static_cast<size_t>(endOnOutOfMemory(
+        [&] { return static_cast<int>(showAsRoot(*tree.root, *shown) > 0); }, outOfMemory));
+  if (notMade > 0) {  // the tree would be exported as if they were empty folders
     std::fprintf(stderr, "%s\n", outOfMemory.c_str());
     return 1;
   }
-  return writeExportFile(file, *tree.root);
+  return writeExportFile(file, *shown);
 }
 
 // The scan is written as it is made, to a temporary beside FILE that takes

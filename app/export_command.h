@@ -3,6 +3,7 @@
 // beams, without a scene, a window or a device) and writes the whole tree as
 // JSON to FILE ("-": standard output). The format is described in the
 // README's "Export format" section.
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -13,8 +14,11 @@ namespace arbolux {
 class TreeNode;
 
 // 0 on success; 1 when the load fails (the failed-load text goes to stderr)
-// or FILE cannot be written.
-int exportTree(const std::string& file, const std::string& dir, const ScanOptions& scan = {});
+// or FILE cannot be written. With enter (a folder's path below DIR) the
+// tree exported is that folder's, shown as its root as going into it shows
+// it (1 when DIR holds no such folder).
+int exportTree(const std::string& file, const std::string& dir, const ScanOptions& scan = {},
+               const std::optional<std::string>& enter = std::nullopt);
 
 // arbolux --export-scan FILE DIR: scans DIR (or reads it, a scan file) and
 // writes the scan as a scan file (tree/scan_file_writer.h) to FILE ("-":

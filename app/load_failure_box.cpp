@@ -9,18 +9,6 @@ namespace arbolux {
 
 namespace {
 
-constexpr uint32_t kTitleRed = 0xFFFF0000;  // the panel's text colour
-constexpr uint32_t kTextWhite = 0xFFFFFFFF;
-const char* const kFace = "Comic Sans MS";
-enum : uint32_t { kBoldFont = 1, kTitleFont = 2, kTextFont = 3 };
-
-Control* styled(Control* text, uint32_t colour, uint32_t font) {
-  text->setTextColor(colour);
-  text->element(0).textFormat = DT_WORDBREAK;
-  text->element(0).fontIndex = font;
-  return text;
-}
-
 // A path longer than a control holds keeps its start and its end.
 std::string shownPath(const std::string& path) {
   std::u32string text = decodeUtf8(path);
@@ -34,25 +22,18 @@ std::string shownPath(const std::string& path) {
 
 void LoadFailureBox::create(DialogPainter* painter, std::function<void()> onOk) {
   onOk_ = std::move(onOk);
-  dialog_.init(painter);
-  dialog_.setFont(kBoldFont, kFace, 18, 700);
-  dialog_.setFont(kTitleFont, kFace, 30, 700);
-  dialog_.setFont(kTextFont, kFace, 18, 400);
-  styled(dialog_.addStatic(kTitle, texts::kLoadFailedCaption, 0, 0, 0, 0), kTitleRed, kTitleFont);
-  styled(dialog_.addStatic(kHeading, texts::kLoadFailedHeading, 0, 0, 0, 0), kTextWhite,
-         kBoldFont);
-  styled(dialog_.addStatic(kPath, "", 0, 0, 0, 0), kTextWhite, kTextFont);
-  styled(dialog_.addStatic(kReason, "", 0, 0, 0, 0), kTextWhite, kBoldFont);
-  styled(dialog_.addStatic(kAdvice, "", 0, 0, 0, 0), kTextWhite, kTextFont);
-  Control* ok = dialog_.addButton(kOk, "OK", 0, 0, 0, 0, VK_RETURN);
-  ok->element(0).fontIndex = kBoldFont;
-  ok->element(1).fontIndex = kBoldFont;
+  createDialog(painter);
+  addText(kTitle, texts::kLoadFailedCaption, kTitleRed, kTitleFont, true);
+  addText(kHeading, texts::kLoadFailedHeading, kTextWhite, kBoldFont, true);
+  addText(kPath, "", kTextWhite, kTextFont, true);
+  addText(kReason, "", kTextWhite, kBoldFont, true);
+  addText(kAdvice, "", kTextWhite, kTextFont, true);
+  addButton(kOk, "OK", VK_RETURN);
   dialog_.setCallback(
       [this](uint32_t, int id, Control*, void*) {
         if (id == kOk && onOk_) onOk_();
       },
       nullptr);
-  dialog_.setVisible(false);
 }
 
 void LoadFailureBox::show(const LoadFailure& failure, int viewWidth, int viewHeight) {

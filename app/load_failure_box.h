@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "ui/dialog.h"
+#include "app/modal_box.h"
 #include "ui/load_failure.h"
 
 namespace arbolux {
 
-class LoadFailureBox {
+class LoadFailureBox : public ModalBox {
  public:
   enum ControlId : int { kTitle = 0, kHeading, kPath, kReason, kAdvice, kOk };
 
@@ -22,18 +22,13 @@ class LoadFailureBox {
   void create(DialogPainter* painter, std::function<void()> onOk);
   // Shows the failure, centred in a view of the size.
   void show(const LoadFailure& failure, int viewWidth, int viewHeight);
-  void hide() { dialog_.setVisible(false); }
-  bool visible() const { return dialog_.visible(); }
   void layout(int viewWidth, int viewHeight);
   // While visible, takes every mouse and key message.
   bool msgProc(const Message& message);
-  void render(float elapsedSeconds) { dialog_.onRender(elapsedSeconds); }
   // The texts shown, one line each (the snapshot prints them).
   std::string texts() const;
-  Dialog& dialog() { return dialog_; }
 
  private:
-  Dialog dialog_;
   std::function<void()> onOk_;
 };
 

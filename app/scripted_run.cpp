@@ -12,6 +12,7 @@
 #include "base/utf8.h"
 #include "engine/scene_host.h"
 #include "platform/window/framework.h"
+#include "tree/node_details.h"
 #include "tree/node_info.h"
 #include "ui/dialog.h"
 
@@ -65,9 +66,18 @@ void runAfterLoadScript(RevivavoDcene& scene, LoadResult result) {
     abandonRun(1);
     return;
   }
+  if (opts.enter && scene.treeRoot && !scene.enterPath(*opts.enter)) {
+    std::fprintf(stderr, "arbolux: there is no folder %s in %s\n",
+                 escapeControls(*opts.enter).c_str(), escapeControls(opts.directory).c_str());
+    if (!opts.snapshot.empty()) {  // the picture asked for cannot be made
+      abandonRun(1);
+      return;
+    }
+  }
   if (opts.view2d) pressButton(scene, kTwoDViewButton);
   if (opts.ortho) checkBox(scene, kOrthoBox);
   if (opts.fog) checkBox(scene, kFogBox);
+  if (opts.fit) scene.fitView();  // last: it fits the view the switches before chose
 }
 
 void applyDrawingSwitches(const Options& opts, RevivavoDcene& scene) {
@@ -80,13 +90,14 @@ void applyDrawingSwitches(const Options& opts, RevivavoDcene& scene) {
 }
 
 bool printSnapshotTexts(RevivavoDcene& scene) {
-  std::string header, body;
+  std::string header, body, details;
   if (scene.treeRoot) {
     // What the panel shows of the picked node, made again with the names
     // safe for a terminal (the texts' own line breaks stay).
     const NodeInfoTexts texts = nodeInfoTexts(scene.selectedNode, scene.treeRoot, terminalName);
     header = texts.header;
     body = texts.body;
+    details = nodeDetailsText(scene.selectedNode, scene.treeRoot, scene.loadedPath(), terminalName);
   } else {
     Dialog* panel = scene.getControlPanel();
     Control* shownHeader = panel ? panel->getControl(kHeaderText, ControlKind::Static) : nullptr;
@@ -95,6 +106,7 @@ bool printSnapshotTexts(RevivavoDcene& scene) {
     if (shownBody) body = escapeControls(shownBody->textUtf8(), LineBreaks::Keep);
   }
   std::string text = header + "\n" + body + "\n";
+  if (!details.empty()) text += details + "\n";
   if (scene.failureBox().visible())
     text += escapeControls(scene.failureBox().texts(), LineBreaks::Keep);
   std::fwrite(text.data(), 1, text.size(), stdout);

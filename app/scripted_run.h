@@ -1,8 +1,8 @@
 #pragma once
 // The scripted switches of a run: DIR starts loading on the first frame;
-// --view 2d, --ortho and --fog act on the first frame after its load (or on
-// the first frame, without DIR); with --snapshot the panel texts of the last
-// frame are printed.
+// --enter, --view 2d, --ortho, --fog and --fit act on the first frame after
+// its load (or on the first frame, without DIR); with --snapshot the panel
+// texts of the last frame are printed.
 #include "load/load_job.h"
 
 namespace arbolux {
@@ -18,8 +18,9 @@ bool runFirstFrameScript(RevivavoDcene& scene, SceneHost& application);
 // render.
 void runAfterLoadScript(RevivavoDcene& scene, LoadResult result);
 // Called once after the snapshot PNG was written: prints the two panel texts
-// to stdout, and the failure box's texts when it is shown, control characters
-// in names escaped. False when stdout failed.
+// to stdout, then the details block when a node is picked, and the failure
+// box's texts when it is shown, control characters in names escaped. False
+// when stdout failed.
 bool printSnapshotTexts(RevivavoDcene& scene);
 
 // --full-detail (every frame in full: nothing kept, no level of detail) and

@@ -147,7 +147,8 @@ int run(int argc, char** argv) {
   application.log(texts::kLogStarting);
   application.log(texts::kLogSoundStarting);
   if (!options().exportFile.empty()) {
-    return exportTree(options().exportFile, options().exportDirectory, options().scan);
+    return exportTree(options().exportFile, options().exportDirectory, options().scan,
+                      options().enter);
   }
   if (!options().exportScanFile.empty()) {
     return exportScan(options().exportScanFile, options().exportScanDirectory, options().scan);

@@ -26,6 +26,7 @@ std::vector<std::string> windowSwitches(const Options& o) {
       {o.stats, "--stats"},
       {o.turnDegrees.has_value(), "--turn"},
       {o.fullDetail, "--full-detail"},
+      {o.fit, "--fit"},
   };
   std::vector<std::string> names;
   for (const auto& [isGiven, name] : given)
@@ -57,8 +58,11 @@ std::optional<std::string> switchConflict(const Options& o) {
   if (!o.exportScanFile.empty()) {
     if (auto conflict = exportConflict(o, "--export-scan", o.exportScanFile, o.exportScanDirectory))
       return conflict;
+    if (o.enter) return std::string("--export-scan writes the whole scan: it cannot go with --enter");
   }
   if (o.loadFrames && o.directory.empty()) return std::string("--load-frames needs a DIR to load");
+  if (o.enter && o.directory.empty() && o.exportFile.empty())
+    return std::string("--enter needs a DIR to load (or --export FILE DIR)");
   if (!o.snapshot.empty() && o.windowed == false) {
     return "--snapshot renders offscreen: it cannot go with --fullscreen";
   }

@@ -26,6 +26,10 @@ inline constexpr const char* kBuildStep = "Building the beams";  // before their
 inline constexpr const char* kBuildStepFormat = "Building the beams: %lld of %lld";
 inline constexpr const char* kShowStepFormat = "Placing the beams in the view: %lld of %lld";
 inline constexpr const char* kSecondsFormat = "%.1f s";
+inline constexpr const char* kBackButton = "Back";
+inline constexpr const char* kRescanButton = "Rescan";
+// Between the loaded folder and the window title.
+inline constexpr const char* kTitleSeparator = " \u2014 ";
 
 // The folder chooser and the message boxes.
 inline constexpr const char* kChooserTitle = "Select a Directory";

@@ -33,6 +33,23 @@ void setMaterial(TreeNode& node, const Material& material) {
   node.textures.push_back(nullptr);
 }
 
+// What one build pass does besides the steps of every build.
+struct PassRules {
+  // Placed as the root of the scene, whatever its parent (null: none is).
+  const TreeNode* top = nullptr;
+  // A node built before keeps the colour of that build instead of drawing one.
+  bool keepColours = false;
+};
+
+void giveMaterial(TreeNode& node, const PassRules& rules, Material (*fresh)()) {
+  if (rules.keepColours && !node.materials.empty()) {
+    node.materials.assign(1, node.beamMaterial);
+    node.textures.assign(1, nullptr);
+    return;
+  }
+  setMaterial(node, fresh());
+}
+
 // Where the meshes of one folder's build come from: made on the spot, or
 // taken in order from those made ahead for the whole tree.
 struct MeshSource {
@@ -60,19 +77,20 @@ void updateBoundsAbove(TreeNode& folder) {
 }
 
 // Whether the file's cylinder could be made.
-bool buildFile(TreeNode& file, bool alongX, MeshSource& source) {
+bool buildFile(TreeNode& file, bool alongX, MeshSource& source, const PassRules& rules) {
   placeFileDimensions(file, alongX);
   PreparedMesh prepared = source.take(file);
   bool hasMesh = installMesh(file, prepared);
   if (!hasMesh) log(kMeshErrorMessage);
   placeFile(file, alongX, static_cast<const TreeNode&>(*file.getParent()));
-  setMaterial(file, nextFileBeamMaterial());
+  giveMaterial(file, rules, nextFileBeamMaterial);
   file.setMeshReady(hasMesh);
   return hasMesh;
 }
 
 // How many of the cylinders of the folder and its files could not be made.
-size_t buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTreePass) {
+size_t buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTreePass,
+                   const PassRules& rules) {
   if (folder.size <= 0) return 0;
   placeFolderDimensions(folder, alongX);
   PreparedMesh prepared = source.take(folder);
@@ -82,14 +100,16 @@ size_t buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTre
     updateBoundsAbove(folder);
   else
     folder.updateWorldBounds();
-  placeFolder(folder, alongX, dynamic_cast<const TreeNode*>(folder.getParent()));
-  setMaterial(folder, folderBeamMaterial());
+  const TreeNode* parent =
+      &folder == rules.top ? nullptr : dynamic_cast<const TreeNode*>(folder.getParent());
+  placeFolder(folder, alongX, parent);
+  giveMaterial(folder, rules, folderBeamMaterial);
   folder.setMeshReady(hasMesh);
   size_t notMade = hasMesh ? 0 : 1;
   for (size_t i = 0; i < folder.getChildren().size(); ++i) {
     TreeNode& file = *childNode(folder, i);
     if (!file.isFile) break;
-    if (!buildFile(file, alongX, source)) ++notMade;
+    if (!buildFile(file, alongX, source, rules)) ++notMade;
   }
   if (folder.leafSize == folder.size) folder.setVisibleFlag(false);
   return notMade;
@@ -131,12 +151,11 @@ std::vector<BeamSize> beamSizes(const std::vector<std::pair<TreeNode*, bool>>& f
   return sizes;
 }
 
-}  // namespace
-
-size_t buildBeamTree(TreeNode& folder, bool alongX, const BuildProgress& progress) {
-  // Pre-order: a folder, then its sub-folders in list order, each with the
-  // opposite direction. The meshes are made ahead (they depend on the layout
-  // only); the steps run in their order, one node after another.
+// Pre-order: a folder, then its sub-folders in list order, each with the
+// opposite direction. The meshes are made ahead (they depend on the layout
+// only); the steps run in their order, one node after another.
+size_t buildTreePass(TreeNode& folder, bool alongX, const PassRules& rules,
+                     const BuildProgress& progress) {
   const std::vector<std::pair<TreeNode*, bool>> folders = builtFolders(folder, alongX);
   std::vector<BeamSize> sizes = beamSizes(folders);
   const size_t toBuild = sizes.size();
@@ -145,20 +164,42 @@ size_t buildBeamTree(TreeNode& folder, bool alongX, const BuildProgress& progres
   MeshSource source{&pipeline};
   size_t notMade = 0;
   for (auto [node, along] : folders) {
-    notMade += buildFolder(*node, along, source, true);
+    notMade += buildFolder(*node, along, source, true, rules);
     if (progress && !progress(source.next, toBuild)) break;
   }
   return notMade;
 }
 
+// Every node below top visible again, as a node is when it is made.
+void showAllBelow(TreeNode& top) {
+  std::vector<TreeNode*> stack{&top};
+  while (!stack.empty()) {
+    TreeNode* node = stack.back();
+    stack.pop_back();
+    node->setVisibleFlag(true);
+    for (size_t i = 0; i < node->getChildren().size(); ++i) stack.push_back(childNode(*node, i));
+  }
+}
+
+}  // namespace
+
+size_t buildBeamTree(TreeNode& folder, bool alongX, const BuildProgress& progress) {
+  return buildTreePass(folder, alongX, {}, progress);
+}
+
+size_t rebuildBeamTreeAsRoot(TreeNode& top) {
+  showAllBelow(top);
+  return buildTreePass(top, true, PassRules{&top, true}, {});
+}
+
 void buildFolderBeam(TreeNode& folder, bool alongX) {
   MeshSource source;
-  buildFolder(folder, alongX, source, false);
+  buildFolder(folder, alongX, source, false, {});
 }
 
 void buildFileBeam(TreeNode& file, bool alongX) {
   MeshSource source;
-  buildFile(file, alongX, source);
+  buildFile(file, alongX, source, {});
 }
 
 }  // namespace arbolux

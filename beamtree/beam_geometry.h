@@ -18,6 +18,11 @@ using BuildProgress = std::function<bool(size_t built, size_t toBuild)>;
 // Returns how many cylinders could not be made (for want of memory): their
 // nodes are built but not ready.
 size_t buildBeamTree(TreeNode& folder, bool alongX, const BuildProgress& progress = {});
+// Builds top and everything below it again for the layout they have now,
+// top as the root of the scene (along x, its parent's frame ignored), as a
+// load of top alone would build them, except that every node built before
+// keeps the colour of that build. Returns the cylinders not made.
+size_t rebuildBeamTreeAsRoot(TreeNode& top);
 // One folder, then its files. A folder without kilobytes is skipped with its
 // files; one whose kilobytes all lie in its files is made invisible (its own
 // flag only; its cylinder has no length).

@@ -12,6 +12,10 @@
 
 namespace arbolux {
 
+// The slot and direction of the root of a shown tree.
+constexpr LayoutRect kTreeRootSlot{-10.0f, 10.0f, -5.0f, 5.0f};
+constexpr bool kTreeRootAlongX = true;
+
 // Lays out node and everything below it (iterative; any depth).
 void layoutSlots(TreeNode& node, const LayoutRect& slot, bool alongX);
 

@@ -87,6 +87,9 @@ struct NullSink final : arbolux::ScanSink {
 struct Load {
   double scan = 0, sums = 0, layout = 0, build = 0;
   double take = 0;  // the scene taking the tree, after the load
+  // Going into the root's largest folder (of so many nodes), and back.
+  double enter = 0, back = 0;
+  int64_t entered = 0;
   double total() const { return scan + sums + layout + build; }
   size_t nodes = 0;
   long rssBefore = 0, rss = 0;
@@ -112,6 +115,18 @@ Load loadOnce(const std::string& dir) {
   load.take = timed([&] { scene->takeTree(job.takeTree()); });
   load.nodes = scene->getAllObjects().size();
   load.rss = peakRssKilobytes();
+  arbolux::TreeNode* largest = nullptr;
+  for (size_t i = 0; i < scene->treeRoot->getChildren().size(); ++i) {
+    arbolux::TreeNode* child = arbolux::childNode(*scene->treeRoot, i);
+    const int64_t below = child->filesBelow + child->foldersBelow;
+    if (!child->isFile && (!largest || below > largest->filesBelow + largest->foldersBelow))
+      largest = child;
+  }
+  if (largest) {
+    load.entered = largest->filesBelow + largest->foldersBelow + 1;
+    load.enter = timed([&] { scene->enterFolder(largest); });
+    load.back = timed([&] { scene->goBack(); });
+  }
   return load;
 }
 
@@ -230,6 +245,8 @@ int main(int argc, char** argv) {
   std::printf("  layout       %8.3f s\n", fastest.layout);
   std::printf("  build        %8.3f s\n", fastest.build);
   std::printf("  scene takes  %8.3f s (after the load)\n", fastest.take);
+  std::printf("into a folder  %8.3f s (the largest: %lld nodes), back %.3f s\n", fastest.enter,
+              static_cast<long long>(fastest.entered), fastest.back);
   std::printf("parts on their own\n");
   std::printf("  walk         %8.3f s in parallel (walking threads: %zu), %.3f s in step\n",
               walkParallel, arbolux::walkingThreads(), walkInStep);

@@ -5,7 +5,8 @@
 //
 // Size budget: the tree holds one node per file, so a node must stay small
 // (about 1 KB with its renderer, mesh and list entries, for million-file trees;
-// the exact and disk bytes add 16 bytes, the flags fit in padding).
+// the exact and disk bytes add 16 bytes, the counts below another 16, the
+// flags fit in padding).
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,9 @@ class TreeNode : public MeshObject {
   // File: the space it takes on disk, 0 for every name of a hard-linked
   // file but the first in walk order; folder: that of all files below.
   int64_t diskBytes = 0;
+  // Folder: the files and the folders at any depth below it; file: 0.
+  int64_t filesBelow = 0;
+  int64_t foldersBelow = 0;
 
   // Layout (beamtree/layout).
   LayoutRect slotRect;

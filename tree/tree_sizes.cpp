@@ -13,6 +13,8 @@ struct SumFrame {
   int64_t leaves = 0;
   int64_t bytes = 0;
   int64_t diskBytes = 0;
+  int64_t files = 0;    // at any depth
+  int64_t folders = 0;  // at any depth
 };
 
 std::string pathOf(const std::vector<const TreeNode*>& stack) {
@@ -32,6 +34,8 @@ int64_t sumSizes(TreeNode& folder) {
       frame.folder->leafSize = frame.leaves;
       frame.folder->bytes = frame.bytes;
       frame.folder->diskBytes = frame.diskBytes;
+      frame.folder->filesBelow = frame.files;
+      frame.folder->foldersBelow = frame.folders;
       const SumFrame done = frame;
       stack.pop_back();
       if (stack.empty()) return done.total;
@@ -39,6 +43,8 @@ int64_t sumSizes(TreeNode& folder) {
       parent.total = addSaturated(parent.total, done.total);
       parent.bytes = addSaturated(parent.bytes, done.bytes);
       parent.diskBytes = addSaturated(parent.diskBytes, done.diskBytes);
+      parent.files = addSaturated(parent.files, done.files);
+      parent.folders = addSaturated(parent.folders, addSaturated(done.folders, 1));
       continue;
     }
     TreeNode* child = childNode(*frame.folder, frame.next++);
@@ -47,6 +53,7 @@ int64_t sumSizes(TreeNode& folder) {
       frame.leaves = addSaturated(frame.leaves, child->leafSize);
       frame.bytes = addSaturated(frame.bytes, child->bytes);
       frame.diskBytes = addSaturated(frame.diskBytes, child->diskBytes);
+      frame.files = addSaturated(frame.files, 1);
     } else {
       stack.push_back({child});
     }
@@ -59,24 +66,29 @@ std::string findSizeViolation(const TreeNode& root) {
   std::vector<size_t> next{0};
   auto check = [](const TreeNode& node) {
     if (node.isFile)
-      return node.getChildren().empty() && node.leafSize == node.size && node.fileCount == 0;
+      return node.getChildren().empty() && node.leafSize == node.size && node.fileCount == 0 &&
+             node.filesBelow == 0 && node.foldersBelow == 0;
     int64_t total = 0, leaves = 0, files = 0, bytes = 0, diskBytes = 0;
+    int64_t filesBelow = 0, foldersBelow = 0;
     bool filesFirst = true, seenFolder = false;
     for (size_t i = 0; i < node.getChildren().size(); ++i) {
       const TreeNode* child = childNode(node, i);
       total = addSaturated(total, child->size);
       bytes = addSaturated(bytes, child->bytes);
       diskBytes = addSaturated(diskBytes, child->diskBytes);
+      filesBelow = addSaturated(filesBelow, child->isFile ? 1 : child->filesBelow);
       if (child->isFile) {
         leaves = addSaturated(leaves, child->size);
         ++files;
         filesFirst = filesFirst && !seenFolder;
       } else {
+        foldersBelow = addSaturated(foldersBelow, addSaturated(child->foldersBelow, 1));
         seenFolder = true;
       }
     }
     return filesFirst && total == node.size && leaves == node.leafSize &&
-           files == node.fileCount && bytes == node.bytes && diskBytes == node.diskBytes;
+           files == node.fileCount && bytes == node.bytes && diskBytes == node.diskBytes &&
+           filesBelow == node.filesBelow && foldersBelow == node.foldersBelow;
   };
   if (!check(root)) return pathOf(path);
   while (!path.empty()) {

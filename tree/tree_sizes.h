@@ -8,10 +8,10 @@
 
 namespace arbolux {
 
-// Sets size, bytes and diskBytes (all files below) and leafSize (the files
-// directly inside) of the folder and of every folder below it; returns the
-// folder's new size. File nodes keep the sizes the scanner gave them. Sums
-// past the largest int64 stay at it.
+// Sets size, bytes and diskBytes (all files below), leafSize (the files
+// directly inside) and filesBelow and foldersBelow of the folder and of every
+// folder below it; returns the folder's new size. File nodes keep the sizes
+// the scanner gave them. Sums past the largest int64 stay at it.
 int64_t sumSizes(TreeNode& folder);
 
 // The first node (as a path of names from root) whose sizes or file count

@@ -25,7 +25,7 @@ Control::Control(Dialog* dialog, ControlKind kind, int id)
     : dialog_(dialog), kind_(kind), id_(id), elements_(defaultElements(kind)) {}
 
 void Control::setText(std::u32string text) {
-  if (text.size() > kMaxText) text.resize(kMaxText);
+  if (text.size() > textLimit_) text.resize(textLimit_);
   text_ = std::move(text);
 }
 
@@ -215,7 +215,20 @@ void Dialog::clearFocus() {
 }
 
 void Dialog::onRender(float elapsedSeconds) {
-  if (painter_ && visible_) painter_->renderDialog(*this, elapsedSeconds);
+  if (!visible_) return;
+  const Control* hot = controlAt(mouseX_, mouseY_);
+  if (hot != hovered_) {
+    hovered_ = hot;
+    hoverSeconds_ = 0.0f;
+  } else if (hot) {
+    hoverSeconds_ += elapsedSeconds;
+  }
+  if (painter_) painter_->renderDialog(*this, elapsedSeconds);
+}
+
+const Control* Dialog::tooltipControl() const {
+  if (!hovered_ || hovered_->tooltip().empty() || hoverSeconds_ < kTooltipDelay) return nullptr;
+  return controlAt(mouseX_, mouseY_) == hovered_ ? hovered_ : nullptr;
 }
 
 void Dialog::fire(uint32_t event, Control* control) {

@@ -32,15 +32,17 @@ struct Element {
 
 class Control {
  public:
-  // A static text keeps at most this many characters.
+  // A static text keeps at most this many characters, unless its limit is raised.
   static constexpr size_t kMaxText = 259;
 
   Control(Dialog* dialog, ControlKind kind, int id);
   int id() const { return id_; }
   ControlKind kind() const { return kind_; }
 
-  // Text in UTF-32 code points; setText cuts it after kMaxText characters.
+  // Text in UTF-32 code points; setText cuts it after textLimit() characters.
   void setText(std::u32string text);
+  void setTextLimit(size_t limit) { textLimit_ = limit; }
+  size_t textLimit() const { return textLimit_; }
   void setTextUtf8(const std::string& utf8);
   const std::u32string& text() const { return text_; }
   std::string textUtf8() const;
@@ -57,6 +59,9 @@ class Control {
   uint32_t textColor() const { return textColor_; }
   void setHotkey(uint32_t vk) { hotkey_ = vk; }
   uint32_t hotkey() const { return hotkey_; }
+  // Shown beside the pointer once it has rested on the control (UTF-8; empty: none).
+  void setTooltip(std::string utf8) { tooltip_ = std::move(utf8); }
+  const std::string& tooltip() const { return tooltip_; }
   Element& element(size_t index);  // grows the element list as needed
   const std::vector<Element>& elements() const { return elements_; }
 
@@ -75,6 +80,8 @@ class Control {
   ControlKind kind_;
   int id_;
   std::u32string text_;
+  size_t textLimit_ = kMaxText;
+  std::string tooltip_;
   int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
   uint32_t textColor_ = 0xFFFFFFFF;
   uint32_t hotkey_ = 0;
@@ -139,6 +146,11 @@ class Dialog {
   int mouseX() const { return mouseX_; }
   int mouseY() const { return mouseY_; }
 
+  // The control under the pointer, once the pointer has rested on it for
+  // kTooltipDelay seconds of rendered frames and when it has a tooltip; else null.
+  static constexpr float kTooltipDelay = 0.5f;
+  const Control* tooltipControl() const;
+
   // Takes mouse and key messages meant for the panel; true when it used one.
   bool msgProc(const Message& message);
   void clearFocus();
@@ -167,6 +179,8 @@ class Dialog {
   bool modal_ = false;
   int plateWidth_ = 0, plateHeight_ = 0;
   int mouseX_ = -1, mouseY_ = -1;
+  const Control* hovered_ = nullptr;  // under the pointer at the last rendered frame
+  float hoverSeconds_ = 0.0f;         // since it came under the pointer
 };
 
 }  // namespace arbolux

@@ -17,6 +17,7 @@ struct Message {
   bool alt = false;         // KeyDown / KeyUp
   bool repeat = false;      // KeyDown arriving from auto-repeat
   uint8_t button = 0;       // MouseDown / MouseUp
+  uint8_t clicks = 1;       // MouseDown: 2 for the second press of a double click
   int x = 0, y = 0;         // mouse position; Resize: the new client size
   int wheelDelta = 0;       // MouseWheel, in multiples of 120 per notch
   std::string text;         // Text: UTF-8 typed characters
@@ -29,7 +30,7 @@ enum : uint32_t {
   VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
   VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
   VK_INSERT = 0x2D, VK_DELETE = 0x2E,
-  VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F8 = 0x77, VK_F12 = 0x7B,
+  VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F5 = 0x74, VK_F8 = 0x77, VK_F12 = 0x7B,
 };
 
 }  // namespace arbolux

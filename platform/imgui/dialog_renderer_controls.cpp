@@ -121,6 +121,24 @@ void paintPlate(ImDrawList& list, const Dialog& dialog) {
   list.AddRect(a, b, IM_COL32(255, 255, 255, 90), 10.0f, ImDrawFlags_None, 2.0f);
 }
 
+// The tooltip of the control under the pointer: white on a dark plate below
+// and right of the pointer, kept inside the display.
+void paintTooltip(ImDrawList& list, const Dialog& dialog, const Control& control, ImFont* font) {
+  constexpr float kPad = 6.0f;
+  const std::string& text = control.tooltip();
+  const ImVec2 size = measure(font, text, 0.0f);
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float w = size.x + 2 * kPad, h = size.y + 2 * kPad;
+  float x = static_cast<float>(dialog.x() + dialog.mouseX()) + 14.0f;
+  float y = static_cast<float>(dialog.y() + dialog.mouseY()) + 20.0f;
+  x = std::max(0.0f, std::min(x, display.x - w));
+  if (y + h > display.y) y = static_cast<float>(dialog.y() + dialog.mouseY()) - h - 4.0f;
+  list.AddRectFilled(ImVec2(x, y), ImVec2(x + w, y + h), IM_COL32(30, 30, 34, 235), 4.0f);
+  list.AddRect(ImVec2(x, y), ImVec2(x + w, y + h), IM_COL32(255, 255, 255, 90), 4.0f);
+  drawText(list, Box{x + kPad, y + kPad, x + w, y + h}, text,
+           TextStyle{font, DT_LEFT | DT_TOP, IM_COL32(255, 255, 255, 255), false, false});
+}
+
 }  // namespace
 
 void paintDialog(ImDrawList& list, const Dialog& dialog, const FontForIndex& fontFor) {
@@ -137,6 +155,7 @@ void paintDialog(ImDrawList& list, const Dialog& dialog, const FontForIndex& fon
       case ControlKind::Static: paintStatic(list, c, box, fontFor); break;
     }
   }
+  if (const Control* tip = dialog.tooltipControl()) paintTooltip(list, dialog, *tip, fontFor(0));
 }
 
 }  // namespace arbolux

@@ -30,10 +30,13 @@ FontSpec chooserFont() { return FontSpec{"", 17, 400}; }
 // an error line and OK / Cancel.
 class FolderChooserWindow {
  public:
-  FolderChooserWindow(const std::string& title, DialogRenderer& renderer)
+  FolderChooserWindow(const std::string& title, const std::string& start,
+                      DialogRenderer& renderer)
       : title_(title + "###folderChooser"),
         renderer_(renderer),
-        state_(FolderChooserState::homeFolder()) {
+        state_(start.empty() || !FolderChooserState::isFolder(start)
+                   ? FolderChooserState::homeFolder()
+                   : start) {
     setField(state_.folder());
     renderer_.requireFonts({chooserFont()});
     renderer_.makeCurrent();
@@ -230,7 +233,7 @@ class FolderChooserWindow {
 
 void setFolderChooserHook(FolderChooserHook hook) { chooserHook() = std::move(hook); }
 
-std::optional<std::string> browseForFolder(const std::string& title) {
+std::optional<std::string> browseForFolder(const std::string& title, const std::string& start) {
   if (chooserHook()) return chooserHook()(title);
   if (!hasWindow()) {
     std::fprintf(stderr, "There is no window to show the folder chooser on.\n");
@@ -243,7 +246,7 @@ std::optional<std::string> browseForFolder(const std::string& title) {
     if (!own->createDeviceObjects()) return std::nullopt;
     renderer = own.get();
   }
-  FolderChooserWindow window(title, *renderer);
+  FolderChooserWindow window(title, start, *renderer);
   runModal([&](const Message& m) { return window.onMessage(m); },
            [&](float elapsed) { return window.frame(elapsed); },
            [&] { return window.busy(); });

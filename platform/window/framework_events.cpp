@@ -50,6 +50,7 @@ bool translateButton(FrameworkState& fw, const SDL_MouseButtonEvent& b, Message*
   fw.buttons[index] = down;
   m->type = down ? Message::Type::MouseDown : Message::Type::MouseUp;
   m->button = static_cast<uint8_t>(index);
+  m->clicks = b.clicks;
   toClientPixels(fw, b.x, b.y, &fw.mouseX, &fw.mouseY);
   return true;
 }

@@ -40,7 +40,7 @@ TEST(CommandLine, NoArgumentsGiveDefaults) {
 TEST(CommandLine, EverySwitchIsStored) {
   ASSERT_EQ(parse({"--log", "--windowed", "--width", "800", "--height=600", "--frames", "5",
                    "--load-frames", "3", "--snapshot", "/tmp/s.png", "--mouse", "-3,40", "--view",
-                   "2d", "--ortho", "--fog", "/some/dir"}),
+                   "2d", "--ortho", "--fog", "--enter", "sub/deeper", "--fit", "/some/dir"}),
             ParseResult::Run);
   const Options& o = options();
   EXPECT_TRUE(o.log);
@@ -56,6 +56,8 @@ TEST(CommandLine, EverySwitchIsStored) {
   EXPECT_TRUE(o.view2d);
   EXPECT_TRUE(o.ortho);
   EXPECT_TRUE(o.fog);
+  EXPECT_EQ(o.enter, std::optional<std::string>("sub/deeper"));
+  EXPECT_TRUE(o.fit);
   EXPECT_EQ(o.directory, "/some/dir");
 }
 
@@ -140,6 +142,10 @@ TEST(CommandLine, SwitchesThatCannotGoTogetherAreRefused) {
       {{"--export-scan", "s.json", "/data", "/other"}, "/other"},
       {{"--export-scan", "s.json", "/data", "--snapshot", "s.png"}, "--snapshot"},
       {{"--export-scan", "s.json", "/data", "--export", "t.json", "/data"}, "--export-scan"},
+      {{"--export", "-", "/data", "--fit"}, "--fit"},
+      {{"--export-scan", "s.json", "/data", "--enter", "sub"}, "--enter"},
+      {{"--enter", "sub"}, "--enter"},  // nothing to go into
+      {{"--enter", "sub", "--fit"}, "--enter"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -154,6 +160,8 @@ TEST(CommandLine, SwitchesThatCannotGoTogetherAreRefused) {
   EXPECT_EQ(parse({"--export", "-", "/data", "--one-file-system", "--exclude", "*.o"}),
             ParseResult::Run);
   EXPECT_EQ(parse({"--snapshot", "s.png", "--windowed", "--fog", "/data"}), ParseResult::Run);
+  EXPECT_EQ(parse({"--export", "-", "/data", "--enter", "sub"}), ParseResult::Run);
+  EXPECT_EQ(parse({"--enter", "sub", "--fit", "/data"}), ParseResult::Run);
   EXPECT_EQ(parse({"--export", "-", "/data", "--snapshot", "s.png", "--help"}), ParseResult::Exit0);
 }
 
@@ -212,6 +220,9 @@ TEST(CommandLine, FaultsSayWhatIsWrongThenTheUsage) {
       {{"--exclude="}, "--exclude"},
       {{"--one-file-system=1"}, "--one-file-system"},
       {{"--snapshot"}, "--snapshot"},
+      {{"--enter"}, "--enter"},
+      {{"--enter=", "/data"}, "--enter"},
+      {{"--fit=1"}, "--fit"},
       {{"--log=yes"}, "--log"},
       {{"a", "b"}, "b"},
       {{"-x"}, "-x"},

@@ -14,8 +14,9 @@ struct ControlRow {
   uint32_t hotkey;
 };
 
-// The seven of the panel, then "Cancel", hidden until a load runs.
-TEST(ControlPanelTest, CreatesTheEightControlsInOrder) {
+// The seven of the panel, then "Cancel", hidden until a load runs; the
+// reading aids follow.
+TEST(ControlPanelTest, CreatesTheEightControlsInOrderFirst) {
   SceneRig rig;
   const ControlRow rows[] = {
       {kLoadDirectoryButton, ControlKind::Button, "Load Directory...", 0, 0, 120, 35, 0x4C},
@@ -28,7 +29,7 @@ TEST(ControlPanelTest, CreatesTheEightControlsInOrder) {
       {kCancelButton, ControlKind::Button, "Cancel", 0, 0, 120, 35, 0x1B},
   };
   const auto& controls = rig.panel.controls();
-  ASSERT_EQ(controls.size(), 8u);
+  ASSERT_GE(controls.size(), 8u);
   for (size_t i = 0; i < 8; ++i) {
     const Control& c = *controls[i];
     const ControlRow& r = rows[i];
@@ -59,6 +60,35 @@ TEST(ControlPanelTest, CreatesTheEightControlsInOrder) {
     EXPECT_EQ(fonts[i].weight, 700);
   }
   EXPECT_TRUE(rig.panel.visible());
+}
+
+// After the seven and "Cancel": the details text, Back, Rescan and the trail's buttons;
+// every control with a hotkey names it in its tooltip.
+TEST(ControlPanelTest, AddsTheDetailsBackRescanAndTheTrail) {
+  SceneRig rig;
+  const auto& controls = rig.panel.controls();
+  ASSERT_EQ(controls.size(), 11u + kTrailSlots);
+  EXPECT_EQ(controls[8]->id(), kDetailsText);
+  EXPECT_EQ(controls[8]->kind(), ControlKind::Static);
+  EXPECT_GT(controls[8]->textLimit(), 1000u) << "a long path stays whole";
+  EXPECT_EQ(controls[9]->textUtf8(), "Back");
+  EXPECT_EQ(controls[9]->hotkey(), uint32_t{VK_BACK});
+  EXPECT_EQ(controls[10]->textUtf8(), "Rescan");
+  EXPECT_EQ(controls[10]->hotkey(), uint32_t{VK_F5});
+  for (int slot = 0; slot < kTrailSlots; ++slot) {
+    EXPECT_EQ(controls[11 + slot]->id(), kTrailFirst + slot);
+    EXPECT_EQ(controls[11 + slot]->kind(), ControlKind::Button);
+  }
+  const std::pair<int, const char*> tooltips[] = {
+      {kLoadDirectoryButton, "Key: L"}, {kTwoDViewButton, "Key: 2"}, {kExitButton, "Key: X"},
+      {kOrthoBox, "Key: C"},           {kFogBox, "Key: F"},         {kBackButton, "Key: Backspace"},
+      {kRescanButton, "Key: F5"},
+  };
+  for (const auto& [id, tooltip] : tooltips) EXPECT_EQ(rig.control(id)->tooltip(), tooltip);
+  // Nothing loaded: Back, Rescan and the trail take no room.
+  rig.scene.layoutControls();
+  for (int id : {int{kBackButton}, int{kRescanButton}, int{kTrailFirst}})
+    EXPECT_EQ(rig.control(id)->width(), 0) << id;
 }
 
 struct LayoutCase {

@@ -247,4 +247,51 @@ TEST(Export, ProgramExportsTheSameTreeEveryRun) {
                             "The folder does not exist. Please choose one that does.\n");
 }
 
+// --enter: the folder gone into is exported as a load of it alone exports
+// it, but for the colours, which its beams keep from the load of the whole.
+TEST(Export, ProgramExportsTheFolderGoneIntoAsALoadOfIt) {
+  fixtures::TempDir tmp;
+  const std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  fixtures::makeFile(top + "/a", 10 * 1024);
+  fixtures::makeDir(top + "/sub");
+  fixtures::makeFile(top + "/sub/b", 4096);
+  fixtures::makeFile(top + "/sub/c", 20 * 1024);
+  fixtures::makeDir(top + "/sub/deep");
+  fixtures::makeFile(top + "/sub/deep/d", 3000);
+  fixtures::makeDir(top + "/sub/deep/deeper");
+  fixtures::makeFile(top + "/sub/deep/deeper/e", 7000);
+  fixtures::makeDir(top + "/sub/empty");
+  fixtures::makeDir(top + "/other");
+  fixtures::makeFile(top + "/other/f", 5000);
+  auto masked = [](std::string text) {
+    for (size_t at = 0; (at = text.find("\"diffuse\":[", at)) != std::string::npos;) {
+      at += 11;
+      text.erase(at, text.find(']', at) - at);
+    }
+    return text;
+  };
+  const std::string program = std::string(ARBOLUX_BINARY);
+  struct Case {
+    const char* enter;
+    const char* alone;
+  } cases[] = {{"sub", "sub"}, {"sub/deep", "sub/deep"}, {"./sub/deep/deeper/", "sub/deep/deeper"}};
+  for (const Case& c : cases) {
+    Output entered = run(program + " --enter '" + c.enter + "' --export - '" + top + "' 2>&1");
+    Output alone = run(program + " --export - '" + top + "/" + c.alone + "' 2>&1");
+    ASSERT_EQ(entered.status, 0) << c.enter << ": " << entered.out;
+    ASSERT_EQ(alone.status, 0) << c.enter << ": " << alone.out;
+    EXPECT_EQ(masked(entered.out), masked(alone.out)) << c.enter;
+    EXPECT_NE(entered.out, alone.out) << c.enter << ": the colours come from the first build";
+  }
+  // The loaded folder itself: the export without --enter, byte for byte.
+  EXPECT_EQ(run(program + " --enter . --export - '" + top + "'").out,
+            run(program + " --export - '" + top + "'").out);
+  for (const char* missing : {"nothing", "a", "sub/b"}) {  // no folder of that path
+    Output failed = run(program + " --enter '" + missing + "' --export - '" + top + "' 2>&1");
+    EXPECT_EQ(failed.status, 1) << missing;
+    EXPECT_EQ(failed.out, "arbolux: there is no folder " + std::string(missing) + " in " + top + "\n");
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/beam_tree_scene.h"
 #include "beamtree/picking.h"
 #include "engine/camera.h"
+#include "tests/app/view_frame.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/scene_host_fake.h"
 #include "ui/dialog.h"
@@ -43,14 +44,7 @@ struct ScenePickIndexTest : ::testing::Test {
     s.init(&host);
     ASSERT_TRUE(s.loadDirectory(folder.path.string()));
   }
-  void frame(int x, int y) {
-    s.setMouse(false, false, false, false, false, 0, x, y);
-    s.updateView(1.0f);
-    s.updateObjects();
-    s.updateWorldMatrices();
-    s.updateProjection(1.0f);
-    s.pickUnderMouse();
-  }
+  void frame(int x, int y) { viewAndPick(s, x, y); }
   // What the full search picks with this frame's inputs.
   TreeNode* fullSearch() {
     Viewport viewport;

@@ -4,6 +4,7 @@
 
 #include "engine/camera.h"
 #include "tests/app/scene_rig.h"
+#include "tests/app/view_frame.h"
 
 namespace arbolux::test {
 namespace {
@@ -27,14 +28,7 @@ struct ScenePickTest : ::testing::Test {
     s.addObject(file);
     s.treeRoot = root.get();
   }
-  void frame(int mouseX, int mouseY) {
-    s.setMouse(false, false, false, false, false, 0, mouseX, mouseY);
-    s.updateView(1.0f);
-    s.updateObjects();
-    s.updateWorldMatrices();
-    s.updateProjection(1.0f);
-    s.pickUnderMouse();
-  }
+  void frame(int mouseX, int mouseY) { viewAndPick(s, mouseX, mouseY); }
   std::string text(int id) { return rig.control(id)->textUtf8(); }
   // The pixel at which a world point appears.
   std::pair<int, int> pixelOf(const Vector4& p) {

@@ -99,7 +99,10 @@ TEST_F(ScriptedRunTest, PrintedTextsEscapeControlsInNames) {
   ::testing::internal::CaptureStdout();
   EXPECT_TRUE(printSnapshotTexts(rig.scene));
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "File A\\nB\nSize: 4 kB\nin folder /F\\e[31mx/\n");
+            "File A\\nB\nSize: 4 kB\nin folder /F\\e[31mx/\n"
+            "Path: " + fs::canonical(folder).string() + "/F\\e[31mx/A\\nB\n"
+            "Size: 4.0 KiB (4,096 bytes)\nOn disk: 4.0 KiB (4,096 bytes)\n"
+            "Share: 100.0 % of its folder, 100.0 % of the whole tree\n");
 }
 
 }  // namespace

@@ -23,8 +23,21 @@ TEST(TreeSizes, SumsOnHandBuiltTrees) {
   EXPECT_EQ(tree->leafSize, 2 * big);
   EXPECT_EQ(fixtures::findNode(*tree, "sub")->size, big + 7);
   EXPECT_EQ(fixtures::findNode(*tree, "onlySub")->size, 0);
+  // Files and folders at any depth below a folder; none below a file.
+  struct Counts {
+    const char* name;
+    int64_t files, folders;
+  };
+  for (const Counts& c : {Counts{"root", 4, 4}, Counts{"sub", 2, 1}, Counts{"subsub", 1, 0},
+                          Counts{"onlySub", 0, 1}, Counts{"leafless", 0, 0}, Counts{"a", 0, 0}}) {
+    EXPECT_EQ(fixtures::findNode(*tree, c.name)->filesBelow, c.files) << c.name;
+    EXPECT_EQ(fixtures::findNode(*tree, c.name)->foldersBelow, c.folders) << c.name;
+  }
   EXPECT_EQ(arbolux::findSizeViolation(*tree), "");
   // The check names the first node that breaks an invariant.
+  fixtures::findNode(*tree, "leafless")->foldersBelow = 3;
+  EXPECT_EQ(arbolux::findSizeViolation(*tree), "root/onlySub");
+  fixtures::findNode(*tree, "leafless")->foldersBelow = 0;
   fixtures::findNode(*tree, "subsub")->leafSize = 1;
   EXPECT_EQ(arbolux::findSizeViolation(*tree), "root/sub/subsub");
 

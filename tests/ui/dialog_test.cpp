@@ -248,6 +248,44 @@ TEST(ControlText, CutAfter259Characters) {
   Control control(nullptr, ControlKind::Static, 4);
   control.setText(std::u32string(400, U'x'));
   EXPECT_EQ(control.text().size(), Control::kMaxText);
+  control.setTextLimit(1000);  // a text that needs more room
+  control.setText(std::u32string(1200, U'y'));
+  EXPECT_EQ(control.text().size(), 1000u);
+}
+
+// A tooltip shows once the pointer has rested on its control for the delay,
+// counted in rendered frames; moving to another control starts it anew.
+TEST(ControlTooltip, ShownAfterThePointerRests) {
+  Dialog dialog;
+  Control* load = dialog.addButton(0, "Load", 0, 0, 100, 40, 'L');
+  Control* other = dialog.addButton(1, "Other", 200, 0, 100, 40);
+  load->setTooltip("Key: L");
+  dialog.addStatic(2, "text", 0, 100, 100, 40)->setTooltip("never: statics take no pointer");
+  auto moveTo = [&](int x, int y) {
+    Message m;
+    m.type = Message::Type::MouseMove;
+    m.x = x;
+    m.y = y;
+    dialog.msgProc(m);
+  };
+  moveTo(10, 10);
+  dialog.onRender(0.3f);  // the pointer arrives
+  dialog.onRender(0.3f);
+  EXPECT_EQ(dialog.tooltipControl(), nullptr);
+  dialog.onRender(0.3f);
+  EXPECT_EQ(dialog.tooltipControl(), load);
+  moveTo(210, 10);  // no tooltip of its own
+  for (int i = 0; i < 5; ++i) dialog.onRender(0.3f);
+  EXPECT_EQ(dialog.tooltipControl(), nullptr);
+  other->setTooltip("Key: none");
+  EXPECT_EQ(dialog.tooltipControl(), other);
+  moveTo(20, 10);  // back on Load: the wait starts again
+  EXPECT_EQ(dialog.tooltipControl(), nullptr);
+  dialog.onRender(0.3f);
+  EXPECT_EQ(dialog.tooltipControl(), nullptr);
+  moveTo(10, 110);
+  for (int i = 0; i < 5; ++i) dialog.onRender(0.3f);
+  EXPECT_EQ(dialog.tooltipControl(), nullptr);
 }
 
 TEST(ControlText, BytesOutsideValidSequencesStandForTheirOwnCode) {

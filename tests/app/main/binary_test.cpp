@@ -255,7 +255,7 @@ TEST_F(BinaryTest, LoadFramesEndTheRunOnAFrameOfTheLoad) {
       run(assetsDir(), "--load-frames 100000 " + args, "unset DISPLAY WAYLAND_DISPLAY;");
   ASSERT_EQ(with.exitCode, 0) << with.err;
   EXPECT_EQ(with.out, without.out);
-  EXPECT_EQ(with.out, "File f\nSize: 40 kB\nin folder /small/\n");
+  EXPECT_EQ(with.out.rfind("File f\nSize: 40 kB\nin folder /small/\nPath: ", 0), 0u) << with.out;
   EXPECT_TRUE(readAll(shot) == withoutPng) << "the same last frame";
 }
 
@@ -307,6 +307,38 @@ TEST_F(BinaryTest, ConfiguredSizesOutOfBoundsAreFittedAndSaidOnce) {
     EXPECT_GT(width, 0);
     EXPECT_LE(width, 16384);
   }
+}
+
+// --enter shows the folder asked for, --fit brings all of it into view: the
+// one file of sub lies under the middle of the picture, and its texts, the
+// details included, are printed. A path that names no folder ends the run.
+TEST_F(BinaryTest, ASnapshotGoesIntoTheFolderAskedFor) {
+  const fs::path top = dir_ / "top";
+  fs::create_directories(top / "sub");
+  std::ofstream(top / "a", std::ios::binary) << std::string(10 * 1024, 'a');
+  std::ofstream(top / "sub" / "f", std::ios::binary) << std::string(40 * 1024, 'f');
+  const fs::path shot = dir_ / "shot.png";
+  Outcome r = run(assetsDir(),
+                  "--snapshot '" + shot.string() + "' --mouse 512,384 --enter sub --fit '" +
+                      top.string() + "'",
+                  "unset DISPLAY WAYLAND_DISPLAY;");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find("On disk: ")),
+            "File f\nSize: 40 kB\nin folder /top/sub/\nPath: " + fs::canonical(top).string() +
+                "/sub/f\nSize: 40.0 KiB (40,960 bytes)\n");
+  EXPECT_NE(r.out.find("\nShare: 100.0 % of its folder, 80.0 % of the whole tree\n"),
+            std::string::npos)
+      << r.out;
+
+  fs::remove(shot);
+  Outcome missing = run(assetsDir(), "--snapshot '" + shot.string() + "' --enter nothing '" +
+                                         top.string() + "'",
+                        "unset DISPLAY WAYLAND_DISPLAY;");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("arbolux: there is no folder nothing in " + top.string() + "\n"),
+            std::string::npos)
+      << missing.err;
+  EXPECT_FALSE(fs::exists(shot));
 }
 
 }  // namespace

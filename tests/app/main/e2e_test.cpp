@@ -1,18 +1,27 @@
 // The program in a real window under X, driven by real input: load a folder
 // through the chooser, point at a file beam, see it framed, exit; a
-// cancelled chooser that changes nothing; a long load's progress, cancelled.
+// cancelled chooser that changes nothing; a long load's progress, cancelled;
+// going into a folder and back, the wheel, the help, a typed x in the
+// chooser's path field.
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
+#include "app/beam_tree_scene.h"
 #include "tests/app/main/x_session.h"
 #include "tests/support/fixtures.h"
+#include "tests/app/view_frame.h"
+#include "tests/support/scene_host_fake.h"
 
 namespace arbolux::e2e {
 namespace {
@@ -68,7 +77,8 @@ class EndToEndTest : public ::testing::Test {
   ProgramWindow& start(std::vector<std::string> args = {}) {
     args.insert(args.begin(), "--log");
     program_ = std::make_unique<ProgramWindow>(ARBOLUX_BINARY, args, assets_, work_.string());
-    EXPECT_TRUE(program_->findWindow(kTitle, kPatience)) << program_->log();
+    // Once a folder is loaded, its path comes before the title.
+    EXPECT_TRUE(program_->findWindow(std::string(".*") + kTitle, kPatience)) << program_->log();
     // The scene fades in over its first second; the log says when it is done.
     EXPECT_TRUE(waitUntil([&] { return program_->log().find("Fading IN ready!") != std::string::npos; },
                           kPatience))
@@ -294,6 +304,22 @@ class LongLoadTest : public EndToEndTest {
     return false;
   }
   CancelledLoad loadAndCancel(const std::string& folder);
+  // The program on one core of those the test may use, as on a small
+  // machine: its load takes long enough to be seen and cancelled.
+  ProgramWindow& startOnOneCore() {
+    cpu_set_t all, one;
+    if (sched_getaffinity(0, sizeof all, &all) != 0) return start();
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &all)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    sched_setaffinity(0, sizeof one, &one);  // the child inherits it
+    ProgramWindow& app = start();
+    sched_setaffinity(0, sizeof all, &all);
+    return app;
+  }
 
   Screenshot empty_;  // the empty scene with its prompt, past the fade-in
 };
@@ -347,25 +373,26 @@ CancelledLoad LongLoadTest::loadAndCancel(const std::string& folder) {
 // frame; Escape ends it and leaves the empty scene with its prompt. The time
 // from Escape to the screenshot that first shows it is said (the screenshots
 // take some 100 ms each). Should the machine read the tree before the test
-// could press Escape, the test tries again with a larger one.
+// could press Escape, the test tries again with a larger one, in a program
+// started afresh (the tree read would slow every frame of the next try).
 TEST_F(LongLoadTest, ALoadShowsItsProgressAndEscapeLeavesTheEmptyScene) {
-  ProgramWindow& app = start();
-  ASSERT_FALSE(HasFatalFailure());
-  app.moveMouse(app.width() - 30, app.height() / 5);
-  ASSERT_TRUE(centreIs(isBackground, &empty_)) << app.log();
-  ASSERT_TRUE(waitForSteadyScreen(&empty_));  // past the fade-in
-
   CancelledLoad outcome;
   for (int64_t entries : {250000, 500000}) {
     const std::string tree = (work_ / ("Big" + std::to_string(entries))).string();
     fs::create_directory(tree);
     fixtures::generateTree(tree, entries);
+    ProgramWindow& app = startOnOneCore();
+    ASSERT_FALSE(HasFatalFailure());
+    app.moveMouse(app.width() - 30, app.height() / 5);
+    ASSERT_TRUE(centreIs(isBackground, &empty_)) << app.log();
+    ASSERT_TRUE(waitForSteadyScreen(&empty_));  // past the fade-in
     outcome = loadAndCancel(tree);
     ASSERT_FALSE(HasFailure());
     if (outcome.cancelled) break;
     ASSERT_TRUE(outcome.loaded);
     std::cout << "[ note ] " << tree << " was read before Escape could cancel it\n";
   }
+  ProgramWindow& app = *program_;
   ASSERT_TRUE(outcome.cancelled) << "every tree was read before Escape\n" << app.log();
   std::cout << "[ measured ] Escape sent in " << outcome.keyMs
             << " ms; the empty scene with its prompt was in the screenshot begun "
@@ -478,6 +505,120 @@ TEST_F(EndToEndTest, TheDigitRowTwoKeyTurnsToThePlanOnAFrenchKeyboard) {
   EXPECT_TRUE(waitForSteadyScreen(&shot));
   EXPECT_TRUE(isFileColour(shot.at(shot.width() / 2, shot.height() / 2)));
 
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// Where the window shows the named folder's own beam in the start view: the
+// scene's own pick, in this process, over a view of the window's size.
+std::optional<std::pair<int, int>> pixelOfFolder(const std::string& dir, const std::string& name,
+                                                 int width, int height) {
+  test::FakeHost host(width, height);
+  RevivavoDcene scene;
+  scene.init(&host);
+  if (!scene.loadDirectory(dir)) return std::nullopt;
+  std::vector<std::pair<int, int>> hits;
+  for (int y = 0; y < height; y += 4)
+    for (int x = 0; x < width; x += 4) {
+      test::viewAndPick(scene, x, y);
+      if (scene.selectedNode && scene.selectedNode->name == name) hits.push_back({x, y});
+    }
+  if (hits.empty()) return std::nullopt;
+  // The hit nearest the middle of them all: well inside the beam.
+  double mx = 0, my = 0;
+  for (auto [x, y] : hits) mx += x, my += y;
+  mx /= static_cast<double>(hits.size());
+  my /= static_cast<double>(hits.size());
+  return *std::min_element(hits.begin(), hits.end(), [&](auto a, auto b) {
+    return std::hypot(a.first - mx, a.second - my) < std::hypot(b.first - mx, b.second - my);
+  });
+}
+
+// Pixels that are not background in the rows of the trail (81 % to 86 % of the height).
+int trailPixels(const Screenshot& s) {
+  return s.count(0, s.height() * 81 / 100, s.width(), s.height() * 86 / 100,
+                 [](Rgb c) { return !isBackground(c); });
+}
+// Pixels of the beams: the view below the panel's texts, above the trail.
+int beamPixels(const Screenshot& s) {
+  return s.count(0, s.height() * 40 / 100, s.width(), s.height() * 80 / 100,
+                 [](Rgb c) { return !isBackground(c); });
+}
+
+// Nested holds big.bin and inner, whose own beam (it holds only leaf/L.bin)
+// lies across the root's. A double-click on it goes into inner: Back and the
+// trail (Nested, inner) appear and the tree is another; Backspace goes back
+// to the first picture. The wheel zooms in and out again; F1 and ? show the
+// help, Escape and ? close it; an x typed into the chooser's path field is
+// text, not "Exit...".
+TEST_F(EndToEndTest, GoesIntoAFolderAndBackZoomsWithTheWheelAndShowsTheHelp) {
+  const fs::path nested = work_ / "Nested";
+  fs::create_directories(nested / "inner" / "leaf");
+  std::ofstream(nested / "big.bin", std::ios::binary) << std::string(60 * 1024, 'b');
+  std::ofstream(nested / "inner" / "leaf" / "L.bin", std::ios::binary) << std::string(40 * 1024, 'l');
+  ProgramWindow& app = start({nested.string()});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(app.title(), fs::canonical(nested).string() + " \u2014 " + kTitle);
+  const auto inner = pixelOfFolder(nested.string(), "inner", app.width(), app.height());
+  ASSERT_TRUE(inner.has_value()) << "no pixel shows inner's beam";
+  const auto [ix, iy] = *inner;
+
+  app.moveMouse(ix, iy);
+  Screenshot loaded, shot;
+  ASSERT_TRUE(waitForScreen([&](const Screenshot& s) { return whiteInView(s) > 40; }, &loaded))
+      << "inner's beam is not framed under the pointer\n" << app.log();
+  ASSERT_TRUE(waitForSteadyScreen(&loaded));
+  app.doubleClick(ix, iy);
+  ASSERT_TRUE(waitForScreen(
+      [&](const Screenshot& s) { return trailPixels(s) > trailPixels(loaded) + 400; }, &shot))
+      << "no Back and no longer trail: trail pixels " << trailPixels(shot) << " against "
+      << trailPixels(loaded) << "\n" << app.log();
+  ASSERT_TRUE(waitForSteadyScreen(&shot));
+  EXPECT_GT(differingPixels(shot, loaded), shot.width() * shot.height() / 50) << "the same tree";
+
+  app.key("BackSpace");
+  const int allowed = loaded.width() * loaded.height() / 200;
+  EXPECT_TRUE(waitForScreen([&](const Screenshot& s) { return differingPixels(s, loaded) < allowed; },
+                            &shot))
+      << "Back did not give the first picture: " << differingPixels(shot, loaded) << " pixels";
+
+  // Over the background, so that no box comes and goes.
+  app.moveMouse(app.width() - 30, app.height() / 5);
+  Screenshot before;
+  ASSERT_TRUE(waitForScreen([&](const Screenshot& s) { return whiteInView(s) == 0; }, &before));
+  ASSERT_TRUE(waitForSteadyScreen(&before));
+  app.wheel(3);
+  EXPECT_TRUE(waitForScreen(
+      [&](const Screenshot& s) { return beamPixels(s) > beamPixels(before) * 13 / 10; }, &shot))
+      << "the wheel did not zoom in: " << beamPixels(shot) << " against " << beamPixels(before);
+  app.wheel(-3);
+  EXPECT_TRUE(waitForScreen([&](const Screenshot& s) { return differingPixels(s, before) < allowed; },
+                            &shot))
+      << "the wheel did not zoom out again: " << differingPixels(shot, before) << " pixels";
+
+  for (const char* open : {"F1", "question"}) {
+    app.key(open);
+    EXPECT_TRUE(centreIs(isDark, &shot)) << open << " showed no help\n" << app.log();
+    app.key(std::string(open) == "F1" ? "Escape" : "question");
+    EXPECT_TRUE(waitForScreen(
+        [&](const Screenshot& s) { return differingPixels(s, before) < allowed; }, &shot))
+        << open << ": the help did not close";
+  }
+
+  app.key("l");
+  ASSERT_TRUE(centreIs(isDark, &shot)) << "L did not open the folder chooser\n" << app.log();
+  ASSERT_TRUE(waitForSteadyScreen(&shot));
+  app.key("Tab");  // into the path field
+  ASSERT_TRUE(waitForChange(shot, &shot)) << "Tab did not reach the path field";
+  app.type("x");
+  ASSERT_TRUE(waitForChange(shot, &shot)) << "the x did not arrive in the field";
+  EXPECT_TRUE(app.running()) << "an x in the path field pressed Exit...";
+  EXPECT_TRUE(isDark(shot.at(shot.width() / 2, shot.height() / 2))) << "the chooser closed";
+  app.key("Escape");
+  EXPECT_TRUE(waitForScreen([&](const Screenshot& s) { return differingPixels(s, before) < allowed; },
+                            &shot))
+      << "Escape did not close the chooser";
+  ASSERT_TRUE(app.running());
   app.key("x");
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }

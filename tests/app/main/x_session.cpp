@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -207,14 +208,34 @@ ProgramWindow::~ProgramWindow() {
   if (pid_ > 0 && running()) stopChild(pid_);
 }
 
+namespace {
+
+// The window's name (UTF-8), as window managers show it.
+std::string windowName(const std::string& id) {
+  std::string name = shell("xdotool getwindowname " + id + " 2>/dev/null");
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+// xdotool's own --name search reads only names stored as Latin-1 text, so a
+// title beyond ASCII is matched here, on the name as getwindowname gives it.
 bool ProgramWindow::findWindow(const std::string& title, std::chrono::seconds deadline) {
-  const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(pid_) +
-                             " --name " + quoted("^" + title + "$") + " 2>/dev/null";
+  const std::regex wanted(title);
+  const std::string search =
+      "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null";
   const bool found = waitUntil(
       [&] {
         if (!running()) return true;
         std::istringstream ids(shell(search));
-        return static_cast<bool>(ids >> window_);
+        for (std::string id; ids >> id;) {
+          if (std::regex_match(windowName(id), wanted)) {
+            window_ = id;
+            return true;
+          }
+        }
+        return false;
       },
       deadline);
   if (!found || window_.empty()) return false;
@@ -282,6 +303,19 @@ void ProgramWindow::drag(int x0, int y0, int x1, int y1, int steps,
     command += wait + at(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
   shell(command + wait + " mouseup 1 >/dev/null 2>&1");
 }
+
+void ProgramWindow::doubleClick(int x, int y) {
+  moveMouse(x, y);
+  shell("xdotool click --repeat 2 --delay 80 1 >/dev/null 2>&1");
+}
+
+void ProgramWindow::wheel(int notches) {
+  const int button = notches > 0 ? 4 : 5;
+  shell("xdotool click --repeat " + std::to_string(std::abs(notches)) + " --delay 60 " +
+        std::to_string(button) + " >/dev/null 2>&1");
+}
+
+std::string ProgramWindow::title() { return windowName(window_); }
 
 void ProgramWindow::key(const std::string& keysym) {
   shell("xdotool key " + quoted(keysym) + " >/dev/null 2>&1");

@@ -70,7 +70,8 @@ class ProgramWindow {
                 const std::string& workingFolder, const std::string& outputFolder);
   ~ProgramWindow();  // ends the program if it still runs
 
-  // Waits for the main window (by process and title); false on timeout.
+  // Waits for the main window (by process, and a title that the regular
+  // expression title matches whole); false on timeout.
   bool findWindow(const std::string& title, std::chrono::seconds deadline);
   bool running();
   // Waits for the exit; the exit code, or nothing (timeout or killed by a signal).
@@ -85,10 +86,14 @@ class ProgramWindow {
   // go (xdotool sends them back to back) or with a pause before every move
   // and before the release.
   void drag(int x0, int y0, int x1, int y1, int steps, std::chrono::milliseconds pause);
+  void doubleClick(int x, int y);
+  // Turns of the wheel at the pointer: away from the user for notches > 0.
+  void wheel(int notches);
   void key(const std::string& keysym);
   void type(const std::string& text);
 
   bool screenshot(Screenshot* shot);
+  std::string title();
   int width() const { return width_; }
   int height() const { return height_; }
 

@@ -1,0 +1,164 @@
+// Going into folders of the loaded tree and back, the input of the view that
+// the panel did not take (double-click, Enter, Home, the wheel, F1 and ?,
+// Escape), the help, Rescan, and what follows a new tree: the loaded
+// folder's path, the window title, where the chooser opens.
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "app/beam_tree_scene.h"
+#include "app/beam_tree_scene_panel.h"
+#include "app/escape_order.h"
+#include "app/texts.h"
+#include "base/utf8.h"
+#include "beamtree/shown_root.h"
+#include "engine/camera.h"
+#include "platform/window/window_title.h"
+#include "tree/node_details.h"
+#include "tree/scan_file_reader.h"
+#include "tree/scan_file_top.h"
+#include "ui/dialog.h"
+#include "ui/folder_chooser_state.h"
+
+namespace arbolux {
+
+namespace {
+
+// The start view of a tree, as init gives it.
+constexpr float kStartDistance = 30.0f;
+constexpr float kStartYaw = -1.0471976f;
+constexpr float kStartPitch = 0.34906587f;
+
+std::string realPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+  return resolved ? std::string(resolved.get()) : path;
+}
+
+// The absolute path of the folder a load shows: the chosen folder's, or the
+// one a scan file records (its own folder when it records none).
+std::string loadedFolderPath(const std::string& source) {
+  if (!isScanFile(source)) return realPath(source);
+  const std::string recorded = scanFileTopPath(source);
+  return recorded.empty() ? FolderChooserState::parentOf(realPath(source)) : recorded;
+}
+
+}  // namespace
+
+bool RevivavoDcene::enterFolder(TreeNode* folder) {
+  if (navigation_.treeRoot() != treeRoot) navigation_.reset(treeRoot);
+  if (!navigation_.show(folder)) return false;
+  shownRootChanged();
+  return true;
+}
+
+bool RevivavoDcene::enterPath(const std::string& path) {
+  TreeNode* folder = treeRoot ? findFolder(*treeRoot, path) : nullptr;
+  if (!folder) return false;
+  return folder == shownRoot() || enterFolder(folder);
+}
+
+bool RevivavoDcene::goBack() {
+  if (navigation_.treeRoot() != treeRoot || !navigation_.back()) return false;
+  shownRootChanged();
+  return true;
+}
+
+// The new root is seen as a load would show it; what was picked is gone.
+void RevivavoDcene::shownRootChanged() {
+  beamsNotMade = navigation_.beamsNotMade();
+  treeChanged();
+  selectedNode = nullptr;
+  showNodeInfo(nullptr);
+  view.targetDistance = kStartDistance;
+  view.targetYaw = kStartYaw;
+  view.targetPitch = kStartPitch;
+  view.targetLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+  if (!perspective) setOrthoSize(25.0f);
+  orthoSize = 25.0f;
+  layoutNavigation();
+}
+
+bool RevivavoDcene::escapeInnermost() {
+  switch (escapeCloses(help_.visible(), loadRunning())) {
+    case EscapeCloses::help: help_.hide(); return true;
+    case EscapeCloses::load: cancelLoad(); return true;
+    case EscapeCloses::nothing: break;
+  }
+  return false;
+}
+
+void RevivavoDcene::showHelp() {
+  const SurfaceDesc size = layoutSize();
+  if (controlPanel) controlPanel->clearFocus();
+  help_.show(size.width, size.height);
+}
+
+bool RevivavoDcene::viewMessage(const Message& m) {
+  switch (m.type) {
+    case Message::Type::MouseDown:
+      return m.button == Message::Left && m.clicks == 2 && enterFolder(selectedNode);
+    case Message::Type::MouseWheel:
+      if (m.wheelDelta == 0) return false;
+      zoomByWheel(m.wheelDelta);
+      return true;
+    case Message::Type::Text:
+      if (!isHelpKey(m)) return false;
+      showHelp();
+      return true;
+    case Message::Type::KeyDown:
+      if (m.alt) return false;  // Alt+Enter belongs to the window
+      if (isHelpKey(m)) {
+        showHelp();
+        return true;
+      }
+      if (m.virtualKey == VK_RETURN) return enterFolder(selectedNode);
+      if (m.virtualKey == VK_HOME) {
+        fitView();
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void RevivavoDcene::rescan() {
+  const std::string source = loadSource_;
+  if (source.empty()) return;
+  if (!treeRoot) {
+    openDirectory(source);
+  } else if (isScanFile(source)) {
+    const std::string shown = navigation_.treeRoot() == treeRoot ? navigation_.shownPath() : "";
+    openDirectory(source);
+    enterAfterLoad_ = shown;  // once the load has placed its tree
+  } else {
+    openDirectory(nodeFullPath(*shownRoot(), treeRoot, loadedPath_));
+  }
+}
+
+std::string RevivavoDcene::chooserStartFolder() const {
+  if (loadSource_.empty()) return {};
+  if (isScanFile(loadSource_)) return FolderChooserState::parentOf(realPath(loadSource_));
+  return realPath(loadSource_);
+}
+
+std::string RevivavoDcene::detailsText(const TreeNode* node) const {
+  return nodeDetailsText(node, treeRoot, loadedPath_);
+}
+
+void RevivavoDcene::forgetTree() {
+  navigation_.reset(nullptr);
+  trailShown_.clear();
+  loadedPath_.clear();
+}
+
+void RevivavoDcene::treeReplaced() {
+  navigation_.reset(treeRoot);
+  loadedPath_ = treeRoot && !loadSource_.empty() ? loadedFolderPath(loadSource_) : std::string();
+  setWindowTitle(loadedPath_.empty()
+                     ? std::string(texts::kWindowTitle)
+                     : displayUtf8(loadedPath_) + texts::kTitleSeparator + texts::kWindowTitle);
+  layoutNavigation();
+}
+
+}  // namespace arbolux

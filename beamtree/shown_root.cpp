@@ -1,0 +1,93 @@
+#include "beamtree/shown_root.h"
+
+#include <algorithm>
+
+#include "beamtree/beam_geometry.h"
+#include "beamtree/layout.h"
+#include "tree/tree_sizes.h"
+
+namespace arbolux {
+
+namespace {
+
+// Everything outside the chain from the tree's root to shown is frozen; the
+// chain's nodes above shown keep still at the origin, undrawn.
+void isolate(const std::vector<TreeNode*>& chain) {
+  for (size_t depth = 0; depth + 1 < chain.size(); ++depth) {
+    TreeNode& ancestor = *chain[depth];
+    ancestor.setFrozenFlag(false);
+    ancestor.setVisibleFlag(false);
+    ancestor.setPosition(0.0f, 0.0f, 0.0f);
+    ancestor.setRotation(0.0f, 0.0f, 0.0f);
+    for (size_t i = 0; i < ancestor.getChildren().size(); ++i) {
+      TreeNode* child = childNode(ancestor, i);
+      if (child != chain[depth + 1]) child->setFrozen(true);
+    }
+  }
+  chain.back()->setFrozen(false);
+}
+
+}  // namespace
+
+size_t showAsRoot(TreeNode& treeRoot, TreeNode& shown) {
+  const std::vector<TreeNode*> chain = pathFromRoot(treeRoot, shown);
+  if (chain.empty()) return 0;
+  isolate(chain);
+  layoutSlots(shown, kTreeRootSlot, kTreeRootAlongX);
+  return rebuildBeamTreeAsRoot(shown);
+}
+
+std::vector<TreeNode*> pathFromRoot(const TreeNode& root, TreeNode& node) {
+  std::vector<TreeNode*> chain;
+  for (TreeNode* up = &node; up; up = dynamic_cast<TreeNode*>(up->getParent())) {
+    chain.push_back(up);
+    if (up == &root) {
+      std::reverse(chain.begin(), chain.end());
+      return chain;
+    }
+  }
+  return {};
+}
+
+bool drawnWorldBox(const TreeNode& root, Vector4* lo, Vector4* hi) {
+  bool any = false;
+  std::vector<const TreeNode*> stack{&root};
+  while (!stack.empty()) {
+    const TreeNode* node = stack.back();
+    stack.pop_back();
+    if (node->isFrozen()) continue;
+    for (size_t i = 0; i < node->getChildren().size(); ++i) stack.push_back(childNode(*node, i));
+    if (!node->isVisible() || !node->isMeshReady()) continue;
+    Vector4 a, b;
+    node->exactWorldBox(&a, &b);
+    if (!any) {
+      *lo = a;
+      *hi = b;
+      any = true;
+      continue;
+    }
+    *lo = Vector4(std::min(lo->x, a.x), std::min(lo->y, a.y), std::min(lo->z, a.z));
+    *hi = Vector4(std::max(hi->x, b.x), std::max(hi->y, b.y), std::max(hi->z, b.z));
+  }
+  return any;
+}
+
+TreeNode* findFolder(TreeNode& root, std::string_view path) {
+  TreeNode* folder = &root;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (name.empty() || name == ".") continue;
+    TreeNode* next = nullptr;
+    for (size_t i = 0; i < folder->getChildren().size() && !next; ++i) {
+      TreeNode* child = childNode(*folder, i);
+      if (!child->isFile && child->name == name) next = child;
+    }
+    if (!next) return nullptr;
+    folder = next;
+  }
+  return folder;
+}
+
+}  // namespace arbolux
