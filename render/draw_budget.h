@@ -13,10 +13,12 @@
 namespace arbolux {
 
 // An instance costs about 2.4 triangles besides its own; a point 1.4; a
-// fragment (big caps hidden inside a beam count too) 0.14; a draw call 15.
+// fragment 0.07 (measured on the caps of a folder's files, discs side by
+// side whose caps are hidden inside the beam: 85 us a disc of 9,500 pixels);
+// a draw call 15.
 inline constexpr double kInstanceUnits = 2.4;
 inline constexpr double kPointUnits = 1.4;
-inline constexpr double kFragmentUnits = 0.14;
+inline constexpr double kFragmentUnits = 0.07;
 inline constexpr double kRangeUnits = 15;
 // While moving, every visible beam or collapsed subtree keeps at least a
 // point; on top of the points this much goes to the largest beams (about
