@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -141,32 +144,58 @@ void XServer::kill() {
   xvfb_ = -1;
 }
 
+namespace {
+
+// One connection to the display the tests use now (each test may start an X
+// server of its own, so DISPLAY is looked at every time).
+Display* captureDisplay() {
+  static Display* display = nullptr;
+  static std::string name;
+  const char* now = std::getenv("DISPLAY");
+  const std::string wanted = now ? now : "";
+  if (display && wanted == name) return display;
+  if (display) XCloseDisplay(display);
+  name = wanted;
+  display = XOpenDisplay(wanted.c_str());
+  return display;
+}
+
+}  // namespace
+
+// The window's area read from the root window in one request (a few
+// milliseconds), so that a change on screen is seen soon after it happens.
 bool Screenshot::take(int windowX, int windowY, int width, int height) {
-  std::istringstream size(shell("xdotool getdisplaygeometry 2>/dev/null"));
-  int rootWidth = 0, rootHeight = 0;
-  if (!(size >> rootWidth >> rootHeight) || rootWidth <= 0 || rootHeight <= 0) return false;
-  char path[] = "/tmp/arbolux-e2e-shot-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return false;
-  close(fd);
-  int status = 0;
-  shell("import -window root -depth 8 " + quoted(std::string("rgb:") + path) + " 2>/dev/null",
-        &status);
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> root((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(path);
-  if (status != 0 || root.size() != static_cast<size_t>(rootWidth) * rootHeight * 3) return false;
+  Display* display = captureDisplay();
+  if (!display || width <= 0 || height <= 0) return false;
+  const int screen = DefaultScreen(display);
+  const int rootWidth = DisplayWidth(display, screen), rootHeight = DisplayHeight(display, screen);
+  const int x0 = std::max(windowX, 0), y0 = std::max(windowY, 0);
+  const int x1 = std::min(windowX + width, rootWidth), y1 = std::min(windowY + height, rootHeight);
   width_ = width;
   height_ = height;
   rgb_.assign(static_cast<size_t>(width) * height * 3, 0);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const int rx = windowX + x, ry = windowY + y;
-      if (rx < 0 || ry < 0 || rx >= rootWidth || ry >= rootHeight) continue;
-      const size_t from = (static_cast<size_t>(ry) * rootWidth + rx) * 3;
-      const size_t to = (static_cast<size_t>(y) * width + x) * 3;
-      for (int k = 0; k < 3; ++k) rgb_[to + k] = root[from + k];
+  if (x0 >= x1 || y0 >= y1) return true;
+  XImage* image = XGetImage(display, RootWindow(display, screen), x0, y0,
+                            static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0),
+                            AllPlanes, ZPixmap);
+  if (!image) return false;
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+      mask >>= 1;
+      ++shift;
     }
+    return static_cast<uint8_t>(mask ? ((pixel >> shift) & mask) * 255 / mask : 0);
+  };
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned long pixel = XGetPixel(image, x - x0, y - y0);
+      const size_t to = (static_cast<size_t>(y - windowY) * width + (x - windowX)) * 3;
+      rgb_[to] = channel(pixel, image->red_mask);
+      rgb_[to + 1] = channel(pixel, image->green_mask);
+      rgb_[to + 2] = channel(pixel, image->blue_mask);
+    }
+  XDestroyImage(image);
   return true;
 }
 
