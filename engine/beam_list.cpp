@@ -1,5 +1,6 @@
 #include "engine/beam_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/mesh_object.h"
@@ -68,13 +69,18 @@ bool beamBox(const BeamInstance& beam, float lo[3], float hi[3]) {
 void BeamList::clear() {
   beams_.clear();
   nodes_.clear();
+  runs_.clear();
+  runBeams_.clear();
   beams_.shrink_to_fit();
   nodes_.shrink_to_fit();
+  runs_.shrink_to_fit();
+  runBeams_.shrink_to_fit();
   nested_ = false;
 }
 
 size_t BeamList::memoryBytes() const {
-  return beams_.capacity() * sizeof(BeamInstance) + nodes_.capacity() * sizeof(Node);
+  return (beams_.capacity() + runBeams_.capacity()) * sizeof(BeamInstance) +
+         nodes_.capacity() * sizeof(Node) + runs_.capacity() * sizeof(Run);
 }
 
 bool BeamList::takeEntry(const Renderer* renderer, const BeamMaterials& materials,
@@ -142,6 +148,76 @@ void BeamList::nest(const std::vector<Renderer*>& list, const std::vector<uint32
     }
   }
   closeBoxes(parents);
+  findRuns(parents);
+}
+
+// Beam i + 1 lies on from beam i: both leaves of the same parent, of the same
+// radius and orientation, its centre on i's axis no further than their half
+// lengths apart.
+bool BeamList::continuesRun(uint32_t i, const std::vector<uint32_t>& parents) const {
+  const BeamInstance& a = beams_[i];
+  const BeamInstance& b = beams_[i + 1];
+  if (nodes_[i].end != i + 1 || nodes_[i + 1].end != i + 2 || parents[i] != parents[i + 1] ||
+      a.radius != b.radius)
+    return false;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r)
+      if (a.world[c][r] != b.world[c][r]) return false;
+  const double axis[3] = {a.world[0][2], a.world[1][2], a.world[2][2]};
+  const double axisLength = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  if (!(axisLength > 0)) return false;
+  double d[3], along = 0;
+  for (int k = 0; k < 3; ++k) {
+    d[k] = static_cast<double>(b.world[k][3]) - a.world[k][3];
+    along += d[k] * axis[k] / axisLength;
+  }
+  double across2 = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double e = d[k] - along * axis[k] / axisLength;
+    across2 += e * e;
+  }
+  // Centres are rounded to floats: a slack of their rounding.
+  const double slack = 1e-5 * (1.0 + std::fabs(a.world[0][3]) + std::fabs(a.world[1][3]) +
+                               std::fabs(a.world[2][3]));
+  const double reach = 0.5 * (static_cast<double>(a.length) + b.length);
+  return std::sqrt(across2) <= 1e-4 * (reach + a.radius) + slack &&
+         std::fabs(along) <= reach * (1 + 1e-3) + slack;
+}
+
+void BeamList::findRuns(const std::vector<uint32_t>& parents) {
+  const uint32_t n = static_cast<uint32_t>(beams_.size());
+  for (uint32_t first = 0; first < n;) {
+    uint32_t end = first + 1;
+    while (end < n && continuesRun(end - 1, parents)) ++end;
+    if (end - first >= 2) addRun(first, end);
+    first = end;
+  }
+}
+
+// The cylinder from the first end of the run to the last along their axis.
+void BeamList::addRun(uint32_t first, uint32_t end) {
+  const BeamInstance& a = beams_[first];
+  double axis[3] = {a.world[0][2], a.world[1][2], a.world[2][2]};
+  const double axisLength = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  for (double& v : axis) v /= axisLength;
+  double low = INFINITY, high = -INFINITY;
+  uint32_t longest = first;
+  for (uint32_t i = first; i < end; ++i) {
+    const BeamInstance& b = beams_[i];
+    double t = 0;
+    for (int k = 0; k < 3; ++k) t += (static_cast<double>(b.world[k][3]) - a.world[k][3]) * axis[k];
+    low = std::min(low, t - 0.5 * b.length);
+    high = std::max(high, t + 0.5 * b.length);
+    if (b.length > beams_[longest].length) longest = i;
+  }
+  BeamInstance run = a;
+  for (int k = 0; k < 3; ++k)
+    run.world[k][3] = static_cast<float>(a.world[k][3] + 0.5 * (low + high) * axis[k]);
+  run.length = static_cast<float>((high - low) / axisLength);
+  run.red = beams_[longest].red;
+  run.green = beams_[longest].green;
+  runs_.push_back({first, end});
+  runBeams_.push_back(run);
 }
 
 // Children come after their parents, so one backward pass unites the boxes.

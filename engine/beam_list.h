@@ -38,6 +38,22 @@ class BeamList {
   bool nested() const { return nested_; }  // false: every beam a subtree of its own
   size_t memoryBytes() const;
 
+  // Runs of files: consecutive leaves of one parent, of one radius and
+  // orientation, end to end along their common axis (a folder's files on its
+  // beam). Each has an instance of its own, after the beams (instance
+  // size() + its index): one cylinder over the whole run, in the colour of
+  // its longest file, for frames that cannot tell the files apart.
+  struct Run {
+    uint32_t first, end;  // its beams
+  };
+  const std::vector<Run>& runs() const { return runs_; }
+  const std::vector<BeamInstance>& runBeams() const { return runBeams_; }
+  // Beams, then runs.
+  size_t instances() const { return beams_.size() + runBeams_.size(); }
+  const BeamInstance& instance(uint32_t i) const {
+    return i < beams_.size() ? beams_[i] : runBeams_[i - beams_.size()];
+  }
+
  private:
   struct Node {
     float lo[3], hi[3];
@@ -47,9 +63,14 @@ class BeamList {
                  std::vector<uint32_t>* beamOfEntry);
   void nest(const std::vector<Renderer*>& list, const std::vector<uint32_t>& beamOfEntry);
   void closeBoxes(const std::vector<uint32_t>& parents);
+  void findRuns(const std::vector<uint32_t>& parents);
+  bool continuesRun(uint32_t i, const std::vector<uint32_t>& parents) const;
+  void addRun(uint32_t first, uint32_t end);
 
   std::vector<BeamInstance> beams_;
   std::vector<Node> nodes_;
+  std::vector<Run> runs_;
+  std::vector<BeamInstance> runBeams_;
   bool nested_ = false;
 };
 

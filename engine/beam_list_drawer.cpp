@@ -66,9 +66,11 @@ bool BeamListDrawer::upload(Device& device) {
   buffer_.reset();
   device_ = &device;
   if (list_.size() == 0) return true;
-  buffer_ = device.createInstanceBuffer(list_.size(), materials_);
+  buffer_ = device.createInstanceBuffer(list_.instances(), materials_);
   if (!buffer_) return false;
   device.writeInstances(*buffer_, 0, list_.beams().data(), list_.size());
+  if (!list_.runBeams().empty())
+    device.writeInstances(*buffer_, list_.size(), list_.runBeams().data(), list_.runBeams().size());
   return true;
 }
 
@@ -130,7 +132,7 @@ bool BeamListDrawer::drawList(const Scene& scene, DrawPass& pass) {
 }
 
 float BeamListDrawer::radiusPixels(const ViewVolume& volume, uint32_t i, double* footprint) const {
-  const BeamInstance& beam = list_.beam(i);
+  const BeamInstance& beam = list_.instance(i);
   BoundingSphere sphere;
   for (int k = 0; k < 3; ++k) sphere.centre[k] = beam.world[k][3];
   const double r = beam.radius, half = 0.5 * static_cast<double>(beam.length);
@@ -156,7 +158,14 @@ void BeamListDrawer::walkMoving(const ViewVolume& volume) {
   emitted_.clear();
   radii_.clear();
   const uint32_t n = static_cast<uint32_t>(list_.size());
+  const std::vector<BeamList::Run>& runs = list_.runs();
+  size_t nextRun = 0;
   for (uint32_t i = 0; i < n;) {
+    while (nextRun < runs.size() && runs[nextRun].first < i) ++nextRun;
+    if (nextRun < runs.size() && runs[nextRun].first == i && takeRun(volume, nextRun)) {
+      i = runs[nextRun].end;
+      continue;
+    }
     BoundingSphere sphere;
     const bool bounded = sphereAroundBox(list_.boxLo(i), list_.boxHi(i), &sphere);
     if (bounded && volume.outside(sphere)) {
@@ -184,6 +193,25 @@ void BeamListDrawer::walkMoving(const ViewVolume& volume) {
   }
 }
 
+// A run whose files are too short to tell apart on the viewport is one
+// candidate (its own instance), or nothing when it is out of view.
+bool BeamListDrawer::takeRun(const ViewVolume& volume, size_t r) {
+  const BeamList::Run& run = list_.runs()[r];
+  const uint32_t instance = static_cast<uint32_t>(list_.size() + r);
+  const BeamInstance& beam = list_.instance(instance);
+  float lo[3], hi[3];
+  BoundingSphere sphere;
+  if (!beamBox(beam, lo, hi) || !sphereAroundBox(lo, hi, &sphere)) return false;
+  if (volume.outside(sphere)) return true;
+  double footprint = 0;
+  const float radius = radiusPixels(volume, instance, &footprint);
+  const double length = beam.radius > 0 ? radius * (beam.length / beam.radius) : INFINITY;
+  if (!(length / (run.end - run.first) < kRunLengthBelow)) return false;
+  emitted_.push_back({instance, static_cast<uint32_t>(radii_.size())});
+  radii_.push_back(radius);
+  return true;
+}
+
 // Without judging, or when every beam in view may be drawn in full, the
 // moving picture is the full one, drawn in order.
 void BeamListDrawer::drawMoving(Device& device, const ViewVolume& volume, DrawPass& pass) {
@@ -200,7 +228,7 @@ void BeamListDrawer::drawMoving(Device& device, const ViewVolume& volume, DrawPa
   bool allFull = true;
   for (const Emitted& e : emitted_) {
     const BeamShape shape = e.candidate == kCollapsed ? BeamShape::point : shapes_[e.candidate];
-    allFull = allFull && shape == BeamShape::full;
+    allFull = allFull && shape == BeamShape::full && e.beam < list_.size();
     addToRanges(&shapeRanges_[static_cast<size_t>(shape)], e.beam, 1);
   }
   keepNearestPoints(device);
@@ -224,7 +252,7 @@ void BeamListDrawer::keepNearestPoints(const Device& device) {
   pixelOf_.clear();
   for (const InstanceRange& range : points) {
     for (uint32_t b = range.first; b < range.first + range.count; ++b) {
-      const BeamInstance& beam = list_.beam(b);
+      const BeamInstance& beam = list_.instance(b);
       const float x = beam.world[0][3], y = beam.world[1][3], z = beam.world[2][3];
       const float cx = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
       const float cy = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];

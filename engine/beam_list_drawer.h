@@ -41,6 +41,9 @@ class BeamListDrawer final : public ListDrawer {
   // moving: the beams in view as candidates with their projected radii, and
   // the subtrees under a pixel as points, in order.
   void walkMoving(const ViewVolume& volume);
+  // Run r of the list as one candidate; false when its files are to be
+  // walked one by one.
+  bool takeRun(const ViewVolume& volume, size_t r);
   // The projected radius of beam i in pixels; its footprint (the sphere
   // around its cylinder across) in *footprint.
   float radiusPixels(const ViewVolume& volume, uint32_t i, double* footprint) const;

@@ -35,6 +35,11 @@ inline constexpr double kPointRadiusBelow = 0.5;
 // one point while moving.
 inline constexpr double kPointFootprintBelow = 1.0;
 
+// A run of files (a folder's files end to end on its beam) whose files are
+// on average shorter than this on the viewport is drawn, while moving, as
+// one cylinder over the whole run.
+inline constexpr double kRunLengthBelow = 1.0;
+
 // The shape a beam's projected radius asks for.
 BeamShape shapeForRadius(double radiusPixels);
 // What one beam costs in a shape (a point: kPointUnits).

@@ -136,6 +136,52 @@ TEST_F(BeamListTest, AFrameThatShowsTheSameMakesNothingAgain) {
   EXPECT_EQ(device.instanceDraws[0].ranges, (std::vector<InstanceRange>{{0, 8}}));
 }
 
+// A folder's files end to end along its axis make a run with a cylinder of
+// its own over all of them; a file out of line, or a sub-folder, ends it.
+TEST_F(BeamListTest, FilesEndToEndMakeARunDrawnAsOneWhenTooShortToTellApart) {
+  root = beam(nullptr, {0, 0, 0}, folderMaterial());
+  const float lengths[] = {0.5f, 1.0f, 0.25f};
+  float z = 0;
+  for (float length : lengths) {
+    MeshObject* file = beam(root, {0, 0, z + length / 2}, fileMaterial(length, 0.5f), 3.0f);
+    file->meshSlot() = createCylinder(3.0f, 3.0f, length, 16, 2);
+    z += length;
+  }
+  beam(root, {0, 3, 0}, fileMaterial(0.3f, 0.3f));  // out of line
+  frame();
+  const BeamList& beams = drawer.beams();
+  ASSERT_EQ(beams.runs().size(), 1u);
+  EXPECT_EQ(beams.runs()[0].first, 1u);
+  EXPECT_EQ(beams.runs()[0].end, 4u);
+  const BeamInstance& run = beams.instance(static_cast<uint32_t>(beams.size()));
+  EXPECT_FLOAT_EQ(run.length, 1.75f);
+  EXPECT_FLOAT_EQ(run.world[2][3], 0.875f) << "centred on the run";
+  EXPECT_EQ(run.red, 1.0f) << "the colour of the longest file";
+  EXPECT_EQ(run.radius, 3.0f);
+  auto* buffer = static_cast<const NullInstanceBuffer*>(device.instanceDraws[0].buffer);
+  EXPECT_EQ(buffer->size(), beams.size() + 1) << "the run's instance is uploaded after the beams";
+  // From far off its files are under a pixel long (and a few pixels wide): a
+  // moving frame draws the run instead of them, and that is not the full
+  // picture.
+  Camera& camera = *scene.getCamera();
+  camera.setPosition(0, 0, -400);
+  camera.setProjection(
+      matrixPerspectiveFovLH(std::numbers::pi_v<float> / 2, 640.0f / 480.0f, 0.1f, 2000.0f));
+  DrawPass pass;
+  pass.mode = DrawPass::Mode::moving;
+  frame();
+  device.instanceDraws.clear();
+  ASSERT_TRUE(drawer.drawList(scene, pass));
+  EXPECT_FALSE(pass.complete);
+  bool runDrawn = false;
+  for (const NullInstanceDraw& draw : device.instanceDraws)
+    for (const InstanceRange& r : draw.ranges) {
+      EXPECT_FALSE(r.first <= 1 && r.first + r.count > 1) << "not the run's files";
+      runDrawn = runDrawn || (r.first <= beams.size() && r.first + r.count > beams.size());
+    }
+  EXPECT_TRUE(runDrawn);
+}
+
 // Many small beams in view: a frame that moves draws them coarser or as
 // points within its budget; the frames at rest after it draw the full
 // picture in shares, in order, into a texture of their own, and it becomes
