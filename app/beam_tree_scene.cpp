@@ -40,6 +40,7 @@ void RevivavoDcene::init(SceneHost* application) {
   view.speed = 12.0f;
   view.pitchSensitivity = 2.0943952f;
   view.leftDragging = view.rightDragging = false;
+  settled_ = {};
   camera_->setPosition(-50.0f, -50.0f, -50.0f);
   orthoSize = 25.0f;
   perspectiveProjection = matrixPerspectiveFovLH(camera_->fieldOfView, camera_->aspectRatio,

@@ -82,8 +82,10 @@ class RevivavoDcene : public Scene {
   LoadResult waitForLoad();
   // startLoad, then waitForLoad: whether the load succeeded.
   bool loadDirectory(const std::string& path);
-  // How the loads that follow read a folder (tests replace the scan).
-  void setLoadScan(LoadJob::ScanFunction scan) { load_.job().setScan(std::move(scan)); }
+  // How the loads that follow read a folder (tests replace the scan). Waits
+  // first for the thread of the load before, which may still run the scan
+  // replaced (a cancelled load's does until it sees the cancel).
+  void setLoadScan(LoadJob::ScanFunction scan);
   // Of every frame after a load has ended, the time spent placing its nodes
   // in the scene (0: one share of them per frame).
   double placingSecondsPerFrame = 0.02;
@@ -122,8 +124,10 @@ class RevivavoDcene : public Scene {
   // The orthographic view's size (at least its smallest), its projection
   // made again and chosen.
   void setOrthoSize(float size);
+  // Moves the shown projection toward the chosen one.
   void updateProjection(float elapsedSeconds);
-  // The view glide and the projection blend have reached their targets.
+  // The view glide and the projection blend have come to rest: a step toward
+  // their targets changed nothing.
   bool viewAtRest() const;
 
   // The chosen-folder path of the load command: reset, init, startLoad.
@@ -192,6 +196,16 @@ class RevivavoDcene : public Scene {
   OrbitView view;
   // Radians of yaw the view turns by every frame (as a left drag would), 0: none.
   float turnPerFrame = 0.0f;
+  // What the view and the shown projection came to rest toward (see viewAtRest).
+  struct Settled {
+    bool view = false, projection = false;
+    float distance = 0.0f, yaw = 0.0f, pitch = 0.0f;
+    Vector4 lookAt;
+    Matrix4 projectionTarget;
+  };
+  Settled settled_;
+  bool viewSettled() const;
+  bool projectionSettled() const;
 
   // Projections: the one shown (displayedProjection) moves toward the chosen
   // one (projection) each frame by elapsed * projectionSpeed of the way.

@@ -1,5 +1,6 @@
-// The commands of the control panel: load a directory (and cancel the load),
-// the two-dimensional view, exit, the orthographic projection and fog.
+// The commands of the control panel: load a directory or a scan file (and
+// cancel the load), the two-dimensional view, exit, the orthographic
+// projection and fog.
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
 #include "app/texts.h"
@@ -37,11 +38,16 @@ void RevivavoDcene::onGuiEvent(uint32_t /*event*/, int id, Control* control, voi
   if (controlPanel) controlPanel->clearFocus();
 }
 
+// The chooser shows the scan options of the loads (from the command line, or
+// as it last left them) and hands back what it showed for a chosen path.
 void RevivavoDcene::loadDirectoryCommand() {
   help_.hide();  // the chooser is innermost now
+  FolderChooserOptions options{scanOptions.oneFileSystem, scanOptions.excludes};
   const std::optional<std::string> chosen =
-      browseForFolder(texts::kChooserTitle, chooserStartFolder());
+      browseForFolder(texts::kChooserTitle, chooserStartFolder(), options);
   if (!chosen) return;
+  scanOptions.oneFileSystem = options.oneFileSystem;
+  scanOptions.excludes = std::move(options.excludes);
   openDirectory(*chosen);
 }
 

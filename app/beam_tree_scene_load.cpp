@@ -127,6 +127,11 @@ LoadResult RevivavoDcene::waitForLoad() {
   return result;
 }
 
+void RevivavoDcene::setLoadScan(LoadJob::ScanFunction scan) {
+  load_.wait();
+  load_.job().setScan(std::move(scan));
+}
+
 bool RevivavoDcene::loadDirectory(const std::string& path) {
   startLoad(path);
   return waitForLoad() == LoadResult::succeeded;

@@ -3,6 +3,7 @@
 // smooth blend between the two projections.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/beam_tree_scene.h"
 #include "app/view_fit.h"
@@ -18,28 +19,20 @@ constexpr float kMinDistance = 7.0f;
 constexpr float kMinOrthoSize = 5.0f;
 constexpr float kOrthoZoomDistance = 25.0f;
 constexpr float kZoomRate = 5.0f;
-// A value this close to its target, relative to the target's size (at least
-// 1, so that a target of 0 is reached too), is the target: the geometric
-// approach alone would stop a few units in the last place short of it and
-// never come to rest.
-constexpr float kSnap = 1e-6f;
+// A value this near its target is the target: toward 0 the steps would go
+// on through ever smaller numbers for hundreds of frames.
+constexpr float kNegligible = 1e-20f;
 
-bool withinSnap(float value, float target, float size) {
-  return std::fabs(target - value) <= kSnap * std::max(size, 1.0f);
+// One step of the way toward target, t of what is left; changed says whether
+// it moved. The steps come ever closer until one changes nothing: there the
+// value rests (a few units in the last place short of the target, perhaps).
+float approach(float value, float target, float t, bool* changed) {
+  float next = value + (target - value) * t;
+  if (std::fabs(next - target) < kNegligible) next = target;
+  *changed = *changed || next != value;
+  return next;
 }
 
-// One step of the way toward target, t of what is left.
-float approach(float value, float target, float t) {
-  value += (target - value) * t;
-  return withinSnap(value, target, std::fabs(target)) ? target : value;
-}
-
-float largestElement(const Matrix4& m) {
-  float largest = 0.0f;
-  for (const auto& row : m.m)
-    for (float element : row) largest = std::max(largest, std::fabs(element));
-  return largest;
-}
 constexpr float kWheelStep = 0.85f;  // a notch toward the view: 15 % nearer (or smaller)
 
 }  // namespace
@@ -122,29 +115,44 @@ void RevivavoDcene::centreOnSelection(bool pressed) {
   }
 }
 
+// Once a step changes nothing the view rests where it is, until a target
+// changes (a longer frame, a larger step, would move it by a unit in the
+// last place and draw the beams again for nothing).
 void RevivavoDcene::approachTargets(float e) {
+  if (viewSettled()) return;
   const float t = std::min(e * view.speed, 1.0f);
-  view.distance = approach(view.distance, view.targetDistance, t);
-  view.yaw = approach(view.yaw, view.targetYaw, t);
-  view.pitch = approach(view.pitch, view.targetPitch, t);
-  // The point looked at snaps as a whole, on the size of the target point.
-  const Vector4& target = view.targetLookAt;
+  bool changed = false;
+  view.distance = approach(view.distance, view.targetDistance, t, &changed);
+  view.yaw = approach(view.yaw, view.targetYaw, t, &changed);
+  view.pitch = approach(view.pitch, view.targetPitch, t, &changed);
   Vector4& at = view.currentLookAt;
-  at += (target - at) * t;
-  const float size = std::max({std::fabs(target.x), std::fabs(target.y), std::fabs(target.z)});
-  if (withinSnap(at.x, target.x, size) && withinSnap(at.y, target.y, size) &&
-      withinSnap(at.z, target.z, size))
-    at = Vector4(target.x, target.y, target.z);
+  const Vector4& target = view.targetLookAt;
+  at.x = approach(at.x, target.x, t, &changed);
+  at.y = approach(at.y, target.y, t, &changed);
+  at.z = approach(at.z, target.z, t, &changed);
+  at.w = approach(at.w, target.w, t, &changed);
+  settled_.view = !changed;
+  settled_.distance = view.targetDistance;
+  settled_.yaw = view.targetYaw;
+  settled_.pitch = view.targetPitch;
+  settled_.lookAt = target;
+}
+
+bool RevivavoDcene::viewSettled() const {
+  const Vector4 &at = settled_.lookAt, &target = view.targetLookAt;
+  return settled_.view && settled_.distance == view.targetDistance &&
+         settled_.yaw == view.targetYaw && settled_.pitch == view.targetPitch &&
+         at.x == target.x && at.y == target.y && at.z == target.z && at.w == target.w;
+}
+
+bool RevivavoDcene::projectionSettled() const {
+  return settled_.projection &&
+         std::memcmp(&settled_.projectionTarget, &projection, sizeof(Matrix4)) == 0;
 }
 
 bool RevivavoDcene::animating() const { return Scene::animating() || (active_ && !viewAtRest()); }
 
-bool RevivavoDcene::viewAtRest() const {
-  const Vector4 &at = view.currentLookAt, &target = view.targetLookAt;
-  return view.distance == view.targetDistance && view.yaw == view.targetYaw &&
-         view.pitch == view.targetPitch && at.x == target.x && at.y == target.y &&
-         at.z == target.z && displayedProjection == projection;
-}
+bool RevivavoDcene::viewAtRest() const { return viewSettled() && projectionSettled(); }
 
 // The eye orbits currentLookAt at distance.
 void RevivavoDcene::placeEye() {
@@ -158,19 +166,19 @@ void RevivavoDcene::placeEye() {
   }
 }
 
-// The blend snaps as a whole once every element is within reach, on the
-// size of the largest element of the chosen projection.
+// The blend rests as the view does.
 void RevivavoDcene::updateProjection(float e) {
-  const float t = std::min(e * projectionSpeed, 1.0f);
-  const float size = largestElement(projection);
-  bool reached = true;
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 4; ++col) {
-      float& shown = displayedProjection.m[row][col];
-      shown += (projection.m[row][col] - shown) * t;
-      reached = reached && withinSnap(shown, projection.m[row][col], size);
-    }
-  if (reached) displayedProjection = projection;
+  if (!projectionSettled()) {
+    const float t = std::min(e * projectionSpeed, 1.0f);
+    bool changed = false;
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col) {
+        float& shown = displayedProjection.m[row][col];
+        shown = approach(shown, projection.m[row][col], t, &changed);
+      }
+    settled_.projection = !changed;
+    settled_.projectionTarget = projection;
+  }
   if (camera_) camera_->setProjection(displayedProjection);
 }
 

@@ -26,18 +26,24 @@ FolderChooserHook& chooserHook() {
 
 FontSpec chooserFont() { return FontSpec{"", 17, 400}; }
 
-// The modal window: folder line, Up, the list of sub-folders, the path field,
-// an error line and OK / Cancel.
+// Scan files stand apart from the folders above them in the list.
+const ImVec4 kScanFileColour(0.62f, 0.80f, 1.0f, 1.0f);
+
+// The modal window: folder line, Up, the list of sub-folders and scan files,
+// the path field, the scan options, an error line and OK / Cancel.
 class FolderChooserWindow {
  public:
   FolderChooserWindow(const std::string& title, const std::string& start,
-                      DialogRenderer& renderer)
+                      const FolderChooserOptions& options, DialogRenderer& renderer)
       : title_(title + "###folderChooser"),
         renderer_(renderer),
         state_(start.empty() || !FolderChooserState::isFolder(start)
                    ? FolderChooserState::homeFolder()
-                   : start) {
+                   : start,
+               options) {
     setField(state_.folder());
+    excludeShown_ = displayUtf8(state_.excludeText());
+    exclude_ = excludeShown_;
     renderer_.requireFonts({chooserFont()});
     renderer_.makeCurrent();
     backdrop_.capture(getDevice());
@@ -81,6 +87,7 @@ class FolderChooserWindow {
   }
 
   const std::optional<std::string>& result() const { return result_; }
+  const FolderChooserOptions& options() const { return state_.options(); }
 
  private:
   void setField(const std::string& bytes) {
@@ -99,12 +106,26 @@ class FolderChooserWindow {
   void confirm() {
     // An untouched field stands for the bytes it was filled from.
     const std::string path = field_ == fieldShown_ ? fieldBytes_ : state_.resolveTyped(field_);
-    if (FolderChooserState::isFolder(path)) {
+    if (FolderChooserState::isChoosable(path)) {
+      // So does an untouched pattern line for the patterns it was made from.
+      if (exclude_ != excludeShown_) state_.setExcludeText(exclude_);
       result_ = path;
       done_ = true;
     } else {
-      error_ = path.empty() ? "Type or choose a folder." : "Not an existing folder: " + displayUtf8(path);
+      error_ = path.empty() ? "Type or choose a folder or a scan file."
+                            : "Not an existing folder or scan file: " + displayUtf8(path);
     }
+  }
+
+  // A double-click or Enter on an entry: into a folder, or a scan file chosen.
+  void activate(int index) {
+    if (!state_.isFile(index)) {
+      open(state_.enter(index));
+      return;
+    }
+    state_.select(index);
+    setField(state_.selectionPath());
+    confirm();
   }
 
   void drawWindow(const ImVec2& display) {
@@ -118,7 +139,7 @@ class FolderChooserWindow {
     if (ImGui::Begin(title_.c_str(), nullptr, flags)) {
       drawFolderLine();
       drawList();
-      drawPathField();
+      drawFields();
       drawButtons();
     }
     ImGui::End();
@@ -136,7 +157,7 @@ class FolderChooserWindow {
   }
 
   void drawList() {
-    const float footer = ImGui::GetFrameHeightWithSpacing() * 2.0f +
+    const float footer = ImGui::GetFrameHeightWithSpacing() * 3.0f +
                          ImGui::GetTextLineHeightWithSpacing() + ImGui::GetStyle().ItemSpacing.y;
     ImGui::BeginChild("folders", ImVec2(0, -footer), true);
     if (!state_.listError().empty())
@@ -155,6 +176,8 @@ class FolderChooserWindow {
       for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
         ImGui::PushID(i);
         const std::string label = displayUtf8(state_.entries()[i]);
+        const bool file = state_.isFile(i);
+        if (file) ImGui::PushStyleColor(ImGuiCol_Text, kScanFileColour);
         if (ImGui::Selectable(label.c_str(), state_.selected() == i,
                               ImGuiSelectableFlags_AllowDoubleClick)) {
           state_.select(i);
@@ -162,21 +185,32 @@ class FolderChooserWindow {
           error_.clear();
           if (ImGui::IsMouseDoubleClicked(0)) enter = i;
         }
+        if (file) ImGui::PopStyleColor();
         ImGui::PopID();
       }
     }
     ImGui::EndChild();
-    if (enter >= 0) open(state_.enter(enter));
+    if (enter >= 0) activate(enter);
   }
 
-  void drawPathField() {
+  // The path field, the scan options and the error line. Enter in either
+  // text field is OK; the list's keys work while neither is being edited.
+  void drawFields() {
     ImGui::SetNextItemWidth(-1.0f);
-    const bool entered =
-        ImGui::InputText("##path", &field_, ImGuiInputTextFlags_EnterReturnsTrue);
-    const bool fieldActive = ImGui::IsItemActive();
+    bool entered = ImGui::InputText("##path", &field_, ImGuiInputTextFlags_EnterReturnsTrue);
+    bool editing = ImGui::IsItemActive();
+    bool oneFileSystem = state_.options().oneFileSystem;
+    if (ImGui::Checkbox("One file system", &oneFileSystem)) state_.setOneFileSystem(oneFileSystem);
+    ImGui::SameLine();
+    ImGui::TextUnformatted("Exclude");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(-1.0f);
+    entered |= ImGui::InputTextWithHint("##exclude", "globs separated by spaces or commas",
+                                        &exclude_, ImGuiInputTextFlags_EnterReturnsTrue);
+    editing |= ImGui::IsItemActive();
     if (entered) {
       confirm();
-    } else if (!fieldActive) {
+    } else if (!editing) {
       listKeys();
     }
     if (!error_.empty())
@@ -199,7 +233,7 @@ class FolderChooserWindow {
       scrollToSelection_ = true;
     }
     if (ImGui::IsKeyPressed(VK_RETURN, false) && state_.selected() >= 0) {
-      open(state_.enter(state_.selected()));
+      activate(state_.selected());
     } else if (ImGui::IsKeyPressed(VK_BACK) && !state_.atRoot()) {
       state_.up();
       open(true);
@@ -221,6 +255,7 @@ class FolderChooserWindow {
   ImGuiInputFeed input_;
   ModalBackdrop backdrop_;
   std::string fieldBytes_, fieldShown_, field_;
+  std::string excludeShown_, exclude_;
   std::string error_;
   static constexpr int kSettleFrames = 3;
   int framesSinceInput_ = 0;
@@ -233,8 +268,9 @@ class FolderChooserWindow {
 
 void setFolderChooserHook(FolderChooserHook hook) { chooserHook() = std::move(hook); }
 
-std::optional<std::string> browseForFolder(const std::string& title, const std::string& start) {
-  if (chooserHook()) return chooserHook()(title);
+std::optional<std::string> browseForFolder(const std::string& title, const std::string& start,
+                                           FolderChooserOptions& options) {
+  if (chooserHook()) return chooserHook()(title, options);
   if (!hasWindow()) {
     std::fprintf(stderr, "There is no window to show the folder chooser on.\n");
     return std::nullopt;
@@ -246,10 +282,11 @@ std::optional<std::string> browseForFolder(const std::string& title, const std::
     if (!own->createDeviceObjects()) return std::nullopt;
     renderer = own.get();
   }
-  FolderChooserWindow window(title, start, *renderer);
+  FolderChooserWindow window(title, start, options, *renderer);
   runModal([&](const Message& m) { return window.onMessage(m); },
            [&](float elapsed) { return window.frame(elapsed); },
            [&] { return window.busy(); });
+  if (window.result()) options = window.options();
   return window.result();
 }
 

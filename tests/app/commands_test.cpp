@@ -47,7 +47,7 @@ struct CommandsTest : ::testing::Test {
     mouse(Message::Type::MouseUp, c->x() + 2, c->y() + 2);
   }
   void chooserAnswers(std::optional<std::string> answer) {
-    setFolderChooserHook([this, answer](const std::string& title) {
+    setFolderChooserHook([this, answer](const std::string& title, FolderChooserOptions&) {
       chooserTitles.push_back(title);
       return answer;
     });
@@ -215,6 +215,55 @@ TEST_F(CommandsTest, AChosenFolderReplacesTheTreeAndKeepsItsBytes) {
   EXPECT_FALSE(s.perspective);
   EXPECT_TRUE(rig.control(kOrthoBox)->checked());
   EXPECT_FALSE(closeRequested());
+}
+
+// The options the chooser is opened with are the scene's; those it shows
+// when a path is chosen are the scene's from then on (kept for the next
+// opening, used by the load), while a cancelled chooser changes none.
+TEST_F(CommandsTest, AScanFileChosenLoadsWithTheChoosersScanOptions) {
+  TempFolder folder("scans");
+  const fs::path file = folder.path / "top.json";
+  std::ofstream(file) << "[1,2,{\"progname\":\"x\",\"timestamp\":1},\n"
+                         "[{\"name\":\"/recorded/top\"},\n{\"name\":\"f\",\"asize\":9000},\n"
+                         "{\"name\":\"f.o\",\"asize\":3000},\n"
+                         "[{\"name\":\"sub\"},\n{\"name\":\"g\",\"asize\":5000}]]]\n";
+  s.scanOptions.excludes = {"*.o"};  // as --exclude gives them
+  std::vector<FolderChooserOptions> shown;
+  struct Answer { std::optional<std::string> path; FolderChooserOptions options; };
+  auto answers = [&](Answer answer) {
+    setFolderChooserHook([&shown, answer](const std::string&, FolderChooserOptions& options) {
+      shown.push_back(options);
+      options = answer.options;
+      return answer.path;
+    });
+  };
+  const FolderChooserOptions chosen{true, {"g*", "x y"}};
+  answers({file.string(), chosen});
+  click(kLoadDirectoryButton);
+  ASSERT_EQ(s.waitForLoad(), LoadResult::succeeded);
+  ASSERT_NE(s.treeRoot, nullptr);
+  EXPECT_EQ(s.treeRoot->name, "top");
+  EXPECT_EQ(s.loadSource(), file.string());
+  std::vector<std::string> names;  // below the root, depth first: "f.o" is back, "g" left out
+  auto collect = [&names](auto& self, const SceneObject& node) -> void {
+    for (const auto& child : node.getChildren()) {
+      names.push_back(static_cast<const TreeNode&>(*child).name);
+      self(self, *child);
+    }
+  };
+  collect(collect, *s.treeRoot);
+  EXPECT_EQ(names, (std::vector<std::string>{"f.o", "f", "sub"}));
+  EXPECT_TRUE(s.scanOptions.oneFileSystem);
+  EXPECT_EQ(s.scanOptions.excludes, chosen.excludes);
+
+  answers({std::nullopt, FolderChooserOptions{}});
+  key(0x4C);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], (FolderChooserOptions{false, {"*.o"}}));
+  EXPECT_EQ(shown[1], chosen);
+  EXPECT_EQ(s.scanOptions.excludes, chosen.excludes);
+  EXPECT_TRUE(s.scanOptions.oneFileSystem);
+  EXPECT_EQ(s.treeRoot->name, "top");
 }
 
 }  // namespace

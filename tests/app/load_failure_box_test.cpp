@@ -21,7 +21,7 @@ struct LoadFailureBoxTest : ::testing::Test {
   void SetUp() override {
     s.layoutControls();
     clearCloseRequest();
-    setFolderChooserHook([this](const std::string&) {
+    setFolderChooserHook([this](const std::string&, FolderChooserOptions&) {
       ++chooserOpened;
       return std::optional<std::string>(answer);
     });

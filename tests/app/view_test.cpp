@@ -323,7 +323,10 @@ struct RestCase {
 
 class RestTest : public ::testing::TestWithParam<RestCase> {};
 
-TEST_P(RestTest, TheViewComesToRestExactly) {
+// The glide comes to rest where a step changes nothing, within a few units
+// in the last place of the targets; a resting view stays put, whatever the
+// length of the next frame, until a target changes.
+TEST_P(RestTest, TheViewComesToRest) {
   SceneRig rig;
   RevivavoDcene& s = rig.scene;
   GetParam().start(s);
@@ -334,17 +337,30 @@ TEST_P(RestTest, TheViewComesToRestExactly) {
   }
   ASSERT_TRUE(s.viewAtRest()) << "still moving after " << frames << " frames";
   EXPECT_GT(frames, 20) << "a glide, not a jump";
-  EXPECT_EQ(s.displayedProjection, s.projection);
-  EXPECT_EQ(s.view.yaw, s.view.targetYaw);
-  EXPECT_EQ(s.view.pitch, s.view.targetPitch);
-  EXPECT_EQ(s.view.distance, s.view.targetDistance);
-  EXPECT_EQ(s.view.currentLookAt.x, s.view.targetLookAt.x);
-  EXPECT_EQ(s.view.currentLookAt.z, s.view.targetLookAt.z);
+  auto near = [](float value, float target) {
+    return std::fabs(value - target) <= 1e-6f * std::max(std::fabs(target), 1.0f);
+  };
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      EXPECT_TRUE(near(s.displayedProjection.m[i][j], s.projection.m[i][j])) << i << j;
+  EXPECT_TRUE(near(s.view.yaw, s.view.targetYaw));
+  EXPECT_TRUE(near(s.view.pitch, s.view.targetPitch));
+  EXPECT_TRUE(near(s.view.distance, s.view.targetDistance));
+  EXPECT_TRUE(near(s.view.currentLookAt.x, s.view.targetLookAt.x));
+  EXPECT_TRUE(near(s.view.currentLookAt.z, s.view.targetLookAt.z));
   const Vector4 eye = s.view.eye;
+  const Matrix4 shown = s.displayedProjection;
+  for (float e : {1.0f / 60.0f, 0.5f}) {
+    s.updateView(e);
+    s.updateProjection(e);
+    EXPECT_EQ(std::memcmp(&eye, &s.view.eye, sizeof eye), 0) << e;
+    EXPECT_EQ(std::memcmp(&shown, &s.displayedProjection, sizeof shown), 0) << e;
+    EXPECT_TRUE(s.viewAtRest()) << e;
+  }
+  s.view.targetYaw += 0.5f;
+  EXPECT_FALSE(s.viewAtRest()) << "a new target wakes it";
   s.updateView(1.0f / 60.0f);
-  s.updateProjection(1.0f / 60.0f);
-  EXPECT_EQ(std::memcmp(&eye, &s.view.eye, sizeof eye), 0);
-  EXPECT_TRUE(s.viewAtRest());
+  EXPECT_NE(std::memcmp(&eye, &s.view.eye, sizeof eye), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Glides, RestTest,

@@ -1,12 +1,13 @@
 #include "ui/folder_chooser_state.h"
 
+#include <fnmatch.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,72 @@ TEST_F(FolderChooserStateTest, AFolderThatVanishedLeavesTheCurrentOneListedAfres
   EXPECT_FALSE(state.enter(0));
   EXPECT_EQ(state.folder(), root);
   EXPECT_EQ(state.entries().front(), "Alpha");
+}
+
+// Scan files follow the folders, in the same order, told apart by index; a
+// folder named like one stays a folder, and only regular files (through a
+// link too) named exactly "*.json" count.
+TEST_F(FolderChooserStateTest, ListsScanFilesAfterTheFoldersAndChoosesThem) {
+  const fs::path dir = fs::path(root) / "scans";
+  for (const char* name : {"b", "A", "x.json"}) fs::create_directories(dir / name);
+  for (const char* name : {"z.json", "B.json", "a.json", "c.JSON", "notes.txt", "json"})
+    std::ofstream(dir / name) << "[1,2]";
+  fs::create_symlink(dir / "z.json", dir / "link.json");
+  fs::create_symlink(dir / "gone", dir / "dangling.json");
+  ASSERT_EQ(mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+
+  FolderChooserState state(dir.string());
+  const std::vector<std::string> expected = {"A", "b", "x.json", "a.json", "B.json",
+                                             "link.json", "z.json"};
+  ASSERT_EQ(state.entries(), expected);
+  for (int i = 0; i < static_cast<int>(expected.size()); ++i)
+    EXPECT_EQ(state.isFile(i), i >= 3) << expected[i];
+
+  state.select(4);
+  EXPECT_EQ(state.selectionPath(), (dir / "B.json").string());
+  EXPECT_FALSE(state.enter(4));  // a file is chosen, not entered
+  EXPECT_EQ(state.folder(), dir.string());
+  EXPECT_EQ(state.selected(), 4);
+  ASSERT_TRUE(state.enter(2));
+  EXPECT_EQ(state.folder(), (dir / "x.json").string());
+
+  const struct { const char* name; bool choosable; } cases[] = {
+      {"a.json", true},       {"link.json", true},  {"x.json", true},   {"b", true},
+      {"c.JSON", false},      {"notes.txt", false}, {"json", false},    {"missing.json", false},
+      {"dangling.json", false}, {"pipe.json", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FolderChooserState::isChoosable((dir / c.name).string()), c.choosable) << c.name;
+}
+
+// The options start as given; the pattern line shows them so that reading
+// it back matches the same names, and a typed line splits at spaces and
+// commas.
+TEST(FolderChooserOptionsLine, StartsFromTheOptionsGivenAndSplitsTypedPatterns) {
+  const FolderChooserOptions given{true, {"*.o", "My Files", "a,b", "t\tab", "K\xE4se"}};
+  FolderChooserState state("/", given);
+  EXPECT_EQ(state.options(), given);
+  EXPECT_EQ(state.excludeText(), "*.o My\\ Files a\\,b t\\\tab K\xE4se");
+  state.setExcludeText(state.excludeText());
+  ASSERT_EQ(state.options().excludes.size(), given.excludes.size());
+  for (size_t i = 0; i < given.excludes.size(); ++i)
+    EXPECT_EQ(fnmatch(state.options().excludes[i].c_str(), given.excludes[i].c_str(), 0), 0)
+        << state.options().excludes[i];
+  state.setOneFileSystem(false);
+  EXPECT_FALSE(state.options().oneFileSystem);
+
+  const struct { const char* typed; std::vector<std::string> patterns; } lines[] = {
+      {"", {}},
+      {" ,, \t, ", {}},
+      {"*.o node_modules", {"*.o", "node_modules"}},
+      {"*.o,build ,  .git,", {"*.o", "build", ".git"}},
+      {"My\\ Files,a\\,b", {"My\\ Files", "a\\,b"}},
+      {"tail\\", {"tail\\"}},
+  };
+  for (const auto& line : lines) {
+    state.setExcludeText(line.typed);
+    EXPECT_EQ(state.options().excludes, line.patterns) << line.typed;
+  }
 }
 
 TEST(FolderChooserPaths, ParentJoinAndStart) {

@@ -2,7 +2,7 @@
 // through the chooser, point at a file beam, see it framed, exit; a
 // cancelled chooser that changes nothing; a long load's progress, cancelled;
 // going into a folder and back, the wheel, the help, a typed x in the
-// chooser's path field.
+// chooser's path field, a scan file chosen in the chooser.
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -192,6 +192,34 @@ TEST_F(EndToEndTest, EscapeInTheChooserChangesNothing) {
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.log().find("Loading directory"), std::string::npos) << app.log();
 
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// The chooser, opened in the folder loaded, lists its scan file after its
+// folders (here none); Down selects it and Enter loads it as DIR would: the
+// window then bears the path the file records.
+TEST_F(EndToEndTest, AScanFileChosenInTheChooserLoads) {
+  const fs::path scan = fixture_ / "top.json";
+  std::ofstream(scan) << "[1,2,{\"progname\":\"x\",\"timestamp\":1},\n"
+                         "[{\"name\":\"/recorded/top\"},\n{\"name\":\"A.bin\",\"asize\":40960}]]\n";
+  ProgramWindow& app = start({fixture_.string()});
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string separator = " \u2014 ";
+  ASSERT_TRUE(waitUntil([&] { return app.title() == fixture_.string() + separator + kTitle; },
+                        kPatience))
+      << app.title() << "\n" << app.log();
+  Screenshot shot;
+  app.key("l");
+  ASSERT_TRUE(centreIs(isDark, &shot)) << "L did not open the folder chooser\n" << app.log();
+  ASSERT_TRUE(waitForSteadyScreen(&shot));
+  app.key("Down");
+  ASSERT_TRUE(waitForChange(shot, &shot)) << "Down selected nothing";
+  app.key("Return");
+  EXPECT_TRUE(waitUntil([&] { return app.title() == "/recorded/top" + separator + kTitle; },
+                        kPatience))
+      << app.title() << "\n" << app.log();
+  EXPECT_NE(app.log().find("Loading directory " + scan.string()), std::string::npos) << app.log();
   app.key("x");
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }

@@ -11,14 +11,21 @@ namespace {
 
 TEST(FolderChooserHook, ReplacesTheDialog) {
   std::string seenTitle;
-  setFolderChooserHook([&](const std::string& title) -> std::optional<std::string> {
+  FolderChooserOptions options{true, {"*.o"}};
+  setFolderChooserHook([&](const std::string& title,
+                           FolderChooserOptions& shown) -> std::optional<std::string> {
     seenTitle = title;
+    shown.excludes.push_back("tmp");
     return std::string("/tmp/K\xE4se");
   });
-  EXPECT_EQ(browseForFolder("Select a Directory"), std::optional<std::string>("/tmp/K\xE4se"));
+  EXPECT_EQ(browseForFolder("Select a Directory", "/", options),
+            std::optional<std::string>("/tmp/K\xE4se"));
   EXPECT_EQ(seenTitle, "Select a Directory");
-  setFolderChooserHook([](const std::string&) { return std::optional<std::string>(); });
-  EXPECT_EQ(browseForFolder("Select a Directory"), std::nullopt);
+  EXPECT_EQ(options, (FolderChooserOptions{true, {"*.o", "tmp"}}));
+  setFolderChooserHook([](const std::string&, FolderChooserOptions&) {
+    return std::optional<std::string>();
+  });
+  EXPECT_EQ(browseForFolder("Select a Directory", "/", options), std::nullopt);
   setFolderChooserHook(nullptr);
 }
 
