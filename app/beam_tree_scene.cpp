@@ -6,6 +6,7 @@
 
 #include "app/beam_tree_scene_panel.h"
 #include "base/frame_stats.h"
+#include "beamtree/beam_material.h"
 #include "beamtree/picking.h"
 #include "engine/camera.h"
 #include "render/device.h"
@@ -14,7 +15,9 @@
 
 namespace arbolux {
 
-RevivavoDcene::RevivavoDcene() {
+RevivavoDcene::RevivavoDcene()
+    : beamDrawer_(BeamMaterials{folderBeamMaterial(), fileBeamMaterial(0.0f, 0.0f)}) {
+  listDrawer = &beamDrawer_;
   view.eye = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
   view.targetLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
   view.currentLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -25,6 +28,7 @@ RevivavoDcene::~RevivavoDcene() {
   load_.cancel();
   placing_ = {};
   reset();
+  listDrawer = nullptr;  // the drawer goes before the scene's base
 }
 
 void RevivavoDcene::init(SceneHost* application) {

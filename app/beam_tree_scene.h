@@ -13,6 +13,7 @@
 #include "app/orbit_view.h"
 #include "beamtree/pick_index.h"
 #include "beamtree/pick_key.h"
+#include "engine/beam_list_drawer.h"
 #include "engine/scene.h"
 #include "load/load_thread.h"
 #include "tree/scan_options.h"
@@ -193,6 +194,8 @@ class RevivavoDcene : public Scene {
   Dialog* controlPanel = nullptr;    // not owned
 
   OrbitView view;
+  // Radians of yaw the view turns by every frame (as a left drag would), 0: none.
+  float turnPerFrame = 0.0f;
   // What the view and the shown projection came to rest toward (see viewAtRest).
   struct Settled {
     bool view = false, projection = false;
@@ -254,6 +257,8 @@ class RevivavoDcene : public Scene {
   void pickNodeUnderMouse();  // pickUnderMouse without its timing
 
   uint64_t treeVersion_ = 0;
+  // Draws the tree's beams from retained instances (the scene's listDrawer).
+  BeamListDrawer beamDrawer_;
   PickIndex pickIndex_;
   uint64_t indexedVersion_ = 0;
   uint64_t indexedSceneVersion_ = 0;

@@ -58,6 +58,7 @@ void RevivavoDcene::updateView(float e) {
     zoomWithRightDrag(mouseRight_, mouseY_, e);
   }
   centreOnSelection(keys_[VK_SPACE]);
+  view.targetYaw += turnPerFrame;
   approachTargets(e);
   placeEye();
 }

@@ -29,6 +29,16 @@ std::optional<int> parseInt(std::string_view text, int low, int high) {
   return value;
 }
 
+// A whole-string decimal number of degrees in [-360, 360].
+std::optional<double> parseDegrees(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !(value >= -360.0 && value <= 360.0))
+    return std::nullopt;
+  return value;
+}
+
 std::optional<std::pair<int, int>> parsePoint(std::string_view text) {
   size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
@@ -147,6 +157,13 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
     o->view2d = true;
   } else if (name == "--ortho") {
     o->ortho = true;
+  } else if (name == "--turn") {
+    if (!value(name, &text)) return false;
+    o->turnDegrees = parseDegrees(text);
+    if (!o->turnDegrees)
+      return fail("--turn needs degrees from -360 to 360, not '" + text + "'");
+  } else if (name == "--full-detail") {
+    o->fullDetail = true;
   } else if (name == "--fog") {
     o->fog = true;
   } else if (name == "--enter") {
@@ -233,6 +250,10 @@ std::string usageText() {
          "  --view 2d            press \"2D View\" on the first frame\n"
          "  --ortho              check \"Ortho\" on the first frame\n"
          "  --fog                check \"Fog\" on the first frame\n"
+         "  --turn DEG           turn the view by DEG degrees of yaw every frame, as a\n"
+         "                       left drag would\n"
+         "  --full-detail        draw every frame in full (nothing kept, no level of\n"
+         "                       detail): the reference picture\n"
          "  --enter PATH         go into the folder PATH (relative to DIR) after the load,\n"
          "                       as a double-click on it would; --export exports it\n"
          "  --fit                press Home (fit the view to the tree) after the load\n";

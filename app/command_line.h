@@ -25,6 +25,8 @@ struct Options {
   std::optional<std::pair<int, int>> mouseTo;  // with mouse: the pointer moves here over the frames
   bool stats = false;                          // frame times and counts on stdout at the end
   bool view2d = false, ortho = false, fog = false;
+  std::optional<double> turnDegrees;  // --turn DEG: the view's yaw turns by DEG every frame
+  bool fullDetail = false;            // --full-detail: every frame drawn in full, nothing kept
   std::optional<std::string> enter;  // go into this folder of the loaded tree after the load
   bool fit = false;                  // press Home after the load
   std::string directory;          // DIR to load on the first frame

@@ -3,6 +3,7 @@
 #include "app/scripted_run.h"
 
 #include <cstdio>
+#include <numbers>
 
 #include "app/command_line.h"
 #include "app/beam_tree_scene.h"
@@ -77,6 +78,15 @@ void runAfterLoadScript(RevivavoDcene& scene, LoadResult result) {
   if (opts.ortho) checkBox(scene, kOrthoBox);
   if (opts.fog) checkBox(scene, kFogBox);
   if (opts.fit) scene.fitView();  // last: it fits the view the switches before chose
+}
+
+void applyDrawingSwitches(const Options& opts, RevivavoDcene& scene) {
+  if (opts.fullDetail) {
+    scene.keepsPicture = false;
+    scene.judgesDetail = false;
+  }
+  if (opts.turnDegrees)
+    scene.turnPerFrame = static_cast<float>(*opts.turnDegrees * std::numbers::pi / 180.0);
 }
 
 bool printSnapshotTexts(RevivavoDcene& scene) {

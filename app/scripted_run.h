@@ -8,6 +8,7 @@
 namespace arbolux {
 
 class RevivavoDcene;
+struct Options;
 class SceneHost;
 
 // Called by the application at the start of its first frame, before the
@@ -21,5 +22,9 @@ void runAfterLoadScript(RevivavoDcene& scene, LoadResult result);
 // box's texts when it is shown, control characters in names escaped. False
 // when stdout failed.
 bool printSnapshotTexts(RevivavoDcene& scene);
+
+// --full-detail (every frame in full: nothing kept, no level of detail) and
+// --turn DEG (the view's yaw turns by DEG every frame).
+void applyDrawingSwitches(const Options& options, RevivavoDcene& scene);
 
 }  // namespace arbolux

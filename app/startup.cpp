@@ -168,6 +168,7 @@ int run(int argc, char** argv) {
   // For comparisons: the beams drawn again every frame instead of kept.
   if (const char* redraw = std::getenv("ARBOLUX_REDRAW_BEAMS"); redraw && *redraw && *redraw != '0')
     application.getRevivavoDcene().keepsPicture = false;
+  applyDrawingSwitches(options(), application.getRevivavoDcene());
   int status = mainLoop();
   RevivavoDcene& scene = application.getRevivavoDcene();
   if (snapshotWritten() && !printSnapshotTexts(scene)) {

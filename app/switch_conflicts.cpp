@@ -24,6 +24,8 @@ std::vector<std::string> windowSwitches(const Options& o) {
       {o.ortho, "--ortho"},
       {o.fog, "--fog"},
       {o.stats, "--stats"},
+      {o.turnDegrees.has_value(), "--turn"},
+      {o.fullDetail, "--full-detail"},
       {o.fit, "--fit"},
   };
   std::vector<std::string> names;

@@ -1,5 +1,7 @@
 #include "base/clock.h"
 
+#include <chrono>
+
 #include <time.h>
 
 namespace arbolux {
@@ -56,6 +58,10 @@ void advanceVirtualClock() {
 void takeBackVirtualClock() {
   VirtualClock& clock = virtualClockState();
   if (clock.enabled && clock.frames > 0) --clock.frames;
+}
+
+double wallClockSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace arbolux

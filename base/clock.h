@@ -15,5 +15,7 @@ bool virtualClock();
 void advanceVirtualClock();
 // Undoes the last advance; nothing when there was none.
 void takeBackVirtualClock();
+// Real time in seconds on a steady clock, also in scripted runs (for measurements).
+double wallClockSeconds();
 
 }  // namespace arbolux

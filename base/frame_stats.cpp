@@ -48,10 +48,23 @@ std::string FrameStats::line() const {
   char text[256];
   std::snprintf(text, sizeof text,
                 "frames %zu, median %.2f ms, p95 %.2f ms, max %.2f ms, cpu %.2f ms, "
-                "triangles %.0f, beams %.0f",
+                "triangles %.0f, beams %.0f, ",
                 wall.size(), median(wall), percentile(wall, 0.95), largest(wall), median(cpu),
                 count(&FrameSample::triangles), count(&FrameSample::beams));
-  return text;
+  char rest[64] = "rest -";
+  if (!restOpen_ && restMs_ >= 0.0) std::snprintf(rest, sizeof rest, "rest %.2f ms", restMs_);
+  return std::string(text) + rest;
+}
+
+void FrameStats::restBegins(double seconds) {
+  restBegan_ = seconds;
+  restOpen_ = true;
+}
+
+void FrameStats::restEnds(double seconds) {
+  if (!restOpen_) return;
+  restMs_ = (seconds - restBegan_) * 1e3;
+  restOpen_ = false;
 }
 
 std::string FrameStats::pickLine() const {

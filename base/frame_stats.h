@@ -18,11 +18,21 @@ class FrameStats {
  public:
   void add(const FrameSample& sample) { samples_.push_back(sample); }
   const std::vector<FrameSample>& samples() const { return samples_; }
-  void clear() { samples_.clear(); }
+  void clear() {
+    samples_.clear();
+    restOpen_ = false;
+    restMs_ = -1.0;
+  }
   // Over the frames after the first (the first holds the load):
-  // "frames N, median M ms, p95 P ms, max X ms, cpu C ms, triangles T, beams B",
-  // the CPU time, triangles and beams as medians.
+  // "frames N, median M ms, p95 P ms, max X ms, cpu C ms, triangles T, beams B,
+  // rest R ms", the CPU time, triangles and beams as medians.
   std::string line() const;
+  // The view last changed in a frame that began at seconds (wall clock);
+  // the full picture of it was complete at seconds. The line ends in
+  // ", rest R ms" for the last such interval of the run, ", rest -" when the
+  // last change has no complete picture yet.
+  void restBegins(double seconds);
+  void restEnds(double seconds);
   // "pick median U us, p95 P us, max X us", over the same frames.
   std::string pickLine() const;
 
@@ -33,6 +43,8 @@ class FrameStats {
  private:
   std::vector<FrameSample> samples_;
   double pendingPickUs_ = 0.0;
+  double restBegan_ = 0.0, restMs_ = -1.0;
+  bool restOpen_ = false;
 };
 
 // The run's statistics.

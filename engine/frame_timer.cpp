@@ -35,6 +35,7 @@ const FrameCounter& frameCounter() {
 // reading and keeps the previous frameSeconds. A quotient that is not finite
 // (frequency 0) becomes the cap; a negative one (a counter that went back) stays.
 void Scene::updateTimer() {
+  frameBegan_ = wallClockSeconds();
   if (firstFrame_) {
     currentCount_ = frameCounter().count();
     lastCount_ = currentCount_;

@@ -36,6 +36,10 @@ class MeshObject : public SceneObject {
   std::vector<Material> materials;
   std::vector<Texture*> textures;  // not owned; null where a subset has no texture
 
+  // Where the scene's render list had this object when it was last made
+  // (UINT32_MAX: never; check the list's entry before relying on it).
+  uint32_t listSlot() const { return listSlot_; }
+
  private:
   bool meshReady_ = false;
   // Where the scene's render list had this object when it was last made

@@ -10,6 +10,7 @@
 
 #include "base/log.h"
 #include "engine/box_object.h"
+#include "engine/list_drawer.h"
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
@@ -89,16 +90,27 @@ void Scene::sortRenderList() {
 // else every entry is looked at again.
 void Scene::drawRenderList() {
   if (targetMissing()) return;
-  drawRenderListObjects();
+  DrawPass pass;
+  drawRenderListObjects(pass);
   drawPickedBoxes();
 }
 
-void Scene::drawRenderListObjects() {
+void Scene::drawRenderListObjects(DrawPass& pass) {
+  if (drawListRetained(pass)) return;
   if (updateJudgement()) {
     drawJudged();
   } else {
     drawEveryEntry();
   }
+}
+
+bool Scene::drawListRetained(DrawPass& pass) {
+  if (!listDrawer || !device_ || walksInFull() || listStale_ || !listRegular_ || nullEntries_ != 0)
+    return false;
+  if (!listDrawer->drawList(*this, pass)) return false;
+  currentWorld_ = Matrix4::identity();
+  notePickedOfNoted();
+  return true;
 }
 
 // One pass over the list draws the objects and notes the picked ones, whose

@@ -26,6 +26,8 @@ class Mesh;
 class Texture;
 class Surface;
 class Control;
+class ListDrawer;
+struct DrawPass;
 
 // The scenes' time source; tests replace it to play frames of known length.
 struct FrameCounter {
@@ -162,6 +164,8 @@ class Scene {
   // boxes of a kept picture; picking marks through this.
   void markPicked(SceneObject* object);
   bool pictureReused() const { return pictureReused_; }  // by the last drawPicture
+  // The kept picture is not yet the full one: the next frames refine it.
+  bool refinementPending() const;
   PictureKey pictureKey() const;  // needs a device and the scene texture
 
   Camera* getCamera() const { return camera_; }
@@ -234,6 +238,12 @@ class Scene {
   // Whether the render list leaves out and coarsens cylinders; off only to
   // compare against drawing everything in full.
   bool judgesDetail = true;
+  // Draws the render list instead of its renderers while the list is regular
+  // and as made (not owned; null: the entries are drawn one by one).
+  ListDrawer* listDrawer = nullptr;
+  // What the drawn objects are made of has stayed while this stays (the
+  // objects, their placement and meshes, the list).
+  uint64_t contentStamp() const { return contentVersion_ + changeVersion_; }
 
  protected:
   Device* device_ = nullptr;
@@ -327,7 +337,9 @@ class Scene {
   void drawEntry(const SceneObject& object, Renderer& renderer, MeshDetail detail);
   // Notes in pickedInList_ the picked objects of the list, from those noted.
   void notePickedOfNoted();
-  void drawRenderListObjects();  // notes the picked ones in pickedInList_
+  void drawRenderListObjects(DrawPass& pass);  // notes the picked ones in pickedInList_
+  // Through listDrawer, when it may and does draw the list.
+  bool drawListRetained(DrawPass& pass);
   void clearRendererList();
 
   struct KeptPicture {
@@ -335,12 +347,21 @@ class Scene {
     std::shared_ptr<Surface> surface;
     PictureKey key;
     bool valid = false;
+    bool complete = true;   // the full picture of key (else a moving one)
+    bool refining = false;  // shares of the full picture are in refinement
+    std::shared_ptr<Texture> refinementTexture;
+    std::shared_ptr<Surface> refinement;
   };
   KeptPicture picture_;
   bool pictureReused_ = false;
   uint64_t contentVersion_ = 0;
   bool preparePictureTarget();
+  bool prepareRefinementTarget();
   void releasePicture();
+  void drawMovingPicture(const PictureKey& key);
+  void refinePicture(const PictureKey& key);
+  void drawFullPicture(const PictureKey& key);
+  double frameBegan_ = 0.0;  // wall-clock seconds at the frame's updateTimer
   // Where the boxes around pickedInList_ may be drawn (empty: nowhere).
   Viewport pickedBoxesArea(const PictureKey& key) const;
   // The device of the scene and of every renderer it holds.

@@ -2,6 +2,7 @@
 // notifications, the light, the background and the view transform. Every
 // call works without a device (window-less runs) and does nothing then.
 #include "engine/camera.h"
+#include "engine/list_drawer.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "render/device.h"
@@ -34,6 +35,7 @@ void Scene::releaseSceneTexture() {
 }
 
 void Scene::setDevice(Device* device) {
+  if (listDrawer && device != device_) listDrawer->forgetDevice();
   device_ = device;
   for (const auto& renderer : renderers_) renderer->setDevice(device);
 }
@@ -44,6 +46,7 @@ int Scene::onResetDevice(Device* device, const SurfaceDesc& backBuffer, void* us
     if (device) renderer->setDevice(device);
     renderer->onResetDevice(device, backBuffer, user);
   }
+  if (device && device != device_ && listDrawer) listDrawer->forgetDevice();
   if (device) device_ = device;
   if (!sceneTexture_) createSceneTexture();
   return 0;

@@ -43,7 +43,9 @@ void Scene::setAlpha(float alpha) {
   }
 }
 
-bool Scene::animating() const { return active_ && fadeState_ == FadingIn; }
+bool Scene::animating() const {
+  return active_ && (fadeState_ == FadingIn || refinementPending());
+}
 
 void Scene::fadeIn(float seconds) {
   fadeDuration_ = seconds;

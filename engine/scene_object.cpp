@@ -156,4 +156,8 @@ MeshObject* SceneObject::asMeshObject() {
   return isMeshObject_ ? static_cast<MeshObject*>(this) : nullptr;
 }
 
+const MeshObject* SceneObject::asMeshObject() const {
+  return isMeshObject_ ? static_cast<const MeshObject*>(this) : nullptr;
+}
+
 }  // namespace arbolux

@@ -118,6 +118,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void updateWorldMatricesAndBounds(const Matrix4* parentWorld);
   // This object as a MeshObject, or null (no RTTI on the drawing path).
   MeshObject* asMeshObject();
+  const MeshObject* asMeshObject() const;
   // True for classes that replace update, updateWorldMatrix or localToWorld
   // (the camera): the walks then call their virtual operations instead of
   // descending, and the box arithmetic goes through their localToWorld.

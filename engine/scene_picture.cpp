@@ -3,10 +3,18 @@
 // (see engine/picture_key.h) stays bit for bit the same, later frames copy
 // its colour and depth into the scene texture instead of drawing the list
 // again. The boxes around picked objects are drawn over the copy every frame.
+//
+// A frame whose key changed draws what a moving view can afford (the list
+// drawer's level of detail); while the key then stays, the following frames
+// build the full picture up share by share in a second texture, and it
+// replaces the moving one when it is complete.
 #include <algorithm>
 #include <cmath>
 
+#include "base/clock.h"
+#include "base/frame_stats.h"
 #include "engine/camera.h"
+#include "engine/list_drawer.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "render/device.h"
@@ -43,18 +51,14 @@ void Scene::drawPicture() {
     return;
   }
   const PictureKey key = pictureKey();
-  pictureReused_ = picture_.valid && picture_.key == key;
-  if (pictureReused_) {
+  const bool same = picture_.valid && picture_.key == key;
+  if (same && picture_.complete) {
+    pictureReused_ = true;
     notePickedOfNoted();
+  } else if (same) {
+    refinePicture(key);
   } else {
-    device_->setRenderTarget(0, picture_.surface);
-    device_->setViewport(key.viewport);
-    clearBackground();
-    drawRenderListObjects();
-    device_->setRenderTarget(0, sceneSurface_);
-    device_->setViewport(key.viewport);
-    picture_.key = key;
-    picture_.valid = true;
+    drawMovingPicture(key);
   }
   if (!device_->copySurface(*picture_.surface, *sceneSurface_, pickedBoxesArea(key))) {
     // Not a pair the device copies after all: drawn as without a picture.
@@ -64,6 +68,82 @@ void Scene::drawPicture() {
     return;
   }
   drawPickedBoxes();
+}
+
+// What the view shows now, within a moving frame's budget when the details
+// are judged; refinement follows when that is not the full picture.
+void Scene::drawMovingPicture(const PictureKey& key) {
+  frameStats().restBegins(frameBegan_);
+  DrawPass pass;
+  pass.mode = judgesDetail ? DrawPass::Mode::moving : DrawPass::Mode::full;
+  device_->setRenderTarget(0, picture_.surface);
+  device_->setViewport(key.viewport);
+  clearBackground();
+  drawRenderListObjects(pass);
+  device_->setRenderTarget(0, sceneSurface_);
+  device_->setViewport(key.viewport);
+  picture_.key = key;
+  picture_.valid = true;
+  picture_.complete = pass.complete;
+  picture_.refining = false;
+  if (pass.complete) frameStats().restEnds(wallClockSeconds());
+}
+
+// The next share of the full picture goes into a texture of its own; once
+// all of it is there, it becomes the picture. Until then the moving picture
+// is shown.
+void Scene::refinePicture(const PictureKey& key) {
+  if (!prepareRefinementTarget()) {
+    drawFullPicture(key);
+    return;
+  }
+  DrawPass pass;
+  pass.mode = DrawPass::Mode::refining;
+  pass.restart = !picture_.refining;
+  device_->setRenderTarget(0, picture_.refinement);
+  device_->setViewport(key.viewport);
+  if (pass.restart) clearBackground();
+  drawRenderListObjects(pass);
+  device_->setRenderTarget(0, sceneSurface_);
+  device_->setViewport(key.viewport);
+  picture_.refining = true;
+  if (!pass.complete) return;
+  if (!device_->copySurface(*picture_.refinement, *picture_.surface)) {
+    drawFullPicture(key);
+    return;
+  }
+  picture_.complete = true;
+  picture_.refining = false;
+  frameStats().restEnds(wallClockSeconds());
+}
+
+// The full picture in one go (no texture to refine in).
+void Scene::drawFullPicture(const PictureKey& key) {
+  DrawPass pass;
+  pass.mode = DrawPass::Mode::full;
+  device_->setRenderTarget(0, picture_.surface);
+  device_->setViewport(key.viewport);
+  clearBackground();
+  drawRenderListObjects(pass);
+  device_->setRenderTarget(0, sceneSurface_);
+  device_->setViewport(key.viewport);
+  picture_.complete = true;
+  picture_.refining = false;
+  frameStats().restEnds(wallClockSeconds());
+}
+
+bool Scene::refinementPending() const {
+  return keepsPicture && picture_.valid && !picture_.complete;
+}
+
+bool Scene::prepareRefinementTarget() {
+  if (picture_.refinement) return true;
+  std::shared_ptr<Texture> texture =
+      device_->createRenderTargetTexture(sceneSurface_->width(), sceneSurface_->height());
+  if (!texture) return false;
+  picture_.refinement = device_->surfaceOf(texture);
+  picture_.refinementTexture = std::move(texture);
+  return picture_.refinement != nullptr;
 }
 
 namespace {

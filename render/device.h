@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "math/matrix.h"
+#include "render/beam_instance.h"
 #include "render/render_types.h"
 
 namespace arbolux {
@@ -27,6 +28,13 @@ class Texture {
   virtual ~Texture() = default;
   virtual int width() const = 0;
   virtual int height() const = 0;
+};
+
+// Beam instances kept in device memory (see drawInstances).
+class InstanceBuffer {
+ public:
+  virtual ~InstanceBuffer() = default;
+  virtual size_t size() const = 0;  // instances it holds
 };
 
 // A render target: level 0 of a texture, or the back buffer.
@@ -79,7 +87,10 @@ struct DeviceStats {
   uint64_t subsetDraws = 0;      // drawSubset calls received
   uint64_t cylinderDraws = 0;    // of them of cylinders, in full or coarse
   uint64_t coarseCylinders = 0;  // of them asked for with the coarse geometry
-  uint64_t triangles = 0;        // drawn through drawSubset (foreign GL code's are not seen)
+  uint64_t triangles = 0;        // drawn through drawSubset and drawInstances (foreign GL code's are not seen)
+  uint64_t instanceDraws = 0;    // drawInstances calls received
+  uint64_t beamsDrawn = 0;       // instances drawn as triangles
+  uint64_t points = 0;           // instances drawn as points
 };
 
 class Device {
@@ -116,6 +127,21 @@ class Device {
   // for (other meshes have one detail).
   virtual void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) = 0;
   void drawSubset(const Mesh& mesh, uint32_t subset) { drawSubset(mesh, subset, MeshDetail::full); }
+
+  // Retained beams. A buffer of count instances (null when none can be
+  // made), drawn with materials; writeInstances fills [first, first + count).
+  virtual std::unique_ptr<InstanceBuffer> createInstanceBuffer(size_t count,
+                                                               const BeamMaterials& materials) = 0;
+  virtual void writeInstances(InstanceBuffer& buffer, size_t first, const BeamInstance* beams,
+                              size_t count) = 0;
+  // Draws the instances of the ranges, in order, as shape, under the current
+  // view, projection, light, fog, fill and depth states, lit and culled as
+  // the mesh renderer draws a beam (the world transform is the instance's).
+  // A full beam is drawn exactly as drawSubset draws its 16 x 2 cylinder
+  // mesh with its material. A point is one pixel at the beam's centre, lit as
+  // the side that faces the eye.
+  virtual void drawInstances(const InstanceBuffer& buffer, BeamShape shape,
+                             const InstanceRange* ranges, size_t rangeCount) = 0;
 
   // Copies the colour of one render-target texture's surface into another
   // of the same size, and its depth inside depthArea (a rectangle from the

@@ -1,5 +1,7 @@
 #include "render/null_device.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "render/draw_detail.h"
@@ -225,6 +227,42 @@ std::shared_ptr<Effect> NullDevice::createEffectFromFile(const std::string& path
 }
 
 void NullDevice::flush() { calls.push_back("flush"); }
+
+std::unique_ptr<InstanceBuffer> NullDevice::createInstanceBuffer(size_t count,
+                                                             const BeamMaterials& materials) {
+  calls.push_back("createInstanceBuffer " + std::to_string(count));
+  return std::make_unique<NullInstanceBuffer>(count, materials);
+}
+
+void NullDevice::writeInstances(InstanceBuffer& buffer, size_t first, const BeamInstance* beams,
+                                size_t count) {
+  calls.push_back("writeInstances " + std::to_string(first) + " " + std::to_string(count));
+  auto* null = dynamic_cast<NullInstanceBuffer*>(&buffer);
+  if (!null || first > null->beams.size() || count > null->beams.size() - first) return;
+  std::copy(beams, beams + count, null->beams.begin() + static_cast<ptrdiff_t>(first));
+}
+
+void NullDevice::drawInstances(const InstanceBuffer& buffer, BeamShape shape,
+                               const InstanceRange* ranges, size_t rangeCount) {
+  calls.push_back("drawInstances " + std::to_string(static_cast<int>(shape)) + " " +
+                  std::to_string(rangeCount));
+  NullInstanceDraw draw;
+  draw.buffer = &buffer;
+  draw.shape = shape;
+  draw.ranges.assign(ranges, ranges + rangeCount);
+  draw.renderTarget = renderTarget_.get();
+  draw.fillMode = getRenderState(RenderState::FillMode);
+  instanceDraws.push_back(std::move(draw));
+  ++frameStats_.instanceDraws;
+  uint64_t beams = 0;
+  for (size_t i = 0; i < rangeCount; ++i) beams += ranges[i].count;
+  if (shape == BeamShape::point) {
+    frameStats_.points += beams;
+  } else {
+    frameStats_.beamsDrawn += beams;
+    frameStats_.triangles += beams * shapeGeometry(shape).triangles;
+  }
+}
 
 void NullDevice::present() {
   calls.push_back("present");

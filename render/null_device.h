@@ -53,6 +53,25 @@ struct NullDraw {
   MeshDetail detail = MeshDetail::full;
 };
 
+// Instances kept on the CPU, as written.
+class NullInstanceBuffer final : public InstanceBuffer {
+ public:
+  NullInstanceBuffer(size_t count, const BeamMaterials& materials)
+      : beams(count), materials(materials) {}
+  size_t size() const override { return beams.size(); }
+  std::vector<BeamInstance> beams;
+  BeamMaterials materials;
+};
+
+// One drawInstances call.
+struct NullInstanceDraw {
+  const InstanceBuffer* buffer = nullptr;
+  BeamShape shape = BeamShape::full;
+  std::vector<InstanceRange> ranges;
+  Surface* renderTarget = nullptr;
+  uint32_t fillMode = 0;
+};
+
 class NullDevice final : public Device {
  public:
   explicit NullDevice(int backBufferWidth = 1024, int backBufferHeight = 768);
@@ -81,6 +100,16 @@ class NullDevice final : public Device {
   void endScene() override;
   using Device::drawSubset;
   void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) override;
+  // Records "createInstanceBuffer COUNT".
+  std::unique_ptr<InstanceBuffer> createInstanceBuffer(size_t count,
+                                                       const BeamMaterials& materials) override;
+  // Records "writeInstances FIRST COUNT".
+  void writeInstances(InstanceBuffer& buffer, size_t first, const BeamInstance* beams,
+                      size_t count) override;
+  // Records "drawInstances SHAPE RANGES" and the draw in instanceDraws;
+  // counts triangles by the shape's geometry (and points).
+  void drawInstances(const InstanceBuffer& buffer, BeamShape shape, const InstanceRange* ranges,
+                     size_t rangeCount) override;
   // Records "copySurface" and the depth area ("copySurface depth X Y W H");
   // copies nothing, as there are no pixels.
   using Device::copySurface;
@@ -106,6 +135,7 @@ class NullDevice final : public Device {
   // "beginScene", "setRenderState 137 1", "drawSubset 0", "drawSubset 0 coarse", ...
   std::vector<std::string> calls;
   std::vector<NullDraw> draws;
+  std::vector<NullInstanceDraw> instanceDraws;
   std::vector<Color> clears;       // the colour of every clear with CLEAR_TARGET
 
  private:

@@ -247,14 +247,7 @@ void GlDevice::updateSampler() {
 // Materials travel with each instance, so a new material never ends a batch.
 void GlDevice::setMaterial(const Material& m) {
   material_ = m;
-  auto copy = [](float* out, const ColorValue& c, float w) {
-    out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = w;
-  };
-  copy(pending_.diffuse, m.diffuse, m.diffuse.a);
-  copy(pending_.ambientPower, m.ambient, m.power);
-  copy(pending_.specularRadius1, m.specular, 1.0f);
-  copy(pending_.emissiveRadius2, m.emissive, 1.0f);
-  pending_.length = 1.0f;
+  packGlMaterial(m, &pending_);
 }
 
 void GlDevice::setLight(int index, const Light& light) {

@@ -34,6 +34,7 @@
 namespace arbolux {
 
 class GlEffect;
+class GlInstanceBuffer;
 
 class GlDevice final : public Device {
  public:
@@ -62,6 +63,12 @@ class GlDevice final : public Device {
   void endScene() override {}
   using Device::drawSubset;
   void drawSubset(const Mesh& mesh, uint32_t subset, MeshDetail detail) override;
+  std::unique_ptr<InstanceBuffer> createInstanceBuffer(size_t count,
+                                                       const BeamMaterials& materials) override;
+  void writeInstances(InstanceBuffer& buffer, size_t first, const BeamInstance* beams,
+                      size_t count) override;
+  void drawInstances(const InstanceBuffer& buffer, BeamShape shape, const InstanceRange* ranges,
+                     size_t rangeCount) override;
   using Device::copySurface;
   bool copySurface(const Surface& from, const Surface& to, const Viewport& depthArea) override;
   std::shared_ptr<Effect> createEffectFromFile(const std::string& path,
@@ -83,6 +90,7 @@ class GlDevice final : public Device {
   void forgetTexture(const GlTexture* texture);
   void forgetGeometry(const GlGeometry* geometry);
   void forgetEffect(const GlEffect* effect);
+  void forgetInstanceBuffer(const GlInstanceBuffer* buffer);
   GlTexture* liveTexture(Texture* texture) const;
   void beginEffectPass(GlEffect* effect);
   void endEffectPass(GlEffect* effect);
@@ -113,6 +121,12 @@ class GlDevice final : public Device {
   void drawThroughEffect(const GlGeometry* geometry, const Mesh& mesh);
   uint32_t& renderStateSlot(RenderState state);
   void updateSampler();
+  // Retained beams (gl_device_instances.cpp).
+  void prepareInstanceDraw(bool points);
+  GLuint shapeArray(GlInstanceBuffer& buffer, BeamShape shape);
+  void drawPointRanges(GlInstanceBuffer& buffer, const InstanceRange* ranges, size_t rangeCount);
+  std::vector<GlInstance> staging_;
+  std::vector<uint32_t> pointIndices_;
 
   std::shared_ptr<GlContextToken> token_;
   GlFixedProgram fixed_;

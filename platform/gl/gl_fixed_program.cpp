@@ -24,6 +24,7 @@ layout(location = 10) in float inLength;
 
 uniform vec4 worldColumn3;
 uniform bool cylinder;
+uniform bool pointShape;  // one point at the centre of each instance
 uniform mat4 view;
 uniform mat4 projection;
 uniform mat3 viewNormal;
@@ -61,6 +62,16 @@ vec3 worldNormal(vec3 n) {
   return orientation * (n.x * c0 + n.y * c1 + n.z * c2);
 }
 
+// A point stands for its whole beam: lit as the side of the beam that faces
+// the eye (the cap when the eye looks along the axis), in view space.
+vec3 pointNormal(vec3 viewPosition) {
+  vec3 toEye = -viewPosition;
+  vec3 axis = (view * vec4(inWorld0.z, inWorld1.z, inWorld2.z, 0.0)).xyz;
+  float a2 = dot(axis, axis);
+  vec3 side = a2 > 0.0 ? toEye - axis * (dot(toEye, axis) / a2) : toEye;
+  return dot(side, side) > 1e-6 * dot(toEye, toEye) ? side : toEye;
+}
+
 void light(vec3 n, vec3 viewPosition) {
   float len = length(n);
   vec3 N = len > 0.0 ? n / len : vec3(0.0);
@@ -83,8 +94,8 @@ void light(vec3 n, vec3 viewPosition) {
 }
 
 void main() {
-  vec3 p = inPosition, n = inNormal;
-  if (cylinder) shapeCylinder(p, n);
+  vec3 p = pointShape ? vec3(0.0) : inPosition, n = inNormal;
+  if (cylinder && !pointShape) shapeCylinder(p, n);
   vec4 lp = vec4(p, 1.0);
   vec4 wp = vec4(dot(lp, inWorld0), dot(lp, inWorld1), dot(lp, inWorld2), dot(lp, worldColumn3));
   vec4 vp = view * wp;
@@ -93,7 +104,7 @@ void main() {
   vDepth = vp.z;
   vTexCoord = inTexCoord;
   if (lighting) {
-    light(viewNormal * worldNormal(n), vp.xyz);
+    light(pointShape ? pointNormal(vp.xyz) : viewNormal * worldNormal(n), vp.xyz);
   } else {
     vColor = vec4(1.0);
     vSpecular = vec3(0.0);
@@ -158,7 +169,7 @@ void uniformColor(GLint location, const ColorValue& c) { glUniform3f(location, c
 
 }  // namespace
 
-void setGlInstanceAttributes() {
+void setGlInstanceAttributes(size_t firstInstance, GLuint divisor) {
   const GLsizei stride = sizeof(GlInstance);
   const size_t offsets[] = {offsetof(GlInstance, world[0]),        offsetof(GlInstance, world[1]),
                             offsetof(GlInstance, world[2]),        offsetof(GlInstance, diffuse),
@@ -168,9 +179,20 @@ void setGlInstanceAttributes() {
     GLuint location = 3 + i;
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, i == 7 ? 1 : 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsets[i]));
-    glVertexAttribDivisor(location, 1);
+                          reinterpret_cast<const void*>(offsets[i] + firstInstance * stride));
+    glVertexAttribDivisor(location, divisor);
   }
+}
+
+void packGlMaterial(const Material& m, GlInstance* instance) {
+  auto copy = [](float* out, const ColorValue& c, float w) {
+    out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = w;
+  };
+  copy(instance->diffuse, m.diffuse, m.diffuse.a);
+  copy(instance->ambientPower, m.ambient, m.power);
+  copy(instance->specularRadius1, m.specular, 1.0f);
+  copy(instance->emissiveRadius2, m.emissive, 1.0f);
+  instance->length = 1.0f;
 }
 
 bool GlFixedProgram::create(std::string* log) {
@@ -194,6 +216,7 @@ bool GlFixedProgram::create(std::string* log) {
   textureEnabled_ = at("textureEnabled");
   texture0_ = at("texture0");
   cylinder_ = at("cylinder");
+  pointShape_ = at("pointShape");
   worldColumn3_ = at("worldColumn3");
   glUseProgram(program_);
   glUniform1i(texture0_, 0);
@@ -226,8 +249,9 @@ void GlFixedProgram::upload(const GlFixedState& s) {
   glUniform1i(textureEnabled_, s.textureEnabled);
 }
 
-void GlFixedProgram::uploadBatch(bool cylinder, const float worldColumn3[4]) {
+void GlFixedProgram::uploadBatch(bool cylinder, const float worldColumn3[4], bool points) {
   glUniform1i(cylinder_, cylinder);
+  glUniform1i(pointShape_, points);
   glUniform4fv(worldColumn3_, 1, worldColumn3);
 }
 

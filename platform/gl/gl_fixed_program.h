@@ -7,6 +7,7 @@
 // in GLSL is the row vector v times the row-major M.
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <string>
 
 #include "math/matrix.h"
@@ -26,8 +27,11 @@ struct GlInstance {
 static_assert(sizeof(GlInstance) == 29 * sizeof(float));
 
 // Points the instance attributes (locations 3..10) of the bound VAO at the
-// bound GL_ARRAY_BUFFER.
-void setGlInstanceAttributes();
+// bound GL_ARRAY_BUFFER, from its instance firstInstance on, advancing per
+// instance (divisor 1) or per vertex (divisor 0).
+void setGlInstanceAttributes(size_t firstInstance = 0, GLuint divisor = 1);
+// A material in the layout of the instance (its cylinder sizes left at 1).
+void packGlMaterial(const Material& m, GlInstance* instance);
 
 // What the program needs of the device state, besides the instances.
 struct GlFixedState {
@@ -49,7 +53,8 @@ class GlFixedProgram {
   GLuint id() const { return program_; }
   // The program must be in use.
   void upload(const GlFixedState& state);
-  void uploadBatch(bool cylinder, const float worldColumn3[4]);
+  // points: every instance drawn as one point at its centre (GL_POINTS).
+  void uploadBatch(bool cylinder, const float worldColumn3[4], bool points = false);
 
  private:
   GLuint program_ = 0;
@@ -57,7 +62,7 @@ class GlFixedProgram {
   GLint lightEnabled_ = -1, lightDirection_ = -1, lightDiffuse_ = -1, lightSpecular_ = -1;
   GLint lightAmbient_ = -1, globalAmbient_ = -1, fogMode_ = -1, fogColor_ = -1;
   GLint fogDensity_ = -1, textureEnabled_ = -1, texture0_ = -1, cylinder_ = -1;
-  GLint worldColumn3_ = -1;
+  GLint worldColumn3_ = -1, pointShape_ = -1;
 };
 
 }  // namespace arbolux

@@ -78,7 +78,7 @@ class FrameMeter {
     if (fw_->device) {
       const DeviceStats stats = fw_->device->stats();
       sample.triangles = stats.triangles;
-      sample.beams = stats.cylinderDraws;
+      sample.beams = stats.cylinderDraws + stats.beamsDrawn + stats.points;
     }
     frameStats().add(sample);
   }

@@ -135,7 +135,7 @@ TEST(Load, TheSceneTakesTheTreeInOrderWithRenderersOnItsDevice) {
     EXPECT_EQ(made[i]->getRenderer()->getDevice(), rig.device());
   }
   scene.render(0.02f);
-  EXPECT_FALSE(rig.device()->draws.empty()) << "the beams reach the device";
+  EXPECT_FALSE(rig.device()->instanceDraws.empty()) << "the beams reach the device";
 }
 
 // A failed load is shown in the failure box with the path, the system's

@@ -74,6 +74,20 @@ TEST(CommandLine, MouseTakesAPointOrALineAndStatsAFlag) {
   EXPECT_FALSE(options().stats);
 }
 
+TEST(CommandLine, TurnTakesDegreesAndFullDetailAFlag) {
+  ASSERT_EQ(parse({"--turn", "1", "--full-detail"}), ParseResult::Run);
+  EXPECT_EQ(options().turnDegrees, 1.0);
+  EXPECT_TRUE(options().fullDetail);
+  ASSERT_EQ(parse({"--turn=-2.5"}), ParseResult::Run);
+  EXPECT_EQ(options().turnDegrees, -2.5);
+  EXPECT_FALSE(options().fullDetail);
+  for (const char* bad : {"", "x", "1deg", "361", "nan", "-400"}) {
+    std::string err;
+    EXPECT_EQ(parse({"--turn", bad}, &err), ParseResult::Usage) << bad;
+    EXPECT_NE(err.find("--turn needs degrees"), std::string::npos) << err;
+  }
+}
+
 TEST(CommandLine, LaterSwitchWinsAndParsingStartsAfresh) {
   ASSERT_EQ(parse({"--fullscreen", "--windowed", "--width", "10", "--width", "20"}),
             ParseResult::Run);
@@ -122,6 +136,8 @@ TEST(CommandLine, SwitchesThatCannotGoTogetherAreRefused) {
       {{"--export", "-", "/data", "--ortho"}, "--ortho"},
       {{"--export", "-", "/data", "--fog"}, "--fog"},
       {{"--export", "-", "/data", "--stats"}, "--stats"},
+      {{"--export", "-", "/data", "--turn", "1"}, "--turn"},
+      {{"--export", "-", "/data", "--full-detail"}, "--full-detail"},
       {{"--snapshot", "s.png", "--fullscreen"}, "--fullscreen"},
       {{"--export-scan", "s.json", "/data", "/other"}, "/other"},
       {{"--export-scan", "s.json", "/data", "--snapshot", "s.png"}, "--snapshot"},

@@ -76,12 +76,13 @@ struct LoadedSceneTest : ::testing::Test {
     s.openDirectory(path.string());
     ASSERT_EQ(s.waitForLoad(), LoadResult::succeeded);
   }
-  // One frame; the cylinders it drew.
+  // One frame; the beams it drew (as meshes or instances).
   uint64_t frame() {
     rig.device()->present();  // closes the statistics of the frame before
     s.render(1.0f / 60.0f);
     rig.device()->present();
-    return rig.device()->stats().cylinderDraws;
+    const DeviceStats stats = rig.device()->stats();
+    return stats.cylinderDraws + stats.beamsDrawn + stats.points;
   }
 };
 

@@ -42,11 +42,35 @@ TEST(FrameStats, TheLineLeavesTheFirstFrameOut) {
   stats.add({3.0, 0.5, 20.0, 2, 0});
   EXPECT_EQ(stats.line(),
             "frames 3, median 3.00 ms, p95 4.00 ms, max 4.00 ms, cpu 1.00 ms, triangles 14, "
-            "beams 0");
+            "beams 0, rest -");
   EXPECT_EQ(stats.pickLine(), "pick median 20.0 us, p95 30.0 us, max 30.0 us");
   EXPECT_EQ(FrameStats().line(),
             "frames 0, median 0.00 ms, p95 0.00 ms, max 0.00 ms, cpu 0.00 ms, triangles 0, "
-            "beams 0");
+            "beams 0, rest -");
+}
+
+// The rest is the last interval from a change of the view to its complete
+// picture; a change not yet complete shows "rest -".
+TEST(FrameStats, RestIsTheLastIntervalFromAChangeToItsCompletePicture) {
+  FrameStats stats;
+  const auto rest = [&stats] {
+    const std::string line = stats.line();
+    return line.substr(line.rfind(", ") + 2);
+  };
+  EXPECT_EQ(rest(), "rest -");
+  stats.restEnds(5.0);  // nothing began
+  EXPECT_EQ(rest(), "rest -");
+  stats.restBegins(10.0);
+  stats.restBegins(11.0);  // the view changed again
+  EXPECT_EQ(rest(), "rest -");
+  stats.restEnds(12.5);
+  EXPECT_EQ(rest(), "rest 1500.00 ms");
+  stats.restEnds(20.0);  // no change since: the interval stays
+  EXPECT_EQ(rest(), "rest 1500.00 ms");
+  stats.restBegins(30.0);
+  EXPECT_EQ(rest(), "rest -");
+  stats.restEnds(30.25);
+  EXPECT_EQ(rest(), "rest 250.00 ms");
 }
 
 TEST(FrameStats, PickTimesAddUpUntilTaken) {

@@ -104,5 +104,44 @@ TEST(NullDevice, EffectsParseTheFileAndRecordIntoTheDevice) {
   EXPECT_NE(errors.find("/nonexistent/sceneFader.fx"), std::string::npos);
 }
 
+// Retained beams: what was written is kept, a write past the end is refused,
+// and every draw is recorded with its ranges and counted by its shape.
+TEST(NullDevice, InstanceDrawsAreRecordedAndCountedByShape) {
+  NullDevice device;
+  BeamMaterials materials;
+  materials.file.power = 5;
+  auto buffer = device.createInstanceBuffer(10, materials);
+  ASSERT_TRUE(buffer);
+  BeamInstance beams[3] = {};
+  beams[1].radius = 2.0f;
+  device.writeInstances(*buffer, 4, beams, 3);
+  device.writeInstances(*buffer, 9, beams, 3);  // past the end: nothing
+  auto& kept = static_cast<NullInstanceBuffer&>(*buffer);
+  EXPECT_EQ(kept.beams[5].radius, 2.0f);
+  EXPECT_EQ(kept.beams[9].radius, 0.0f);
+  EXPECT_EQ(kept.materials.file.power, 5.0f);
+  const InstanceRange ranges[] = {{0, 4}, {6, 3}};
+  struct Case {
+    BeamShape shape;
+    uint64_t triangles, beamsDrawn, points;
+  } cases[] = {{BeamShape::full, 7 * 96, 7, 0},
+               {BeamShape::slices8, 7 * 32, 7, 0},
+               {BeamShape::slices6, 7 * 24, 7, 0},
+               {BeamShape::slices3, 7 * 12, 7, 0},
+               {BeamShape::point, 0, 0, 7}};
+  for (const Case& c : cases) {
+    device.instanceDraws.clear();
+    device.drawInstances(*buffer, c.shape, ranges, 2);
+    device.present();
+    ASSERT_EQ(device.instanceDraws.size(), 1u);
+    EXPECT_EQ(device.instanceDraws[0].shape, c.shape);
+    EXPECT_EQ(device.instanceDraws[0].ranges, std::vector<InstanceRange>(ranges, ranges + 2));
+    EXPECT_EQ(device.stats().triangles, c.triangles);
+    EXPECT_EQ(device.stats().beamsDrawn, c.beamsDrawn);
+    EXPECT_EQ(device.stats().points, c.points);
+    EXPECT_EQ(device.stats().instanceDraws, 1u);
+  }
+}
+
 }  // namespace
 }  // namespace arbolux

@@ -63,10 +63,44 @@ TEST_F(KeptPictureTest, StatsReportTheFramesAfterTheFirstInOneLine) {
   ASSERT_NE(line, std::string::npos) << r.out;
   const std::regex format(
       "frames 299, median [0-9]+\\.[0-9]{2} ms, p95 [0-9]+\\.[0-9]{2} ms, max [0-9]+\\.[0-9]{2} "
-      "ms, cpu [0-9]+\\.[0-9]{2} ms, triangles [0-9]+, beams [0-9]+\n");
+      "ms, cpu [0-9]+\\.[0-9]{2} ms, triangles [0-9]+, beams [0-9]+, rest [0-9]+\\.[0-9]{2} "
+      "ms\n");
   EXPECT_TRUE(std::regex_match(r.out.substr(line), format)) << r.out;
   // At rest the beams are not drawn again: the median frame submits none.
-  EXPECT_NE(r.out.find(", beams 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", beams 0, rest "), std::string::npos) << r.out;
+}
+
+// At rest the kept picture is built up to the full one: it equals, pixel for
+// pixel, that of every frame drawn in full, on a tree of 20,000 entries and
+// on a folder of 5,000 files (discs side by side along one beam).
+TEST(RestPictureTest, AtRestThePictureEqualsTheFullDetailOne) {
+  fixtures::TempDir scratch{"arbolux-rest-run"};
+  fixtures::TempDir big{"arbolux-rest-tree"};
+  fixtures::generateTree(big.path(), 20000, 11);
+  fixtures::TempDir flat{"arbolux-rest-flat"};
+  uint64_t state = 5;
+  for (int i = 0; i < 5000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const int64_t bytes = static_cast<int64_t>(1) << (8 + (state >> 59));  // 256 B .. 8 MB
+    fixtures::makeFile(flat.path() + "/f" + std::to_string(i), bytes + static_cast<int64_t>(i));
+  }
+  for (const std::string& tree : {big.path(), flat.path()}) {
+    const auto shoot = [&](const std::string& name, const std::string& switches) {
+      return programs::run(assetsDir(),
+                           switches + " --snapshot '" + scratch.path() + "/" + name + "' '" +
+                               tree + "'",
+                           scratch.path(), "unset DISPLAY WAYLAND_DISPLAY;");
+    };
+    const Outcome rest = shoot("rest.png", "--frames 300 --stats");
+    const Outcome full = shoot("full.png", "--frames 120 --full-detail");
+    ASSERT_EQ(rest.exitCode, 0) << rest.err;
+    ASSERT_EQ(full.exitCode, 0) << full.err;
+    EXPECT_TRUE(readAll(fs::path(scratch.path()) / "rest.png") ==
+                readAll(fs::path(scratch.path()) / "full.png"))
+        << tree;
+    EXPECT_TRUE(std::regex_search(rest.out, std::regex(", rest [0-9]+\\.[0-9]{2} ms\n")))
+        << "the full picture was complete: " << rest.out;
+  }
 }
 
 }  // namespace

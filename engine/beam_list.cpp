@@ -1,0 +1,244 @@
+#include "engine/beam_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/mesh_object.h"
+#include "engine/renderer.h"
+#include "render/mesh.h"
+
+namespace arbolux {
+
+namespace {
+
+constexpr uint32_t kNone = UINT32_MAX;
+// Ancestors without a beam of their own (folders whose cylinder has no
+// length) looked through to find the nearest one with a beam.
+constexpr int kLookUp = 64;
+
+bool isFileMaterial(const Material& m, const Material& file) {
+  return m.diffuse.r >= 0.0f && m.diffuse.b == 0.0f && m.diffuse.a == 1.0f &&
+         m.ambient == m.diffuse && m.specular == file.specular && m.emissive == file.emissive &&
+         m.power == file.power;
+}
+
+// The instance of a cylinder object as its renderer would draw it; false
+// when instances cannot draw it so.
+bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamInstance* beam) {
+  if (object.mesh->kind() != Mesh::Kind::Cylinder || object.materials.size() != 1) return false;
+  if (!object.textures.empty() && object.textures[0]) return false;
+  const auto& cylinder = static_cast<const CylinderMesh&>(*object.mesh);
+  if (cylinder.slices() != 16 || cylinder.stacks() != 2 || cylinder.radius1() != cylinder.radius2())
+    return false;
+  const Matrix4& w = object.world;
+  if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f)
+    return false;
+  const Material& m = object.materials[0];
+  if (m == materials.folder) {
+    beam->red = -1.0f;
+    beam->green = 0.0f;
+  } else if (isFileMaterial(m, materials.file)) {
+    beam->red = m.diffuse.r;
+    beam->green = m.diffuse.g;
+  } else {
+    return false;
+  }
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 4; ++r) beam->world[c][r] = w.m[r][c];
+  beam->radius = cylinder.radius1();
+  beam->length = cylinder.length();
+  return true;
+}
+
+}  // namespace
+
+bool beamBox(const BeamInstance& beam, float lo[3], float hi[3]) {
+  const float r = beam.radius, h = 0.5f * beam.length;
+  bool finite = true;
+  for (int k = 0; k < 3; ++k) {
+    // Row j of the world matrix is (world[0][j], world[1][j], world[2][j]).
+    const float e = std::fabs(r * beam.world[k][0]) + std::fabs(r * beam.world[k][1]) +
+                    std::fabs(h * beam.world[k][2]);
+    lo[k] = beam.world[k][3] - e;
+    hi[k] = beam.world[k][3] + e;
+    finite = finite && std::isfinite(lo[k]) && std::isfinite(hi[k]);
+  }
+  return finite;
+}
+
+void BeamList::clear() {
+  beams_.clear();
+  nodes_.clear();
+  runs_.clear();
+  runBeams_.clear();
+  beams_.shrink_to_fit();
+  nodes_.shrink_to_fit();
+  runs_.shrink_to_fit();
+  runBeams_.shrink_to_fit();
+  nested_ = false;
+}
+
+size_t BeamList::memoryBytes() const {
+  return (beams_.capacity() + runBeams_.capacity()) * sizeof(BeamInstance) +
+         nodes_.capacity() * sizeof(Node) + runs_.capacity() * sizeof(Run);
+}
+
+bool BeamList::takeEntry(const Renderer* renderer, const BeamMaterials& materials,
+                         std::vector<uint32_t>* beamOfEntry) {
+  const SceneObject* object = renderer ? renderer->peekObject() : nullptr;
+  const MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
+  if (!meshObject || !dynamic_cast<const MeshRenderer*>(renderer)) return false;
+  if (!meshObject->isMeshReady() || !meshObject->mesh) {
+    beamOfEntry->push_back(kNone);  // its renderer draws nothing
+    return true;
+  }
+  BeamInstance beam;
+  if (!instanceOf(*meshObject, materials, &beam)) return false;
+  beamOfEntry->push_back(static_cast<uint32_t>(beams_.size()));
+  beams_.push_back(beam);
+  return true;
+}
+
+bool BeamList::build(const std::vector<Renderer*>& list, const BeamMaterials& materials) {
+  clear();
+  std::vector<uint32_t> beamOfEntry;
+  beamOfEntry.reserve(list.size());
+  beams_.reserve(list.size());
+  for (const Renderer* renderer : list) {
+    if (!takeEntry(renderer, materials, &beamOfEntry)) {
+      clear();
+      return false;
+    }
+  }
+  beams_.shrink_to_fit();
+  nest(list, beamOfEntry);
+  return true;
+}
+
+// The nearest ancestor with a beam, by the list slots of the mesh objects;
+// then the ends of the subtrees on a stack of the open ones, which finds
+// any beam out of pre-order.
+void BeamList::nest(const std::vector<Renderer*>& list, const std::vector<uint32_t>& beamOfEntry) {
+  nodes_.assign(beams_.size(), Node{});
+  std::vector<uint32_t> parents(beams_.size(), kNone), open;
+  nested_ = true;
+  for (size_t e = 0; e < list.size(); ++e) {
+    const uint32_t beam = beamOfEntry[e];
+    if (beam == kNone) continue;
+    uint32_t parent = kNone;
+    const SceneObject* at = list[e]->peekObject()->getParent();
+    for (int up = 0; at && up < kLookUp && parent == kNone; ++up, at = at->getParent()) {
+      const MeshObject* m = at->asMeshObject();
+      const uint32_t slot = m ? m->listSlot() : kNone;
+      if (slot < list.size() && list[slot]->peekObject() == at) parent = beamOfEntry[slot];
+    }
+    while (!open.empty() && open.back() != parent) {
+      nodes_[open.back()].end = beam;
+      open.pop_back();
+    }
+    if (parent != kNone && open.empty()) nested_ = false;
+    parents[beam] = parent;
+    open.push_back(beam);
+  }
+  for (uint32_t beam : open) nodes_[beam].end = static_cast<uint32_t>(beams_.size());
+  if (!nested_) {
+    for (uint32_t i = 0; i < beams_.size(); ++i) {
+      nodes_[i].end = i + 1;
+      parents[i] = kNone;
+    }
+  }
+  closeBoxes(parents);
+  findRuns(parents);
+}
+
+// Beam i + 1 lies on from beam i: both leaves of the same parent, of the same
+// radius and orientation, its centre on i's axis no further than their half
+// lengths apart.
+bool BeamList::continuesRun(uint32_t i, const std::vector<uint32_t>& parents) const {
+  const BeamInstance& a = beams_[i];
+  const BeamInstance& b = beams_[i + 1];
+  if (nodes_[i].end != i + 1 || nodes_[i + 1].end != i + 2 || parents[i] != parents[i + 1] ||
+      a.radius != b.radius)
+    return false;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r)
+      if (a.world[c][r] != b.world[c][r]) return false;
+  const double axis[3] = {a.world[0][2], a.world[1][2], a.world[2][2]};
+  const double axisLength = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  if (!(axisLength > 0)) return false;
+  double d[3], along = 0;
+  for (int k = 0; k < 3; ++k) {
+    d[k] = static_cast<double>(b.world[k][3]) - a.world[k][3];
+    along += d[k] * axis[k] / axisLength;
+  }
+  double across2 = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double e = d[k] - along * axis[k] / axisLength;
+    across2 += e * e;
+  }
+  // Centres are rounded to floats: a slack of their rounding.
+  const double slack = 1e-5 * (1.0 + std::fabs(a.world[0][3]) + std::fabs(a.world[1][3]) +
+                               std::fabs(a.world[2][3]));
+  const double reach = 0.5 * (static_cast<double>(a.length) + b.length);
+  return std::sqrt(across2) <= 1e-4 * (reach + a.radius) + slack &&
+         std::fabs(along) <= reach * (1 + 1e-3) + slack;
+}
+
+void BeamList::findRuns(const std::vector<uint32_t>& parents) {
+  const uint32_t n = static_cast<uint32_t>(beams_.size());
+  for (uint32_t first = 0; first < n;) {
+    uint32_t end = first + 1;
+    while (end < n && continuesRun(end - 1, parents)) ++end;
+    if (end - first >= 2) addRun(first, end);
+    first = end;
+  }
+}
+
+// The cylinder from the first end of the run to the last along their axis.
+void BeamList::addRun(uint32_t first, uint32_t end) {
+  const BeamInstance& a = beams_[first];
+  double axis[3] = {a.world[0][2], a.world[1][2], a.world[2][2]};
+  const double axisLength = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  for (double& v : axis) v /= axisLength;
+  double low = INFINITY, high = -INFINITY;
+  uint32_t longest = first;
+  for (uint32_t i = first; i < end; ++i) {
+    const BeamInstance& b = beams_[i];
+    double t = 0;
+    for (int k = 0; k < 3; ++k) t += (static_cast<double>(b.world[k][3]) - a.world[k][3]) * axis[k];
+    low = std::min(low, t - 0.5 * b.length);
+    high = std::max(high, t + 0.5 * b.length);
+    if (b.length > beams_[longest].length) longest = i;
+  }
+  BeamInstance run = a;
+  for (int k = 0; k < 3; ++k)
+    run.world[k][3] = static_cast<float>(a.world[k][3] + 0.5 * (low + high) * axis[k]);
+  run.length = static_cast<float>((high - low) / axisLength);
+  run.red = beams_[longest].red;
+  run.green = beams_[longest].green;
+  runs_.push_back({first, end});
+  runBeams_.push_back(run);
+}
+
+// Children come after their parents, so one backward pass unites the boxes.
+void BeamList::closeBoxes(const std::vector<uint32_t>& parents) {
+  for (size_t i = 0; i < beams_.size(); ++i) {
+    Node& node = nodes_[i];
+    if (!beamBox(beams_[i], node.lo, node.hi)) {
+      for (int k = 0; k < 3; ++k) {
+        node.lo[k] = INFINITY;
+        node.hi[k] = -INFINITY;
+      }
+    }
+  }
+  for (size_t i = beams_.size(); i-- > 0;) {
+    const uint32_t parent = parents[i];
+    if (parent == kNone || nodes_[i].lo[0] > nodes_[i].hi[0]) continue;
+    for (int k = 0; k < 3; ++k) {
+      nodes_[parent].lo[k] = std::fmin(nodes_[parent].lo[k], nodes_[i].lo[k]);
+      nodes_[parent].hi[k] = std::fmax(nodes_[parent].hi[k], nodes_[i].hi[k]);
+    }
+  }
+}
+
+}  // namespace arbolux

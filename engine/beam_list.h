@@ -1,0 +1,81 @@
+#pragma once
+// The beams of a render list as retained data: one instance per drawn
+// cylinder, in the list's order, with the nesting of the objects. The
+// objects of a beam tree join the scene in pre-order, so the beams below any
+// beam (its subtree) are the contiguous range [i + 1, end(i)), and each beam
+// keeps a box around every cylinder of its subtree: a frame can leave out or
+// collapse a whole subtree in one step.
+#include <cstdint>
+#include <vector>
+
+#include "render/beam_instance.h"
+
+namespace arbolux {
+
+class Renderer;
+
+class BeamList {
+ public:
+  // Makes the beams of a regular render list (each entry its own object's
+  // renderer). False, leaving the list empty, when an entry is not drawn by
+  // a mesh renderer as a lit cylinder of 16 slices and 2 stacks, with equal
+  // radii, one material of the kinds in materials and no texture, under a
+  // world matrix whose last column is (0, 0, 0, 1): only then do instances
+  // draw what the renderers would. Entries whose mesh is not ready draw
+  // nothing and have no beam. When the nesting is not a pre-order of the
+  // list, every beam is a subtree of its own.
+  bool build(const std::vector<Renderer*>& list, const BeamMaterials& materials);
+  void clear();
+
+  size_t size() const { return beams_.size(); }
+  const std::vector<BeamInstance>& beams() const { return beams_; }
+  const BeamInstance& beam(uint32_t i) const { return beams_[i]; }
+  // One past the last beam of i's subtree.
+  uint32_t end(uint32_t i) const { return nodes_[i].end; }
+  // The box around the cylinders of i's subtree (lo[0] > hi[0]: none finite).
+  const float* boxLo(uint32_t i) const { return nodes_[i].lo; }
+  const float* boxHi(uint32_t i) const { return nodes_[i].hi; }
+  bool nested() const { return nested_; }  // false: every beam a subtree of its own
+  size_t memoryBytes() const;
+
+  // Runs of files: consecutive leaves of one parent, of one radius and
+  // orientation, end to end along their common axis (a folder's files on its
+  // beam). Each has an instance of its own, after the beams (instance
+  // size() + its index): one cylinder over the whole run, in the colour of
+  // its longest file, for frames that cannot tell the files apart.
+  struct Run {
+    uint32_t first, end;  // its beams
+  };
+  const std::vector<Run>& runs() const { return runs_; }
+  const std::vector<BeamInstance>& runBeams() const { return runBeams_; }
+  // Beams, then runs.
+  size_t instances() const { return beams_.size() + runBeams_.size(); }
+  const BeamInstance& instance(uint32_t i) const {
+    return i < beams_.size() ? beams_[i] : runBeams_[i - beams_.size()];
+  }
+
+ private:
+  struct Node {
+    float lo[3], hi[3];
+    uint32_t end;
+  };
+  bool takeEntry(const Renderer* renderer, const BeamMaterials& materials,
+                 std::vector<uint32_t>* beamOfEntry);
+  void nest(const std::vector<Renderer*>& list, const std::vector<uint32_t>& beamOfEntry);
+  void closeBoxes(const std::vector<uint32_t>& parents);
+  void findRuns(const std::vector<uint32_t>& parents);
+  bool continuesRun(uint32_t i, const std::vector<uint32_t>& parents) const;
+  void addRun(uint32_t first, uint32_t end);
+
+  std::vector<BeamInstance> beams_;
+  std::vector<Node> nodes_;
+  std::vector<Run> runs_;
+  std::vector<BeamInstance> runBeams_;
+  bool nested_ = false;
+};
+
+// The box around a beam's cylinder (its eight corners), in world space;
+// false when it is not finite.
+bool beamBox(const BeamInstance& beam, float lo[3], float hi[3]);
+
+}  // namespace arbolux

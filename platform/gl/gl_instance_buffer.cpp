@@ -1,0 +1,33 @@
+#include "platform/gl/gl_instance_buffer.h"
+
+#include "platform/gl/gl_device.h"
+#include "platform/gl/gl_fixed_program.h"
+
+namespace arbolux {
+
+GlInstanceBuffer::GlInstanceBuffer(size_t count, const BeamMaterials& materials,
+                                   std::shared_ptr<GlContextToken> token)
+    : count_(count), materials_(materials), token_(std::move(token)) {
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GlInstance)), nullptr,
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (glGetError() == GL_OUT_OF_MEMORY) {
+    glDeleteBuffers(1, &buffer_);
+    buffer_ = 0;
+    return;
+  }
+  glGenBuffers(1, &pointIndices_);
+}
+
+GlInstanceBuffer::~GlInstanceBuffer() {
+  if (!token_->device) return;  // the context is gone, and with it the objects
+  for (GLuint& array : arrays_)
+    if (array) glDeleteVertexArrays(1, &array);
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (pointIndices_) glDeleteBuffers(1, &pointIndices_);
+  token_->device->forgetInstanceBuffer(this);
+}
+
+}  // namespace arbolux

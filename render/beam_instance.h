@@ -1,0 +1,58 @@
+#pragma once
+// Beams as retained instance data: one record a beam, kept by the device in
+// a buffer of its own and drawn over ranges of it in one of a few shapes.
+#include <cstddef>
+#include <cstdint>
+
+#include "render/render_types.h"
+
+namespace arbolux {
+
+// One beam as the device draws it (64 bytes): a cylinder along local z,
+// centred on the origin of its world matrix.
+struct BeamInstance {
+  float world[3][4];     // columns 0..2 of the world matrix; column 3 is (0, 0, 0, 1)
+  float radius, length;  // of the cylinder
+  float red, green;      // a file's colour (blue 0); red < 0: a folder, in the folder material
+};
+static_assert(sizeof(BeamInstance) == 64);
+
+// The materials of the beams: a folder's, and a file's apart from its
+// diffuse and ambient colour, which are (red, green, 0, 1) of its instance.
+struct BeamMaterials {
+  Material folder, file;
+};
+
+// How a beam is drawn: in full (16 slices, 2 stacks, as its mesh), as a
+// coarser prism, or as one point at its centre.
+enum class BeamShape : uint8_t { full, slices8, slices6, slices3, point };
+inline constexpr size_t kBeamShapes = 5;
+
+struct BeamShapeGeometry {
+  uint16_t slices, stacks;  // of the unit cylinder; 0 for the point
+  uint32_t triangles;
+};
+inline constexpr BeamShapeGeometry kBeamShapeGeometry[kBeamShapes] = {
+    {16, 2, 96}, {8, 1, 32}, {6, 1, 24}, {3, 1, 12}, {0, 0, 0}};
+inline const BeamShapeGeometry& shapeGeometry(BeamShape shape) {
+  return kBeamShapeGeometry[static_cast<size_t>(shape)];
+}
+
+// Instances [first, first + count) of a buffer.
+struct InstanceRange {
+  uint32_t first = 0, count = 0;
+  bool operator==(const InstanceRange& other) const {
+    return first == other.first && count == other.count;
+  }
+};
+
+// A beam's material as a mesh of the beam tree would carry it.
+inline Material beamMaterialOf(const BeamInstance& beam, const BeamMaterials& materials) {
+  if (beam.red < 0.0f) return materials.folder;
+  Material m = materials.file;
+  m.diffuse = ColorValue{beam.red, beam.green, 0.0f, 1.0f};
+  m.ambient = m.diffuse;
+  return m;
+}
+
+}  // namespace arbolux
