@@ -18,4 +18,17 @@ enum PanelControlId : int {
 };
 inline constexpr int kTrailSlots = 8;
 
+// The lists of the largest items below the shown root: two tabs, one list
+// of rows shown at a time.
+inline constexpr int kLargestRows = 25;
+enum LargestControlId : int {
+  kLargestFilesTab = kTrailFirst + kTrailSlots,
+  kLargestFoldersTab,
+  kLargestFirst,  // kLargestRows rows
+  kLargestEnd = kLargestFirst + kLargestRows,
+  // "Colour by type" and its legend, a row a kind of file.
+  kColourByTypeBox = kLargestEnd,
+  kLegendFirst,
+};
+
 }  // namespace arbolux

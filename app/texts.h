@@ -28,6 +28,9 @@ inline constexpr const char* kShowStepFormat = "Placing the beams in the view: %
 inline constexpr const char* kSecondsFormat = "%.1f s";
 inline constexpr const char* kBackButton = "Back";
 inline constexpr const char* kRescanButton = "Rescan";
+inline constexpr const char* kLargestFilesTab = "Largest files";
+inline constexpr const char* kLargestFoldersTab = "Largest folders";
+inline constexpr const char* kColourByTypeBox = "Colour by type";
 // Between the loaded folder and the window title.
 inline constexpr const char* kTitleSeparator = " \u2014 ";
 

@@ -94,17 +94,7 @@ struct NavigationTest : ::testing::Test {
     }
     return captions;
   }
-  void clickControl(int id) {
-    Control* c = rig.control(id);
-    Message m;
-    m.button = Message::Left;
-    m.x = c->x() + 2;
-    m.y = c->y() + 2;
-    m.type = Message::Type::MouseDown;
-    rig.panel.msgProc(m);
-    m.type = Message::Type::MouseUp;
-    rig.panel.msgProc(m);
-  }
+  void clickControl(int id) { rig.click(id); }
 };
 
 TEST_F(NavigationTest, ADoubleClickGoesIntoTheFolderWhichAloneIsDrawnAndPicked) {

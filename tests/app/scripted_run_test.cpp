@@ -67,6 +67,35 @@ TEST_F(ScriptedRunTest, LoadsTheDirectoryThenActsThroughThePanel) {
   EXPECT_EQ(rig.panel.focus(), nullptr);
 }
 
+// --colour-by-type checks the box; --select chooses below the folder gone into.
+TEST_F(ScriptedRunTest, ColoursByTypeAndChoosesAfterEnter) {
+  Options& o = mutableOptions();
+  o.directory = folder.string();
+  o.enter = "sub";
+  o.select = "f";
+  o.colourByType = true;
+  runScript();
+  ASSERT_NE(rig.scene.selection(), nullptr);
+  EXPECT_EQ(rig.scene.selection()->name, "f");
+  EXPECT_EQ(rig.scene.shownRoot()->name, "sub");
+  EXPECT_TRUE(rig.control(kColourByTypeBox)->checked());
+  EXPECT_TRUE(rig.scene.colourByType());
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(printSnapshotTexts(rig.scene));
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("File f\n"), std::string::npos) << "the texts of the node chosen";
+  EXPECT_NE(printed.find("Largest files:\n  4.0 KiB  100.0 %  sub/f\nLargest folders:\n"),
+            std::string::npos) << printed;
+  EXPECT_NE(printed.find("Colour by type:\n"), std::string::npos);
+  EXPECT_NE(printed.find("  Others  100.0 %\n"), std::string::npos);
+
+  ::testing::internal::CaptureStderr();
+  o.select = "missing";
+  runAfterLoadScript(rig.scene, LoadResult::succeeded);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "arbolux: there is no file or folder missing in the folder shown\n");
+}
+
 // Without DIR the switches act on the first frame.
 TEST_F(ScriptedRunTest, WithoutADirectoryTheSwitchesActAtOnce) {
   mutableOptions().view2d = true;
@@ -102,7 +131,8 @@ TEST_F(ScriptedRunTest, PrintedTextsEscapeControlsInNames) {
             "File A\\nB\nSize: 4 kB\nin folder /F\\e[31mx/\n"
             "Path: " + fs::canonical(folder).string() + "/F\\e[31mx/A\\nB\n"
             "Size: 4.0 KiB (4,096 bytes)\nOn disk: 4.0 KiB (4,096 bytes)\n"
-            "Share: 100.0 % of its folder, 100.0 % of the whole tree\n");
+            "Share: 100.0 % of its folder, 100.0 % of the whole tree\n"
+            "Largest files:\n  4.0 KiB  100.0 %  F\\e[31mx/A\\nB\nLargest folders:\n");
 }
 
 }  // namespace
