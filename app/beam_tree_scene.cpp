@@ -64,6 +64,8 @@ void RevivavoDcene::reset() {
   coloursPlain_ = true;
   largest_ = {};
   kindShares_.clear();
+  search_.clear();  // the field keeps its text for the next tree
+  showSearchLine();
   showLargestRows();
   showLegend();
 }

@@ -10,6 +10,7 @@
 #include "app/folder_navigation.h"
 #include "app/help_overlay.h"
 #include "app/load_failure_box.h"
+#include "app/name_search.h"
 #include "app/orbit_view.h"
 #include "beamtree/beam_looks.h"
 #include "beamtree/pick_index.h"
@@ -210,6 +211,25 @@ class RevivavoDcene : public Scene {
   bool colourByType() const { return colourByType_; }
   // The legend as the snapshot prints it; empty while unchecked.
   std::string legendText() const;
+  // The search of names (beam_tree_scene_search.cpp). Ctrl+F or / opens the
+  // field; while it holds a text, the beams whose names hold it (without
+  // regard to case) are brightened and the others faded, and the line below
+  // tells "N matches, SIZE". Enter and Shift+Enter step through the matches.
+  void openSearch();
+  bool searchOpen() const { return searchOpen_; }
+  const std::string& searchText() const { return searchText_; }
+  void setSearchText(const std::string& text);
+  const NameSearch& nameSearch() const { return search_; }
+  // Chooses the next match (back: the one before) and glides to it.
+  void stepSearch(bool back);
+  // Escape: the field closed, its text and the matches gone.
+  void closeSearch();
+  // "Search: TEXT — N matches, SIZE"; empty while the field is closed.
+  std::string searchLine() const;
+  // Ctrl+F and / open the field; while it is open it takes the keys that
+  // type, Enter, Shift+Enter and Backspace, and typed text, before the
+  // panel and the view. True when taken.
+  bool searchMessage(const Message& message);
   // What a node's beam looks like now, and setting it: one node, or every
   // node of the shown tree. Each change ends in beamColoursChanged.
   BeamLook beamLookOf(const TreeNode& node) const;
@@ -303,6 +323,13 @@ class RevivavoDcene : public Scene {
   LargestItems largest_;
   bool largestFolders_ = false;
   bool colourByType_ = false;
+  NameSearch search_;
+  bool searchOpen_ = false;
+  std::string searchText_;
+  bool searchShown() const { return searchOpen_ && !searchText_.empty(); }
+  void createSearchControls();
+  void layoutSearch();
+  void showSearchLine();
   std::vector<int> kindShares_;  // of the shown root, in tenths of a per cent
   void createKindControls();
   void layoutKinds();

@@ -83,11 +83,12 @@ bool RevivavoDcene::escapeInnermost() {
   OpenNow open;
   open.help = help_.visible();
   open.load = loadRunning();
+  open.search = searchOpen_;
   open.selection = selection_ != nullptr;
   switch (escapeCloses(open)) {
     case EscapeCloses::help: help_.hide(); return true;
     case EscapeCloses::load: cancelLoad(); return true;
-    case EscapeCloses::search: return true;
+    case EscapeCloses::search: closeSearch(); return true;
     case EscapeCloses::selection: select(nullptr); return true;
     case EscapeCloses::nothing: break;
   }

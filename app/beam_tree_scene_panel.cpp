@@ -54,6 +54,7 @@ void RevivavoDcene::createControls() {
   createNavigationControls();
   createLargestControls();
   createKindControls();
+  createSearchControls();
   panel.setVisible(true);
   failureBox_.create(panel.painter(), [this] { dismissLoadFailure(); });
   help_.create(panel.painter());
@@ -93,6 +94,7 @@ void RevivavoDcene::layoutControls() {
   layoutNavigation();
   layoutLargest();
   layoutKinds();
+  layoutSearch();
 }
 
 }  // namespace arbolux

@@ -29,6 +29,7 @@ enum LargestControlId : int {
   // "Colour by type" and its legend, a row a kind of file.
   kColourByTypeBox = kLargestEnd,
   kLegendFirst,
+  kSearchLine = kLegendFirst + 8,  // one legend row a kind of file
 };
 
 }  // namespace arbolux

@@ -82,6 +82,10 @@ BeamLook RevivavoDcene::beamLookOf(const TreeNode& node) const {
   BeamLook look;
   look.byType = colourByType_;
   look.highlighted = &node == highlighted_;
+  if (searchShown()) {
+    look.matched = search_.matches(node);
+    look.faded = !look.matched;
+  }
   return look;
 }
 
@@ -94,7 +98,7 @@ void RevivavoDcene::recolourBeam(TreeNode* node) {
 
 void RevivavoDcene::recolourBeams() {
   TreeNode* root = shownRoot();
-  const bool plain = !highlighted_ && !colourByType_;
+  const bool plain = !highlighted_ && !colourByType_ && !searchShown();
   if (!root || (plain && coloursPlain_)) return;
   applyBeamLooks(*root, [this](const TreeNode& node) { return beamLookOf(node); });
   coloursPlain_ = plain;
@@ -114,6 +118,8 @@ void RevivavoDcene::shownTreeRenewed() {
     kindShares_ = sharesInTenths(std::vector<int64_t>(bytes.begin(), bytes.end()));
   }
   showLegend();
+  search_.find(searchOpen_ ? shownRoot() : nullptr, searchText_);
+  showSearchLine();
   recolourBeams();
 }
 

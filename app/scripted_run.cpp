@@ -79,6 +79,10 @@ void runAfterLoadScript(RevivavoDcene& scene, LoadResult result) {
   if (opts.ortho) checkBox(scene, kOrthoBox);
   if (opts.fog) checkBox(scene, kFogBox);
   if (opts.colourByType) checkBox(scene, kColourByTypeBox);
+  if (opts.search) {
+    scene.openSearch();
+    scene.setSearchText(*opts.search);
+  }
   if (opts.select && scene.treeRoot && !scene.selectPath(*opts.select)) {
     std::fprintf(stderr, "arbolux: there is no file or folder %s in the folder shown\n",
                  escapeControls(*opts.select).c_str());
@@ -110,6 +114,7 @@ bool printSnapshotTexts(RevivavoDcene& scene) {
   if (!details.empty()) text += details + "\n";
   text += scene.largestText();
   text += scene.legendText();
+  if (scene.searchOpen()) text += escapeControls(scene.searchLine()) + "\n";
   if (scene.failureBox().visible())
     text += escapeControls(scene.failureBox().texts(), LineBreaks::Keep);
   std::fwrite(text.data(), 1, text.size(), stdout);

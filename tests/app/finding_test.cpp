@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/escape_order.h"
+#include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
 #include "tests/app/view_frame.h"
 #include "tests/support/fixtures.h"
@@ -175,6 +176,77 @@ TEST_F(FindingTest, ColourByTypeGivesEachKindItsColourAndALegend) {
   for (TreeNode* n : {a, b, c, m}) EXPECT_EQ(n->materials[0], n->beamMaterial) << n->name;
   EXPECT_EQ(s.legendText(), "");
   EXPECT_FALSE(rig.control(kLegendFirst + 1)->visible());
+}
+
+// Ctrl+F opens the field (Fog stays as it was); typed text fades the other
+// beams and brightens the matches; Enter and Shift+Enter choose the matches
+// in turn; the field takes the keys that type (an x is no "Exit..."), and a
+// space is text; Escape clears the search, then drops the choice.
+TEST_F(FindingTest, TheSearchFadesAllButTheMatchesAndStepsThroughThem) {
+  auto key = [&](uint32_t vk, bool ctrl = false, bool shift = false) {
+    Message m;
+    m.type = Message::Type::KeyDown;
+    m.virtualKey = vk;
+    m.ctrl = ctrl;
+    m.shift = shift;
+    return s.msgProc(m) || rig.panel.msgProc(m) || s.viewMessage(m);
+  };
+  auto type = [&](const std::string& text) {
+    Message m;
+    m.type = Message::Type::Text;
+    m.text = text;
+    return s.msgProc(m) || rig.panel.msgProc(m) || s.viewMessage(m);
+  };
+  TreeNode *a = node("a.jpg"), *b = node("b.jpg"), *c = node("c.tar.gz");
+  EXPECT_TRUE(key('F', true));
+  ASSERT_TRUE(s.searchOpen());
+  EXPECT_FALSE(rig.control(kFogBox)->checked());
+  EXPECT_TRUE(rig.control(kSearchLine)->visible());
+  EXPECT_EQ(s.searchLine(), "Search: ");
+  for (const char* typed : {"J", "P", "G"}) {
+    EXPECT_TRUE(key(static_cast<uint32_t>(typed[0])));
+    EXPECT_TRUE(type(typed));
+  }
+  EXPECT_EQ(s.searchLine(), "Search: JPG \u2014 2 matches, 68.4 KiB");
+  EXPECT_EQ(rig.control(kSearchLine)->textUtf8(), "Search: JPG_ \u2014 2 matches, 68.4 KiB");
+  EXPECT_NE(c->materials[0], c->beamMaterial);
+  EXPECT_GT(c->materials[0].diffuse.b, c->beamMaterial.diffuse.b) << "faded toward the sky";
+  EXPECT_EQ(a->materials[0].diffuse, a->beamMaterial.diffuse) << "a match keeps its colour";
+  EXPECT_NE(a->materials[0].emissive, a->beamMaterial.emissive) << "and is brightened";
+  EXPECT_NE(s.treeRoot->materials[0], s.treeRoot->beamMaterial) << "folders fade too";
+
+  EXPECT_TRUE(key(VK_RETURN));
+  EXPECT_EQ(s.selection(), a);
+  EXPECT_EQ(s.view.targetLookAt.z, a->getWorldPosition().z);
+  EXPECT_TRUE(key(VK_RETURN));
+  EXPECT_EQ(s.selection(), b);
+  EXPECT_TRUE(key(VK_RETURN, false, true));
+  EXPECT_EQ(s.selection(), a) << "Shift+Enter: the one before";
+  EXPECT_EQ(s.shownRoot(), s.treeRoot) << "Enter did not go into a folder";
+
+  EXPECT_TRUE(key('X'));
+  EXPECT_TRUE(type("x"));
+  EXPECT_FALSE(closeRequested());
+  EXPECT_EQ(s.searchText(), "JPGx");
+  EXPECT_TRUE(key(VK_BACK));
+  EXPECT_EQ(s.searchText(), "JPG");
+  s.setKey(VK_SPACE, true);
+  const Vector4 lookAt = s.view.targetLookAt;
+  frameAt(400, 300);
+  s.setKey(VK_SPACE, false);
+  ASSERT_NE(s.selectedNode, nullptr) << "a beam under the pointer";
+  EXPECT_EQ(s.view.targetLookAt.x, lookAt.x) << "a space in the field does not centre";
+
+  EXPECT_TRUE(escape());
+  EXPECT_FALSE(s.searchOpen());
+  EXPECT_EQ(s.selection(), a) << "the search first, then the choice";
+  for (TreeNode* n : {a, b, c, s.treeRoot}) EXPECT_EQ(n->materials[0], n->beamMaterial) << n->name;
+  EXPECT_TRUE(escape());
+  EXPECT_EQ(s.selection(), nullptr);
+
+  EXPECT_TRUE(type("/"));
+  EXPECT_TRUE(s.searchOpen()) << "/ opens the field too";
+  EXPECT_EQ(s.searchText(), "");
 }
 
 TEST(EscapeOrder, TheInnermostOfWhatIsOpenFirst) {
