@@ -68,6 +68,8 @@ void RevivavoDcene::reset() {
   showSearchLine();
   showLargestRows();
   showLegend();
+  layoutActions();
+  showActionStatus("");
 }
 
 void RevivavoDcene::render(float elapsedSeconds) {

@@ -230,6 +230,18 @@ class RevivavoDcene : public Scene {
   // type, Enter, Shift+Enter and Backspace, and typed text, before the
   // panel and the view. True when taken.
   bool searchMessage(const Message& message);
+  // The actions (beam_tree_scene_actions.cpp), on the node chosen, else the
+  // one the panel tells of. Nothing deletes or moves anything.
+  TreeNode* actionNode() const { return selection_ ? selection_ : infoNode(); }
+  // "Open folder" (key O): the folder of a file, or the folder itself, in
+  // the file manager through xdg-open; the panel says when it is missing.
+  void openFolder();
+  // "Copy path" (Ctrl+C): the node's full path to the clipboard.
+  void copyPath();
+  // What the last action did, as the panel shows it.
+  const std::string& actionStatus() const { return actionStatus_; }
+  // Ctrl+C, whatever else is open; true when taken.
+  bool actionMessage(const Message& message);
   // What a node's beam looks like now, and setting it: one node, or every
   // node of the shown tree. Each change ends in beamColoursChanged.
   BeamLook beamLookOf(const TreeNode& node) const;
@@ -323,6 +335,10 @@ class RevivavoDcene : public Scene {
   LargestItems largest_;
   bool largestFolders_ = false;
   bool colourByType_ = false;
+  std::string actionStatus_;
+  void createActionControls();
+  void layoutActions();
+  void showActionStatus(const std::string& status);
   NameSearch search_;
   bool searchOpen_ = false;
   std::string searchText_;

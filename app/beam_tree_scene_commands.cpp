@@ -32,6 +32,8 @@ void RevivavoDcene::onGuiEvent(uint32_t /*event*/, int id, Control* control, voi
     case kFogBox: setFog(checked()); break;
     case kCancelButton: cancelLoad(); break;
     case kColourByTypeBox: setColourByType(checked()); break;
+    case kOpenFolderButton: openFolder(); break;
+    case kCopyPathButton: copyPath(); break;
     default:
       if (!onNavigationEvent(id)) onLargestEvent(id);
       break;

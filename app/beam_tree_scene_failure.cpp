@@ -47,7 +47,7 @@ bool RevivavoDcene::msgProc(const Message& message) {
       escapeInnermost())
     return true;
   if (help_.msgProc(message)) return true;
-  return searchMessage(message);
+  return actionMessage(message) || searchMessage(message);
 }
 
 }  // namespace arbolux

@@ -16,11 +16,13 @@ namespace arbolux {
 namespace {
 
 enum : uint32_t { KEY_T = 0x54 };
-constexpr uint32_t kBoxColour = 0xFFFFF0A0;  // not the white of the picked box
 constexpr int kLegendRow = 17;
 
-uint32_t argbOf(const ColorValue& c) {
-  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+// The kind's colour a little darker, so that its text reads on the sky.
+uint32_t legendColourOf(const ColorValue& c) {
+  auto byte = [](float v) {
+    return static_cast<uint32_t>(std::clamp(v * 0.8f, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
   return 0xFF000000u | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
@@ -35,12 +37,11 @@ void RevivavoDcene::createKindControls() {
   Dialog& panel = *controlPanel;
   Control* box =
       panel.addCheckBox(kColourByTypeBox, texts::kColourByTypeBox, 0, 0, 150, 24, false, KEY_T);
-  box->setTextColor(kBoxColour);
+  box->setTextColor(kNoteColour);
   box->setTooltip("Key: T");
   for (size_t kind = 0; kind < kFileKinds; ++kind) {
     Control* row = panel.addStatic(kLegendFirst + static_cast<int>(kind), "", 0, 0, 0, 0);
-    // The kind's colour, a little lighter so that the text reads on any view.
-    row->setTextColor(argbOf(fileKindMaterial(static_cast<FileKind>(kind)).diffuse));
+    row->setTextColor(legendColourOf(fileKindMaterial(static_cast<FileKind>(kind)).diffuse));
     row->setVisible(false);
   }
 }

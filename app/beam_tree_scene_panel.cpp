@@ -55,6 +55,7 @@ void RevivavoDcene::createControls() {
   createLargestControls();
   createKindControls();
   createSearchControls();
+  createActionControls();
   panel.setVisible(true);
   failureBox_.create(panel.painter(), [this] { dismissLoadFailure(); });
   help_.create(panel.painter());
@@ -95,6 +96,7 @@ void RevivavoDcene::layoutControls() {
   layoutLargest();
   layoutKinds();
   layoutSearch();
+  layoutActions();
 }
 
 }  // namespace arbolux

@@ -10,7 +10,6 @@ namespace arbolux {
 
 namespace {
 
-constexpr uint32_t kLineColour = 0xFFFFF0A0;
 const char* const kPrompt = "Search: ";
 const char* const kSeparator = " \u2014 ";
 
@@ -44,7 +43,7 @@ std::string printable(const std::string& text) {
 
 void RevivavoDcene::createSearchControls() {
   Control* line = controlPanel->addStatic(kSearchLine, "", 0, 0, 0, 0);
-  line->setTextColor(kLineColour);
+  line->setTextColor(kNoteColour);
   line->element(0).fontIndex = 1;
   line->setTextLimit(1024);
   line->setVisible(false);

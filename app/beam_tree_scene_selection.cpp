@@ -112,6 +112,8 @@ void RevivavoDcene::shownTreeRenewed() {
   clearMarkedBox();
   coloursPlain_ = true;  // as the build or the navigation left them
   refreshLargest();
+  layoutActions();
+  showActionStatus("");
   kindShares_.clear();
   if (TreeNode* root = shownRoot()) {
     const std::array<int64_t, kFileKinds> bytes = bytesByKind(*root);

@@ -2,6 +2,7 @@
 // rows, the entry under the pointer lighting its beam up, a click choosing
 // it and gliding the view to it), the marked box of the chosen node and
 // Escape's order, --select.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -247,6 +248,36 @@ TEST_F(FindingTest, TheSearchFadesAllButTheMatchesAndStepsThroughThem) {
   EXPECT_TRUE(type("/"));
   EXPECT_TRUE(s.searchOpen()) << "/ opens the field too";
   EXPECT_EQ(s.searchText(), "");
+}
+
+// The actions act on the node chosen: without xdg-open the panel says so;
+// Ctrl+C copies (or says why it could not) and never toggles "Ortho";
+// with nothing chosen or pointed at they say what to do.
+TEST_F(FindingTest, TheActionsActOnTheNodeChosenAndSayWhatTheyDid) {
+  const char* saved = std::getenv("PATH");
+  const std::string path = saved ? saved : "";
+  setenv("PATH", tmp.path().c_str(), 1);  // no xdg-open there
+  s.openFolder();
+  EXPECT_EQ(s.actionStatus(), "Choose an entry of a list, or point at a beam");
+  ASSERT_TRUE(s.selectPath("pics/b.jpg"));
+  rig.click(kOpenFolderButton);
+  EXPECT_EQ(s.actionStatus(),
+            "xdg-open is not installed: there is no file manager to open the folder in");
+  EXPECT_EQ(rig.control(kActionText)->textUtf8(), s.actionStatus());
+  setenv("PATH", path.c_str(), 1);
+
+  Message copy;
+  copy.type = Message::Type::KeyDown;
+  copy.virtualKey = 'C';
+  copy.ctrl = true;
+  EXPECT_TRUE(s.msgProc(copy));
+  EXPECT_FALSE(rig.control(kOrthoBox)->checked());
+  const std::string full = std::filesystem::canonical(top).string() + "/pics/b.jpg";
+  EXPECT_TRUE(s.actionStatus() == "Copied " + full ||
+              s.actionStatus().rfind("The path could not be copied: ", 0) == 0)
+      << s.actionStatus();
+  ASSERT_TRUE(s.enterFolder(node("src")));
+  EXPECT_EQ(s.actionStatus(), "") << "a new root shown, nothing done yet";
 }
 
 TEST(EscapeOrder, TheInnermostOfWhatIsOpenFirst) {
