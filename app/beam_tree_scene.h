@@ -346,7 +346,8 @@ class RevivavoDcene : public Scene {
   void createSearchControls();
   void layoutSearch();
   void showSearchLine();
-  std::vector<int> kindShares_;  // of the shown root, in tenths of a per cent
+  // Of the shown root, in tenths of a per cent; empty until the legend shows.
+  std::vector<int> kindShares_;
   void createKindControls();
   void layoutKinds();
   void showLegend();

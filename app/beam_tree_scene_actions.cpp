@@ -31,7 +31,9 @@ void RevivavoDcene::createActionControls() {
   Dialog& panel = *controlPanel;
   Control* open = panel.addButton(kOpenFolderButton, texts::kOpenFolderButton, 0, 0, 0, 0, KEY_O);
   open->setTooltip(fileManagerOpenerFound() ? "Key: O" : std::string("Key: O (") + texts::kNoOpener + ")");
-  panel.addButton(kCopyPathButton, texts::kCopyPathButton, 0, 0, 0, 0)->setTooltip("Key: Ctrl+C");
+  Control* copy = panel.addButton(kCopyPathButton, texts::kCopyPathButton, 0, 0, 0, 0);
+  copy->setTooltip("Key: Ctrl+C");
+  for (Control* button : {open, copy}) button->setTextColor(kListTextColour);
   Control* status = panel.addStatic(kActionText, "", 0, 0, 0, 0);
   status->setTextColor(kNoteColour);
   status->element(0).textFormat = DT_WORDBREAK;

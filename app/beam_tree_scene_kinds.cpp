@@ -63,11 +63,17 @@ void RevivavoDcene::layoutKinds() {
   }
 }
 
+// The shares are made when the legend is first shown for a root.
 void RevivavoDcene::showLegend() {
+  TreeNode* root = shownRoot();
+  if (colourByType_ && root && kindShares_.empty()) {
+    const std::array<int64_t, kFileKinds> bytes = bytesByKind(*root);
+    kindShares_ = sharesInTenths(std::vector<int64_t>(bytes.begin(), bytes.end()));
+  }
   if (!controlPanel) return;
   for (size_t kind = 0; kind < kFileKinds; ++kind) {
     if (Control* row = controlPanel->getControl(kLegendFirst + static_cast<int>(kind))) {
-      row->setVisible(colourByType_ && shownRoot());
+      row->setVisible(colourByType_ && root);
       row->setTextUtf8(legendLine(kind, kindShares_));
     }
   }

@@ -17,7 +17,6 @@ namespace arbolux {
 
 namespace {
 
-constexpr uint32_t kRowColour = 0xFFFFF0A0;  // light yellow: not the white of the boxes
 constexpr uint32_t kTabShownColour = 0xFFFFE066;
 constexpr uint32_t kTabOtherColour = 0xFFB4B4B4;
 constexpr int kTabTop = 8, kTabHeight = 22, kRowsTop = 36;
@@ -42,7 +41,7 @@ void RevivavoDcene::createLargestControls() {
   panel.addButton(kLargestFoldersTab, texts::kLargestFoldersTab, 0, 0, 0, 0);
   for (int i = 0; i < kLargestRows; ++i) {
     Control* row = panel.addButton(kLargestFirst + i, "", 0, 0, 0, 0);
-    row->setTextColor(kRowColour);
+    row->setTextColor(kListTextColour);
     row->element(0).textFormat = DT_VCENTER;
     row->setTextLimit(1024);
   }

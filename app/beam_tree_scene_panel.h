@@ -21,6 +21,9 @@ inline constexpr int kTrailSlots = 8;
 // actions' line, a check box's label there): dark blue, which reads on the
 // sky and on the beams and is not the white of the picked box.
 inline constexpr uint32_t kNoteColour = 0xFF1C2E5A;
+// The captions of the lists' rows and of the buttons beside them: light
+// yellow on their plates, not the white of the picked box either.
+inline constexpr uint32_t kListTextColour = 0xFFFFF0A0;
 
 // The lists of the largest items below the shown root: two tabs, one list
 // of rows shown at a time.

@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "app/beam_tree_scene.h"
-#include "base/readable_size.h"
 #include "beamtree/shown_root.h"
-#include "tree/file_kind.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
@@ -115,10 +113,6 @@ void RevivavoDcene::shownTreeRenewed() {
   layoutActions();
   showActionStatus("");
   kindShares_.clear();
-  if (TreeNode* root = shownRoot()) {
-    const std::array<int64_t, kFileKinds> bytes = bytesByKind(*root);
-    kindShares_ = sharesInTenths(std::vector<int64_t>(bytes.begin(), bytes.end()));
-  }
   showLegend();
   search_.find(searchOpen_ ? shownRoot() : nullptr, searchText_);
   showSearchLine();

@@ -22,7 +22,7 @@ void NameSearch::find(TreeNode* root, const std::string& text) {
     if (node != root && foldCase(node->name).find(part) != std::string::npos) {
       matches_.push_back(node);
       matchSet_.insert(node);
-      if (!inside) bytes_ += node->bytes;
+      if (!inside) bytes_ = addSaturated(bytes_, node->bytes);
       matched = true;
     }
     for (size_t i = node->getChildren().size(); i-- > 0;)

@@ -100,7 +100,8 @@ std::array<int64_t, kFileKinds> bytesByKind(const TreeNode& root) {
     const TreeNode* node = stack.back();
     stack.pop_back();
     if (node->isFile) {
-      bytes[static_cast<size_t>(fileKindOf(*node))] += node->bytes;
+      int64_t& sum = bytes[static_cast<size_t>(fileKindOf(*node))];
+      sum = addSaturated(sum, node->bytes);  // as the folders' sums are held
       continue;
     }
     for (size_t i = 0; i < node->getChildren().size(); ++i) stack.push_back(childNode(*node, i));

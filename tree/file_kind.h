@@ -19,7 +19,8 @@ const char* fileKindName(FileKind kind);
 FileKind fileKindOf(std::string_view name, bool executable);
 inline FileKind fileKindOf(const TreeNode& file) { return fileKindOf(file.name, file.executable); }
 
-// The bytes of the files of each kind below root (in the order of FileKind).
+// The bytes of the files of each kind below root (in the order of FileKind),
+// held at the largest value rather than overflowing.
 std::array<int64_t, kFileKinds> bytesByKind(const TreeNode& root);
 
 }  // namespace arbolux

@@ -280,6 +280,25 @@ TEST_F(FindingTest, TheActionsActOnTheNodeChosenAndSayWhatTheyDid) {
   EXPECT_EQ(s.actionStatus(), "") << "a new root shown, nothing done yet";
 }
 
+// With a node chosen, colours by type and a search shown, a frame at rest
+// walks no object and keeps the picture; the marked box is drawn over it.
+TEST_F(FindingTest, AFrameAtRestWithEverythingShownDoesNoWorkObjectByObject) {
+  s.setColourByType(true);
+  s.openSearch();
+  s.setSearchText("jpg");
+  ASSERT_TRUE(s.selectPath("pics/b.jpg"));
+  for (int i = 0; i < 3; ++i) frameAt(5, 5);  // the glide has a second of frames
+  // At rest: the glide and the projection's blend at their ends.
+  s.view.currentLookAt = s.view.targetLookAt;
+  s.displayedProjection = s.projection;
+  frameAt(5, 5);
+  frameAt(5, 5);
+  EXPECT_EQ(s.lastFrameWork().walked, 0u);
+  EXPECT_EQ(s.lastFrameWork().listed, 0u);
+  EXPECT_TRUE(s.pictureReused());
+  EXPECT_TRUE(s.markedBoxShown());
+}
+
 TEST(EscapeOrder, TheInnermostOfWhatIsOpenFirst) {
   struct Case {
     OpenNow open;

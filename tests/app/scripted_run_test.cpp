@@ -1,6 +1,8 @@
 // The scripted switches of a run and the texts printed with a snapshot.
 #include "app/scripted_run.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -21,8 +23,11 @@ struct ScriptedRunTest : ::testing::Test {
 
   void SetUp() override {
     mutableOptions() = Options{};
+    // The process too: tests run side by side, each in a process of its own,
+    // may have their fixture at the same address.
     folder = fs::temp_directory_path() /
-             ("arbolux-scripted-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+             ("arbolux-scripted-" + std::to_string(getpid()) + "-" +
+              std::to_string(reinterpret_cast<uintptr_t>(this)));
     fs::create_directories(folder / "sub");
     std::ofstream(folder / "sub" / "f", std::ios::binary) << std::string(4096, 'y');
   }
