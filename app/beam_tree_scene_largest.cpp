@@ -11,6 +11,7 @@
 #include "base/readable_size.h"
 #include "base/utf8.h"
 #include "tree/node_details.h"
+#include "tree/tree_sizes.h"
 #include "ui/dialog.h"
 
 namespace arbolux {
@@ -124,8 +125,16 @@ void RevivavoDcene::followHoveredEntry() {
   if (hovered == highlighted_) return;
   TreeNode* before = highlighted_;
   highlighted_ = hovered;
-  recolourBeam(before);
-  recolourBeam(hovered);
+  for (TreeNode* node : {before, hovered}) {
+    if (!node) continue;
+    recolourBeam(node);
+    // A folder's files are the first of its children.
+    for (size_t i = 0; !node->isFile && i < node->getChildren().size(); ++i) {
+      TreeNode* child = childNode(*node, i);
+      if (!child->isFile) break;
+      recolourBeam(child);
+    }
+  }
   beamColoursChanged();
   showNodeInfo(infoNode());
 }

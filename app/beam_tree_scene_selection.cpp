@@ -14,12 +14,9 @@ namespace {
 // The file or folder at path below root (names separated by '/').
 TreeNode* findEntry(TreeNode& root, std::string_view path) {
   const size_t slash = path.find_last_of('/');
-  if (slash == std::string_view::npos) {
-    if (path.empty() || path == ".") return &root;
-  }
-  TreeNode* folder =
-      slash == std::string_view::npos ? &root : findFolder(root, path.substr(0, slash));
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const bool top = slash == std::string_view::npos;
+  TreeNode* folder = top ? &root : findFolder(root, path.substr(0, slash));
+  const std::string_view name = top ? path : path.substr(slash + 1);
   if (!folder) return nullptr;
   if (name.empty() || name == ".") return folder;
   for (size_t i = 0; i < folder->getChildren().size(); ++i)
@@ -61,7 +58,7 @@ void RevivavoDcene::updateMarkedBox() {
   Vector4 lo, hi;
   bool shown = false;
   if (selection_->isFrozen()) {
-    shown = false;
+    // not shown: it lies outside the root shown
   } else if (selection_->isFile) {
     shown = selection_->isMeshReady();
     lo = selection_->worldBoxMin;
@@ -79,7 +76,9 @@ void RevivavoDcene::updateMarkedBox() {
 BeamLook RevivavoDcene::beamLookOf(const TreeNode& node) const {
   BeamLook look;
   look.byType = colourByType_;
-  look.highlighted = &node == highlighted_;
+  // A folder's beam is its cylinder and the segments of its files.
+  look.highlighted = highlighted_ && (&node == highlighted_ ||
+                                      (node.isFile && node.getParent() == highlighted_));
   if (searchShown()) {
     look.matched = search_.matches(node);
     look.faded = !look.matched;

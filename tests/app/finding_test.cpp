@@ -92,6 +92,17 @@ TEST_F(FindingTest, TheEntryUnderThePointerLightsItsBeamUpAndNothingElse) {
   frameAt(5, 5);
   EXPECT_EQ(s.highlighted(), nullptr);
   EXPECT_EQ(a->materials[0], a->beamMaterial);
+
+  // A folder's row lights up its beam: its files' segments (pics has no
+  // cylinder of its own), not those of another folder.
+  rig.click(kLargestFoldersTab);
+  frameAt(first->x() + 10, first->y() + 5);
+  ASSERT_EQ(s.highlighted(), node("pics"));
+  EXPECT_NE(node("b.jpg")->materials[0], node("b.jpg")->beamMaterial);
+  EXPECT_NE(node("c.tar.gz")->materials[0], node("c.tar.gz")->beamMaterial);
+  EXPECT_EQ(node("m.c")->materials[0], node("m.c")->beamMaterial);
+  frameAt(5, 5);
+  EXPECT_EQ(node("b.jpg")->materials[0], node("b.jpg")->beamMaterial);
 }
 
 TEST_F(FindingTest, AClickChoosesTheEntryGlidesToItAndKeepsItsBoxUntilEscape) {
