@@ -46,6 +46,7 @@ void RevivavoDcene::createLargestControls() {
     row->element(0).textFormat = DT_VCENTER;
     row->setTextLimit(1024);
   }
+  showLargestRows();  // none before a tree: the empty scene shows its prompt alone
 }
 
 // A column at the right, above the trail's row.

@@ -51,6 +51,16 @@ struct FindingTest : ::testing::Test {
   }
 };
 
+// Before a tree, and after a reset, no row, tab or action is shown.
+TEST(FindingPanel, TheEmptySceneShowsNoneOfTheLists) {
+  SceneRig rig;
+  rig.scene.layoutControls();
+  for (int id = kLargestFilesTab; id < kLargestEnd; ++id)
+    EXPECT_FALSE(rig.control(id)->visible()) << id;
+  for (int id : {int{kOpenFolderButton}, int{kCopyPathButton}, int{kLegendFirst}, int{kSearchLine}})
+    EXPECT_FALSE(rig.control(id)->visible()) << id;
+}
+
 TEST_F(FindingTest, TheListsShowTheLargestFilesAndFoldersWithSizesAndShares) {
   EXPECT_EQ(row(0), "39.1 KiB  39.7 %  a.jpg");
   EXPECT_EQ(row(1), "29.3 KiB  29.8 %  b.jpg");
@@ -76,6 +86,9 @@ TEST_F(FindingTest, TheListsShowTheLargestFilesAndFoldersWithSizesAndShares) {
   EXPECT_TRUE(s.largest().folders.empty());
   panelClick(kLargestFilesTab);
   EXPECT_EQ(row(0), "29.3 KiB  59.4 %  b.jpg");
+  s.reset();
+  EXPECT_FALSE(rig.control(kLargestFilesTab)->visible());
+  EXPECT_FALSE(rowShown(0));
 }
 
 TEST_F(FindingTest, TheEntryUnderThePointerLightsItsBeamUpAndNothingElse) {
