@@ -62,6 +62,19 @@ void RevivavoDcene::reset() {
   selectedNode = nullptr;
   dismissLoadFailure();
   forgetTree();
+  // The objects are gone: nothing chosen, lit up or listed.
+  selection_ = highlighted_ = nullptr;
+  markedFor_ = nullptr;
+  clearMarkedBox();
+  coloursPlain_ = true;
+  largest_ = {};
+  kindShares_.clear();
+  search_.clear();  // the field keeps its text for the next tree
+  showSearchLine();
+  showLargestRows();
+  showLegend();
+  layoutActions();
+  showActionStatus("");
 }
 
 void RevivavoDcene::render(float elapsedSeconds) {
@@ -89,6 +102,8 @@ void RevivavoDcene::render(float elapsedSeconds) {
   buildRenderList();
   applyViewMatrix();
   updateProjection(elapsedSeconds);
+  followHoveredEntry();
+  updateMarkedBox();
   pickUnderMouse();
   drawPicture();  // the background and the beams, kept while nothing they show changed
   if (!targetMissing()) {  // without the scene texture the panel would land on the back buffer
@@ -143,7 +158,7 @@ void RevivavoDcene::pickNodeUnderMouse() {
   float best = kPickStartDistance;
   selectedNode = pickIndex_.pick(ray.origin, ray.direction, key.eye, best);
   markPicked(selectedNode);
-  showNodeInfo(selectedNode);
+  showNodeInfo(infoNode());
   keptPick_ = {key, selectedNode, controlPanel, true};
 }
 

@@ -10,12 +10,15 @@
 #include "app/folder_navigation.h"
 #include "app/help_overlay.h"
 #include "app/load_failure_box.h"
+#include "app/name_search.h"
 #include "app/orbit_view.h"
+#include "beamtree/beam_looks.h"
 #include "beamtree/pick_index.h"
 #include "beamtree/pick_key.h"
 #include "engine/beam_list_drawer.h"
 #include "engine/scene.h"
 #include "load/load_thread.h"
+#include "tree/largest_items.h"
 #include "tree/scan_options.h"
 #include "tree/tree_node.h"
 #include "ui/load_failure.h"
@@ -156,7 +159,8 @@ class RevivavoDcene : public Scene {
   // F5: loads the shown root's folder again (a scan file: reads it again and
   // goes back into the folder shown); without a tree, the last load again.
   void rescan();
-  // Escape: closes the innermost of the help and a running load.
+  // Escape: closes the innermost of the help, a running load, the search and
+  // the selection (app/escape_order.h).
   bool escapeInnermost();
   HelpOverlay& helpOverlay() { return help_; }
   void showHelp();
@@ -180,6 +184,77 @@ class RevivavoDcene : public Scene {
   void layoutNavigation();
   // The panel events of Back, Rescan and the trail; false for other controls.
   bool onNavigationEvent(int id);
+
+  // The largest items below the shown root, listed in the panel, and the
+  // node chosen (beam_tree_scene_largest.cpp, beam_tree_scene_selection.cpp).
+  // The lists are made when the shown root or the tree changes.
+  const LargestItems& largest() const { return largest_; }
+  // The list shown: the folders' (true) or the files'.
+  void showLargestFolders(bool folders);
+  bool largestFoldersShown() const { return largestFolders_; }
+  // Both lists, a line an entry, as the snapshot prints them.
+  std::string largestText() const;
+  // The node chosen from a list, by --select or by a search step: its box
+  // stays, thick and magenta, until another is chosen or Escape.
+  TreeNode* selection() const { return selection_; }
+  // Chooses node (a node of the shown tree; null: none) and glides the view
+  // to it, as Space does.
+  void select(TreeNode* node);
+  // The file or folder at path below the shown root, as select; false when
+  // there is none.
+  bool selectPath(const std::string& path);
+  // The node whose entry in a list is under the pointer (its beam lit up).
+  TreeNode* highlighted() const { return highlighted_; }
+  // The node the panel's texts tell of: the entry under the pointer, else
+  // the beam under it, else the selection.
+  TreeNode* infoNode() const {
+    return highlighted_ ? highlighted_ : selectedNode ? selectedNode : selection_;
+  }
+  // "Colour by type" (key T): the files in their kind's colours, a legend
+  // with each kind's share of the shown root's bytes (beam_tree_scene_kinds.cpp).
+  void setColourByType(bool on);
+  bool colourByType() const { return colourByType_; }
+  // The legend as the snapshot prints it; empty while unchecked.
+  std::string legendText() const;
+  // The search of names (beam_tree_scene_search.cpp). Ctrl+F or / opens the
+  // field; while it holds a text, the beams whose names hold it (without
+  // regard to case) are brightened and the others faded, and the line below
+  // tells "N matches, SIZE". Enter and Shift+Enter step through the matches.
+  void openSearch();
+  bool searchOpen() const { return searchOpen_; }
+  const std::string& searchText() const { return searchText_; }
+  void setSearchText(const std::string& text);
+  const NameSearch& nameSearch() const { return search_; }
+  // Chooses the next match (back: the one before) and glides to it.
+  void stepSearch(bool back);
+  // Escape: the field closed, its text and the matches gone.
+  void closeSearch();
+  // "Search: TEXT — N matches, SIZE"; empty while the field is closed.
+  std::string searchLine() const;
+  // Ctrl+F and / open the field; while it is open it takes the keys that
+  // type, Enter, Shift+Enter and Backspace, and typed text, before the
+  // panel and the view. True when taken.
+  bool searchMessage(const Message& message);
+  // The actions (beam_tree_scene_actions.cpp), on the node chosen, else the
+  // one the panel tells of. Nothing deletes or moves anything.
+  TreeNode* actionNode() const { return selection_ ? selection_ : infoNode(); }
+  // "Open folder" (key O): the folder of a file, or the folder itself, in
+  // the file manager through xdg-open; the panel says when it is missing.
+  void openFolder();
+  // "Copy path" (Ctrl+C): the node's full path to the clipboard.
+  void copyPath();
+  // What the last action did, as the panel shows it.
+  const std::string& actionStatus() const { return actionStatus_; }
+  // Ctrl+C, whatever else is open; true when taken.
+  bool actionMessage(const Message& message);
+  // What a node's beam looks like now, and setting it: one node, or every
+  // node of the shown tree. Each change ends in beamColoursChanged.
+  BeamLook beamLookOf(const TreeNode& node) const;
+  void recolourBeam(TreeNode* node);
+  void recolourBeams();
+  // Every change of what the beams look like comes here, after the nodes'
+  // materials were set: the beams are drawn again.
+  void beamColoursChanged() { contentChanged(); }
 
   // Commands of the panel.
   void loadDirectoryCommand();
@@ -275,6 +350,47 @@ class RevivavoDcene : public Scene {
   bool loadCancelled_ = false;  // the last load was cancelled
   // After a navigation: the new root's view and texts.
   void shownRootChanged();
+
+  LargestItems largest_;
+  bool largestFolders_ = false;
+  bool colourByType_ = false;
+  std::string actionStatus_;
+  void createActionControls();
+  void layoutActions();
+  void showActionStatus(const std::string& status);
+  NameSearch search_;
+  bool searchOpen_ = false;
+  std::string searchText_;
+  bool searchShown() const { return searchOpen_ && !searchText_.empty(); }
+  void createSearchControls();
+  void layoutSearch();
+  void showSearchLine();
+  // Of the shown root, in tenths of a per cent; empty until the legend shows.
+  std::vector<int> kindShares_;
+  void createKindControls();
+  void layoutKinds();
+  void showLegend();
+  TreeNode* selection_ = nullptr;
+  TreeNode* highlighted_ = nullptr;
+  // The marked box was made for this selection at this change version.
+  const TreeNode* markedFor_ = nullptr;
+  uint64_t markedVersion_ = 0;
+  // Every material of the shown tree is the one of its build.
+  bool coloursPlain_ = true;
+  void createLargestControls();
+  void layoutLargest();
+  // The lists made again for the shown root (none without a tree).
+  void refreshLargest();
+  void showLargestRows();
+  bool onLargestEvent(int id);
+  TreeNode* rowNode(int id) const;
+  // The entry under the pointer lights its beam up (nothing when it stays).
+  void followHoveredEntry();
+  // The box around the selection, made again when the selection or the
+  // placement changed.
+  void updateMarkedBox();
+  // The shown tree is new (a load, a navigation): its lists, its looks.
+  void shownTreeRenewed();
 
   // The steps of updateView.
   void turnWithLeftDrag(bool left, int x, int y);

@@ -32,7 +32,12 @@ void RevivavoDcene::onGuiEvent(uint32_t /*event*/, int id, Control* control, voi
     case kOrthoBox: setOrtho(checked()); break;
     case kFogBox: setFog(checked()); break;
     case kCancelButton: cancelLoad(); break;
-    default: onNavigationEvent(id); break;
+    case kColourByTypeBox: setColourByType(checked()); break;
+    case kOpenFolderButton: openFolder(); break;
+    case kCopyPathButton: copyPath(); break;
+    default:
+      if (!onNavigationEvent(id)) onLargestEvent(id);
+      break;
   }
   // Keys and mouse go back to the view.
   if (controlPanel) controlPanel->clearFocus();

@@ -40,13 +40,14 @@ void RevivavoDcene::dismissLoadFailure() {
 }
 
 // The failure box first; Escape closes the innermost of what is open; the
-// help, while shown, takes the rest.
+// help, while shown, takes the rest; then the search field.
 bool RevivavoDcene::msgProc(const Message& message) {
   if (failureBox_.msgProc(message)) return true;
   if (message.type == Message::Type::KeyDown && message.virtualKey == VK_ESCAPE &&
       escapeInnermost())
     return true;
-  return help_.msgProc(message);
+  if (help_.msgProc(message)) return true;
+  return actionMessage(message) || searchMessage(message);
 }
 
 }  // namespace arbolux

@@ -76,12 +76,20 @@ void RevivavoDcene::shownRootChanged() {
   if (!perspective) setOrthoSize(25.0f);
   orthoSize = 25.0f;
   layoutNavigation();
+  shownTreeRenewed();
 }
 
 bool RevivavoDcene::escapeInnermost() {
-  switch (escapeCloses(help_.visible(), loadRunning())) {
+  OpenNow open;
+  open.help = help_.visible();
+  open.load = loadRunning();
+  open.search = searchOpen_;
+  open.selection = selection_ != nullptr;
+  switch (escapeCloses(open)) {
     case EscapeCloses::help: help_.hide(); return true;
     case EscapeCloses::load: cancelLoad(); return true;
+    case EscapeCloses::search: closeSearch(); return true;
+    case EscapeCloses::selection: select(nullptr); return true;
     case EscapeCloses::nothing: break;
   }
   return false;
@@ -159,6 +167,7 @@ void RevivavoDcene::treeReplaced() {
                      ? std::string(texts::kWindowTitle)
                      : displayUtf8(loadedPath_) + texts::kTitleSeparator + texts::kWindowTitle);
   layoutNavigation();
+  shownTreeRenewed();
 }
 
 }  // namespace arbolux

@@ -52,6 +52,10 @@ void RevivavoDcene::createControls() {
   details->setTextLimit(4096);  // paths can be long
   styleStatic(details, 1);
   createNavigationControls();
+  createLargestControls();
+  createKindControls();
+  createSearchControls();
+  createActionControls();
   panel.setVisible(true);
   failureBox_.create(panel.painter(), [this] { dismissLoadFailure(); });
   help_.create(panel.painter());
@@ -89,6 +93,10 @@ void RevivavoDcene::layoutControls() {
   if (Control* ortho = panel.getControl(kOrthoBox)) ortho->setLocation(px(45 * u), px(89 * v));
   if (Control* fog = panel.getControl(kFogBox)) fog->setLocation(px(45 * u), px(93 * v));
   layoutNavigation();
+  layoutLargest();
+  layoutKinds();
+  layoutSearch();
+  layoutActions();
 }
 
 }  // namespace arbolux

@@ -49,15 +49,15 @@ void RevivavoDcene::updateView(float e) {
       pointerMoved = true;
       turnWithLeftDrag(event.left, event.x, event.y);
       zoomWithRightDrag(event.right, event.y, e);
-    } else if (event.virtualKey == VK_SPACE && event.down) {
-      centreOnSelection(true);
+    } else if (event.virtualKey == VK_SPACE && event.down && !searchOpen_) {
+      centreOnSelection(true);  // in the open search field a space is text
     }
   }
   if (!pointerMoved) {
     turnWithLeftDrag(mouseLeft_, mouseX_, mouseY_);
     zoomWithRightDrag(mouseRight_, mouseY_, e);
   }
-  centreOnSelection(keys_[VK_SPACE]);
+  centreOnSelection(keys_[VK_SPACE] && !searchOpen_);
   view.targetYaw += turnPerFrame;
   approachTargets(e);
   placeEye();

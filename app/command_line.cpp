@@ -172,6 +172,16 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
     o->enter = text;
   } else if (name == "--fit") {
     o->fit = true;
+  } else if (name == "--select") {
+    if (!value(name, &text)) return false;
+    if (text.empty()) return fail("--select needs a path below DIR");
+    o->select = text;
+  } else if (name == "--search") {
+    if (!value(name, &text)) return false;
+    if (text.empty()) return fail("--search needs a text to search for");
+    o->search = text;
+  } else if (name == "--colour-by-type") {
+    o->colourByType = true;
   } else {
     return fail("unknown switch '" + std::string(name) + "'");
   }
@@ -256,7 +266,11 @@ std::string usageText() {
          "                       detail): the reference picture\n"
          "  --enter PATH         go into the folder PATH (relative to DIR) after the load,\n"
          "                       as a double-click on it would; --export exports it\n"
-         "  --fit                press Home (fit the view to the tree) after the load\n";
+         "  --fit                press Home (fit the view to the tree) after the load\n"
+         "  --select PATH        choose the file or folder PATH (relative to the folder\n"
+         "                       shown) after the load, as a click on its entry would\n"
+         "  --search TEXT        search the names for TEXT after the load\n"
+         "  --colour-by-type     check \"Colour by type\" (--export writes those colours)\n";
 }
 
 RunConfig runConfigOf(const Options& options) {

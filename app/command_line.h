@@ -29,6 +29,9 @@ struct Options {
   bool fullDetail = false;            // --full-detail: every frame drawn in full, nothing kept
   std::optional<std::string> enter;  // go into this folder of the loaded tree after the load
   bool fit = false;                  // press Home after the load
+  std::optional<std::string> select;  // choose this file or folder (below the shown root)
+  std::optional<std::string> search;  // search the names for this text after the load
+  bool colourByType = false;          // check "Colour by type" (also for --export)
   std::string directory;          // DIR to load on the first frame
 };
 

@@ -2,9 +2,11 @@
 
 namespace arbolux {
 
-EscapeCloses escapeCloses(bool helpShown, bool loadRunning) {
-  if (helpShown) return EscapeCloses::help;
-  if (loadRunning) return EscapeCloses::load;
+EscapeCloses escapeCloses(const OpenNow& open) {
+  if (open.help) return EscapeCloses::help;
+  if (open.load) return EscapeCloses::load;
+  if (open.search) return EscapeCloses::search;
+  if (open.selection) return EscapeCloses::selection;
   return EscapeCloses::nothing;
 }
 

@@ -12,6 +12,7 @@
 #include "app/out_of_memory.h"
 #include "base/escape.h"
 #include "base/utf8.h"
+#include "beamtree/beam_looks.h"
 #include "beamtree/shown_root.h"
 #include "load/load_job.h"
 #include "tree/scan_file_writer.h"
@@ -134,7 +135,8 @@ void writeNodeHead(JsonWriter& w, const TreeNode& node) {
   w.raw(",\"meshReady\":");
   w.boolean(node.isMeshReady());
   w.raw(",\"diffuse\":");
-  const ColorValue& d = node.beamMaterial.diffuse;
+  // The colour drawn: the build's, or the one a look (the colours by type) gave.
+  const ColorValue& d = node.materials.empty() ? node.beamMaterial.diffuse : node.materials[0].diffuse;
   const float diffuse[4] = {d.r, d.g, d.b, d.a};
   w.numbers(diffuse, 4);
   w.raw(",\"localBoxMin\":");
@@ -171,7 +173,7 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
 }
 
 int exportTree(const std::string& file, const std::string& dir, const ScanOptions& scan,
-               const std::optional<std::string>& enter) {
+               const std::optional<std::string>& enter, bool colourByType) {
   // Never destroyed, but kept reachable: the process ends with the export,
   // and tearing the tree down would take time and, after a load that ran out
   // of memory, memory. (One export per process.)
@@ -206,6 +208,11 @@ int exportTree(const std::string& file, const std::string& dir, const ScanOption
   if (notMade > 0) {  // the tree would be exported as if they were empty folders
     std::fprintf(stderr, "%s\n", outOfMemory.c_str());
     return 1;
+  }
+  if (colourByType) {
+    BeamLook look;
+    look.byType = true;
+    applyBeamLooks(*shown, [&look](const TreeNode&) { return look; });
   }
   return writeExportFile(file, *shown);
 }

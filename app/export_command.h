@@ -17,8 +17,10 @@ class TreeNode;
 // or FILE cannot be written. With enter (a folder's path below DIR) the
 // tree exported is that folder's, shown as its root as going into it shows
 // it (1 when DIR holds no such folder).
+// With colourByType the files' colours are those of their kinds, as
+// "Colour by type" shows them.
 int exportTree(const std::string& file, const std::string& dir, const ScanOptions& scan = {},
-               const std::optional<std::string>& enter = std::nullopt);
+               const std::optional<std::string>& enter = std::nullopt, bool colourByType = false);
 
 // arbolux --export-scan FILE DIR: scans DIR (or reads it, a scan file) and
 // writes the scan as a scan file (tree/scan_file_writer.h) to FILE ("-":

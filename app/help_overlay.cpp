@@ -27,6 +27,10 @@ constexpr HelpLine kLines[] = {
     {"Double-click, Enter", "go into the folder under the pointer"},
     {"Backspace", "\"Back\": to the folder shown before"},
     {"Home", "fit the view to the tree shown"},
+    {"Click a list's entry", "choose it; the view glides to it"},
+    {"Ctrl+F, /", "search the names; Enter, Shift+Enter step"},
+    {"O, Ctrl+C", "\"Open folder\", \"Copy path\""},
+    {"T", "\"Colour by type\""},
     {"L", "\"Load Directory...\""},
     {"F5", "\"Rescan\": load the folder shown again"},
     {"2", "\"2D View\""},
@@ -35,7 +39,7 @@ constexpr HelpLine kLines[] = {
     {"X", "\"Exit...\""},
     {"Alt+Enter", "window or full screen"},
     {"F1, ?", "this help"},
-    {"Escape", "close the help, stop a load, close the chooser"},
+    {"Escape", "close the help, a load, the search, the choice"},
 };
 
 std::string column(bool keys) {

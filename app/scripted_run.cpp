@@ -28,6 +28,8 @@ void checkBox(RevivavoDcene& scene, int id) {
     scene.onGuiEvent(EVENT_CHECKBOX_CHANGED, id, box, nullptr);
   } else if (id == kOrthoBox) {  // no panel: the command alone
     scene.setOrtho(true);
+  } else if (id == kColourByTypeBox) {
+    scene.setColourByType(true);
   } else {
     scene.setFog(true);
   }
@@ -77,6 +79,19 @@ void runAfterLoadScript(RevivavoDcene& scene, LoadResult result) {
   if (opts.view2d) pressButton(scene, kTwoDViewButton);
   if (opts.ortho) checkBox(scene, kOrthoBox);
   if (opts.fog) checkBox(scene, kFogBox);
+  if (opts.colourByType) checkBox(scene, kColourByTypeBox);
+  if (opts.search) {
+    scene.openSearch();
+    scene.setSearchText(*opts.search);
+  }
+  if (opts.select && scene.treeRoot && !scene.selectPath(*opts.select)) {
+    std::fprintf(stderr, "arbolux: there is no file or folder %s in the folder shown\n",
+                 escapeControls(*opts.select).c_str());
+    if (!opts.snapshot.empty()) {
+      abandonRun(1);
+      return;
+    }
+  }
   if (opts.fit) scene.fitView();  // last: it fits the view the switches before chose
 }
 
@@ -94,10 +109,10 @@ bool printSnapshotTexts(RevivavoDcene& scene) {
   if (scene.treeRoot) {
     // What the panel shows of the picked node, made again with the names
     // safe for a terminal (the texts' own line breaks stay).
-    const NodeInfoTexts texts = nodeInfoTexts(scene.selectedNode, scene.treeRoot, terminalName);
+    const NodeInfoTexts texts = nodeInfoTexts(scene.infoNode(), scene.treeRoot, terminalName);
     header = texts.header;
     body = texts.body;
-    details = nodeDetailsText(scene.selectedNode, scene.treeRoot, scene.loadedPath(), terminalName);
+    details = nodeDetailsText(scene.infoNode(), scene.treeRoot, scene.loadedPath(), terminalName);
   } else {
     Dialog* panel = scene.getControlPanel();
     Control* shownHeader = panel ? panel->getControl(kHeaderText, ControlKind::Static) : nullptr;
@@ -107,6 +122,9 @@ bool printSnapshotTexts(RevivavoDcene& scene) {
   }
   std::string text = header + "\n" + body + "\n";
   if (!details.empty()) text += details + "\n";
+  text += scene.largestText();
+  text += scene.legendText();
+  if (scene.searchOpen()) text += escapeControls(scene.searchLine()) + "\n";
   if (scene.failureBox().visible())
     text += escapeControls(scene.failureBox().texts(), LineBreaks::Keep);
   std::fwrite(text.data(), 1, text.size(), stdout);

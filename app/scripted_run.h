@@ -18,9 +18,9 @@ bool runFirstFrameScript(RevivavoDcene& scene, SceneHost& application);
 // render.
 void runAfterLoadScript(RevivavoDcene& scene, LoadResult result);
 // Called once after the snapshot PNG was written: prints the two panel texts
-// to stdout, then the details block when a node is picked, and the failure
-// box's texts when it is shown, control characters in names escaped. False
-// when stdout failed.
+// to stdout, then the details block when a node is picked (or chosen), the
+// lists of the largest items, and the failure box's texts when it is shown,
+// control characters in names escaped. False when stdout failed.
 bool printSnapshotTexts(RevivavoDcene& scene);
 
 // --full-detail (every frame in full: nothing kept, no level of detail) and

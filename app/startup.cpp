@@ -148,7 +148,7 @@ int run(int argc, char** argv) {
   application.log(texts::kLogSoundStarting);
   if (!options().exportFile.empty()) {
     return exportTree(options().exportFile, options().exportDirectory, options().scan,
-                      options().enter);
+                      options().enter, options().colourByType);
   }
   if (!options().exportScanFile.empty()) {
     return exportScan(options().exportScanFile, options().exportScanDirectory, options().scan);

@@ -27,6 +27,8 @@ std::vector<std::string> windowSwitches(const Options& o) {
       {o.turnDegrees.has_value(), "--turn"},
       {o.fullDetail, "--full-detail"},
       {o.fit, "--fit"},
+      {o.select.has_value(), "--select"},
+      {o.search.has_value(), "--search"},
   };
   std::vector<std::string> names;
   for (const auto& [isGiven, name] : given)
@@ -63,6 +65,10 @@ std::optional<std::string> switchConflict(const Options& o) {
   if (o.loadFrames && o.directory.empty()) return std::string("--load-frames needs a DIR to load");
   if (o.enter && o.directory.empty() && o.exportFile.empty())
     return std::string("--enter needs a DIR to load (or --export FILE DIR)");
+  if (o.select && o.directory.empty()) return std::string("--select needs a DIR to load");
+  if (o.search && o.directory.empty()) return std::string("--search needs a DIR to load");
+  if (o.colourByType && !o.exportScanFile.empty())
+    return std::string("--export-scan writes no colours: it cannot go with --colour-by-type");
   if (!o.snapshot.empty() && o.windowed == false) {
     return "--snapshot renders offscreen: it cannot go with --fullscreen";
   }

@@ -28,6 +28,18 @@ inline constexpr const char* kShowStepFormat = "Placing the beams in the view: %
 inline constexpr const char* kSecondsFormat = "%.1f s";
 inline constexpr const char* kBackButton = "Back";
 inline constexpr const char* kRescanButton = "Rescan";
+inline constexpr const char* kLargestFilesTab = "Largest files";
+inline constexpr const char* kLargestFoldersTab = "Largest folders";
+inline constexpr const char* kColourByTypeBox = "Colour by type";
+inline constexpr const char* kOpenFolderButton = "Open folder";
+inline constexpr const char* kCopyPathButton = "Copy path";
+inline constexpr const char* kNoOpener =
+    "xdg-open is not installed: there is no file manager to open the folder in";
+inline constexpr const char* kOpened = "Opened ";  // followed by the folder's path
+inline constexpr const char* kOpenFailed = "The folder could not be opened: ";  // the reason
+inline constexpr const char* kCopied = "Copied ";  // followed by the path
+inline constexpr const char* kCopyFailed = "The path could not be copied: ";  // the reason
+inline constexpr const char* kNothingToActOn = "Choose an entry of a list, or point at a beam";
 // Between the loaded folder and the window title.
 inline constexpr const char* kTitleSeparator = " \u2014 ";
 

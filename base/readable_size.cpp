@@ -48,4 +48,31 @@ std::string percentOf(int64_t part, int64_t whole) {
   return tenthsText(tenths) + " %";
 }
 
+std::vector<int> sharesInTenths(const std::vector<int64_t>& parts) {
+  Wide total = 0;
+  for (int64_t part : parts) total += static_cast<uint64_t>(part);
+  std::vector<int> tenths(parts.size(), 0);
+  if (total == 0) return tenths;
+  std::vector<Wide> remainders(parts.size());
+  int given = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const Wide scaled = Wide{static_cast<uint64_t>(parts[i])} * 1000;
+    tenths[i] = static_cast<int>(scaled / total);
+    remainders[i] = scaled % total;
+    given += tenths[i];
+  }
+  for (; given < 1000; ++given) {
+    size_t largest = 0;
+    for (size_t i = 1; i < parts.size(); ++i)
+      if (remainders[i] > remainders[largest]) largest = i;
+    ++tenths[largest];
+    remainders[largest] = 0;
+  }
+  return tenths;
+}
+
+std::string tenthsPercentText(int tenths) {
+  return tenthsText(static_cast<Wide>(tenths < 0 ? 0 : tenths)) + " %";
+}
+
 }  // namespace arbolux

@@ -24,6 +24,22 @@ Material fileBeamMaterial(float red, float green) {
   return m;
 }
 
+Material fileKindMaterial(FileKind kind) {
+  static const ColorValue kColours[kFileKinds] = {
+      {0.80f, 0.45f, 0.10f, 1.0f},  // archives: orange brown
+      {0.20f, 0.70f, 0.25f, 1.0f},  // images: green
+      {0.55f, 0.25f, 0.80f, 1.0f},  // video: violet
+      {0.05f, 0.65f, 0.70f, 1.0f},  // audio: teal
+      {0.20f, 0.35f, 0.90f, 1.0f},  // documents: blue
+      {0.95f, 0.82f, 0.10f, 1.0f},  // source code: yellow
+      {0.90f, 0.12f, 0.12f, 1.0f},  // executables and libraries: red
+      {0.55f, 0.35f, 0.40f, 1.0f},  // others: mauve
+  };
+  Material m = fileBeamMaterial(0.0f, 0.0f);
+  m.diffuse = m.ambient = kColours[static_cast<size_t>(kind)];
+  return m;
+}
+
 Material nextFileBeamMaterial() {
   float green = 0.2f + 0.6f * beamRandomUnit();
   float red = 0.2f + 0.6f * beamRandomUnit();

@@ -2,6 +2,7 @@
 // The lighting materials of the beams: folders light grey with a sharp white
 // highlight, files between red, yellow and green without highlight.
 #include "render/render_types.h"
+#include "tree/file_kind.h"
 
 namespace arbolux {
 
@@ -10,5 +11,8 @@ Material folderBeamMaterial();
 Material fileBeamMaterial(float red, float green);
 // Draws green, then red, from the colour sequence.
 Material nextFileBeamMaterial();
+// A file coloured by its kind: a fixed colour per kind, lit as the files
+// are, none of them the folders' grey.
+Material fileKindMaterial(FileKind kind);
 
 }  // namespace arbolux

@@ -179,6 +179,7 @@ void Scene::notePickedOfNoted() {
 
 void Scene::drawPickedBoxes() {
   if (!showPickedBox || !boxObject_) return;
+  drawMarkedBox();
   const std::shared_ptr<Renderer> boxRenderer = boxObject_->getRenderer();
   for (const SceneObject* object : pickedInList_) {
     const Vector4 size = object->worldBoxMax - object->worldBoxMin;

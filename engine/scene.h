@@ -166,6 +166,15 @@ class Scene {
   bool pictureReused() const { return pictureReused_; }  // by the last drawPicture
   // The kept picture is not yet the full one: the next frames refine it.
   bool refinementPending() const;
+
+  // The marked box (marked_box.cpp): a world box drawn after the picked
+  // boxes every frame (over the kept picture too), thick and in the marked
+  // colour, whatever lies in front of it, so that a chosen object stays found
+  // wherever the view turns. Nothing of the picture changes with it.
+  void setMarkedBox(const Vector4& lo, const Vector4& hi);
+  void clearMarkedBox() { markedBoxShown_ = false; }
+  bool markedBoxShown() const { return markedBoxShown_; }
+  static constexpr ColorValue kMarkedBoxColour{1.0f, 0.0f, 1.0f, 1.0f};  // magenta
   PictureKey pictureKey() const;  // needs a device and the scene texture
 
   Camera* getCamera() const { return camera_; }
@@ -277,7 +286,10 @@ class Scene {
   std::unordered_set<SceneObject*> removalSet_;
   // The picked objects of the render list, noted while drawing it (reused).
   std::vector<const SceneObject*> pickedInList_;
-  void drawPickedBoxes();
+  void drawPickedBoxes();  // and the marked box
+  bool markedBoxShown_ = false;
+  Vector4 markedLo_, markedHi_;
+  void drawMarkedBox();
 
   // Change tracking (scene_changes.cpp).
   uint64_t changeVersion_ = 1;

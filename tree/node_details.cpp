@@ -3,16 +3,13 @@
 #include <vector>
 
 #include "base/readable_size.h"
+#include "tree/tree_sizes.h"
 
 namespace arbolux {
 
 namespace {
 
 std::string inForm(const std::string& name, NameForm form) { return form ? form(name) : name; }
-
-const TreeNode* parentNode(const TreeNode& node) {
-  return dynamic_cast<const TreeNode*>(node.getParent());
-}
 
 // "3.0 MiB (3,145,728 bytes)"; below 1 KiB the two would say the same.
 std::string sizeText(int64_t bytes) {

@@ -33,6 +33,9 @@ struct EntryStat {
   // Folder: its listing is known to have broken off when it was read (a
   // listing error will end it); for writers that must say so up front.
   bool brokenListing = false;
+  // A regular file with an execute bit set (for the colours by type; scan
+  // files neither write nor read it).
+  bool executable = false;
 };
 
 enum class ScanError : uint8_t {

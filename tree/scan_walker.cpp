@@ -16,7 +16,9 @@ constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 EntryStat entryStatOf(const struct stat& st) {
   const uint32_t links = st.st_nlink > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(st.st_nlink);
-  return {st.st_size, static_cast<int64_t>(st.st_blocks) * 512, st.st_dev, st.st_ino, links, false};
+  const bool executable = S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+  return {st.st_size, static_cast<int64_t>(st.st_blocks) * 512, st.st_dev, st.st_ino, links, false,
+          executable};
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ class TreeNode : public MeshObject {
   bool unreadable = false;
   // Folder: on another file system, not entered (it has no children).
   bool otherFileSystem = false;
+  // File: a regular file with an execute bit set (a scan file does not tell).
+  bool executable = false;
   std::string name;       // last path component, the system's bytes
   int64_t size = 0;       // kilobytes (1024 bytes), truncated; folders: all files below
   int64_t leafSize = 0;   // kilobytes of the files directly inside (files: size)

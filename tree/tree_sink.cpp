@@ -22,6 +22,7 @@ TreeNode* TreeNodeSink::addFile(Folder parent, std::string_view name, const Entr
   node->size = stat.bytes / 1024;
   node->leafSize = node->size;
   node->bytes = stat.bytes;
+  node->executable = stat.executable;
   if (stat.nlink <= 1 || linked_.insert({stat.dev, stat.ino}).second)
     node->diskBytes = stat.diskBytes;
   node->name.assign(name);

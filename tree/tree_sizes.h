@@ -26,6 +26,10 @@ inline int64_t addSaturated(int64_t a, int64_t b) {
 }
 
 // The child as a tree node (every child of a tree node is one).
+// The folder a node lies in; null for a node whose parent is no tree node.
+inline const TreeNode* parentNode(const TreeNode& node) {
+  return dynamic_cast<const TreeNode*>(node.getParent());
+}
 inline TreeNode* childNode(const TreeNode& node, size_t index) {
   return static_cast<TreeNode*>(node.getChildren()[index].get());
 }

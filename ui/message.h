@@ -15,6 +15,8 @@ struct Message {
   Type type = Type::MouseMove;
   uint32_t virtualKey = 0;  // KeyDown / KeyUp
   bool alt = false;         // KeyDown / KeyUp
+  bool ctrl = false;        // KeyDown / KeyUp: a Control key is held
+  bool shift = false;       // KeyDown / KeyUp: a Shift key is held
   bool repeat = false;      // KeyDown arriving from auto-repeat
   uint8_t button = 0;       // MouseDown / MouseUp
   uint8_t clicks = 1;       // MouseDown: 2 for the second press of a double click

@@ -39,6 +39,8 @@ bool translateKey(const SDL_KeyboardEvent& key, Message* m) {
   if (m->virtualKey == 0) return false;
   m->type = key.type == SDL_KEYDOWN ? Message::Type::KeyDown : Message::Type::KeyUp;
   m->alt = (key.keysym.mod & KMOD_ALT) != 0;
+  m->ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  m->shift = (key.keysym.mod & KMOD_SHIFT) != 0;
   m->repeat = key.repeat != 0;
   return true;
 }

@@ -294,4 +294,40 @@ TEST(Export, ProgramExportsTheFolderGoneIntoAsALoadOfIt) {
   }
 }
 
+// The diffuse colour written for the node of that name (the first of it).
+std::string diffuseOf(const std::string& json, const std::string& name) {
+  const size_t at = json.find("\"name\":\"" + name + "\"");
+  if (at == std::string::npos) return "no " + name;
+  const size_t from = json.find("\"diffuse\":[", at);
+  return json.substr(from, json.find(']', from) - from);
+}
+
+// With --colour-by-type the colours written are those shown: two .jpg files
+// share one, a .tar.gz has another; a file with an execute bit has the
+// libraries' colour; the folders keep theirs.
+TEST(Export, ProgramWritesTheColoursByTypeWhenAskedFor) {
+  fixtures::TempDir tmp;
+  const std::string top = tmp / "top";
+  fixtures::makeDir(top);
+  fixtures::makeFile(top + "/a.jpg", 10 * 1024);
+  fixtures::makeDir(top + "/sub");
+  fixtures::makeFile(top + "/sub/b.jpg", 4096);
+  fixtures::makeFile(top + "/sub/c.tar.gz", 20 * 1024);
+  fixtures::makeFile(top + "/sub/libz.so.1", 3000);
+  fixtures::makeFile(top + "/tool", 5000);
+  ASSERT_EQ(chmod((top + "/tool").c_str(), 0755), 0);
+  const std::string program = std::string(ARBOLUX_BINARY);
+  const Output seed = run(program + " --export - '" + top + "'");
+  const Output typed = run(program + " --colour-by-type --export - '" + top + "'");
+  ASSERT_EQ(seed.status, 0);
+  ASSERT_EQ(typed.status, 0);
+  EXPECT_NE(diffuseOf(seed.out, "a.jpg"), diffuseOf(seed.out, "b.jpg"));
+  EXPECT_EQ(diffuseOf(typed.out, "a.jpg"), diffuseOf(typed.out, "b.jpg"));
+  EXPECT_NE(diffuseOf(typed.out, "a.jpg"), diffuseOf(typed.out, "c.tar.gz"));
+  EXPECT_EQ(diffuseOf(typed.out, "tool"), diffuseOf(typed.out, "libz.so.1"));
+  EXPECT_NE(diffuseOf(typed.out, "tool"), diffuseOf(typed.out, "c.tar.gz"));
+  EXPECT_EQ(diffuseOf(typed.out, "sub"), diffuseOf(seed.out, "sub"));
+  EXPECT_EQ(run(program + " --colour-by-type --export-scan - '" + top + "' 2>&1").status, 2);
+}
+
 }  // namespace

@@ -94,17 +94,7 @@ struct NavigationTest : ::testing::Test {
     }
     return captions;
   }
-  void clickControl(int id) {
-    Control* c = rig.control(id);
-    Message m;
-    m.button = Message::Left;
-    m.x = c->x() + 2;
-    m.y = c->y() + 2;
-    m.type = Message::Type::MouseDown;
-    rig.panel.msgProc(m);
-    m.type = Message::Type::MouseUp;
-    rig.panel.msgProc(m);
-  }
+  void clickControl(int id) { rig.click(id); }
 };
 
 TEST_F(NavigationTest, ADoubleClickGoesIntoTheFolderWhichAloneIsDrawnAndPicked) {
@@ -245,7 +235,7 @@ TEST_F(NavigationTest, HelpOpensWithF1OrQuestionMarkAndEscapeClosesIt) {
   EXPECT_TRUE(send(Message::Type::KeyDown, VK_F1));
   ASSERT_TRUE(s.helpOverlay().visible());
   EXPECT_NE(s.helpOverlay().texts().find("Double-click, Enter\tgo into the folder"), std::string::npos);
-  EXPECT_NE(s.helpOverlay().texts().find("Escape\tclose the help, stop a load, close the chooser"),
+  EXPECT_NE(s.helpOverlay().texts().find("Escape\tclose the help, a load, the search, the choice"),
             std::string::npos)
       << "every line whole:\n" << s.helpOverlay().texts();
   EXPECT_TRUE(send(Message::Type::KeyDown, 'X')) << "the help takes every key: no Exit";

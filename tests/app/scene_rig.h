@@ -30,6 +30,18 @@ struct SceneRig {
     scene.init(&host);
   }
   Control* control(int id) { return panel.getControl(id); }
+  // A left click near the control's top-left corner, through the panel.
+  void click(int id) {
+    Control* c = control(id);
+    Message m;
+    m.button = Message::Left;
+    m.x = c->x() + 2;
+    m.y = c->y() + 2;
+    m.type = Message::Type::MouseDown;
+    panel.msgProc(m);
+    m.type = Message::Type::MouseUp;
+    panel.msgProc(m);
+  }
   NullDevice* device() { return nullDevice.get(); }
 
   std::unique_ptr<NullDevice> nullDevice;

@@ -1,6 +1,8 @@
 // The scripted switches of a run and the texts printed with a snapshot.
 #include "app/scripted_run.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -21,8 +23,11 @@ struct ScriptedRunTest : ::testing::Test {
 
   void SetUp() override {
     mutableOptions() = Options{};
+    // The process too: tests run side by side, each in a process of its own,
+    // may have their fixture at the same address.
     folder = fs::temp_directory_path() /
-             ("arbolux-scripted-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+             ("arbolux-scripted-" + std::to_string(getpid()) + "-" +
+              std::to_string(reinterpret_cast<uintptr_t>(this)));
     fs::create_directories(folder / "sub");
     std::ofstream(folder / "sub" / "f", std::ios::binary) << std::string(4096, 'y');
   }
@@ -67,6 +72,35 @@ TEST_F(ScriptedRunTest, LoadsTheDirectoryThenActsThroughThePanel) {
   EXPECT_EQ(rig.panel.focus(), nullptr);
 }
 
+// --colour-by-type checks the box; --select chooses below the folder gone into.
+TEST_F(ScriptedRunTest, ColoursByTypeAndChoosesAfterEnter) {
+  Options& o = mutableOptions();
+  o.directory = folder.string();
+  o.enter = "sub";
+  o.select = "f";
+  o.colourByType = true;
+  runScript();
+  ASSERT_NE(rig.scene.selection(), nullptr);
+  EXPECT_EQ(rig.scene.selection()->name, "f");
+  EXPECT_EQ(rig.scene.shownRoot()->name, "sub");
+  EXPECT_TRUE(rig.control(kColourByTypeBox)->checked());
+  EXPECT_TRUE(rig.scene.colourByType());
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(printSnapshotTexts(rig.scene));
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("File f\n"), std::string::npos) << "the texts of the node chosen";
+  EXPECT_NE(printed.find("Largest files:\n  4.0 KiB  100.0 %  sub/f\nLargest folders:\n"),
+            std::string::npos) << printed;
+  EXPECT_NE(printed.find("Colour by type:\n"), std::string::npos);
+  EXPECT_NE(printed.find("  Others  100.0 %\n"), std::string::npos);
+
+  ::testing::internal::CaptureStderr();
+  o.select = "missing";
+  runAfterLoadScript(rig.scene, LoadResult::succeeded);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "arbolux: there is no file or folder missing in the folder shown\n");
+}
+
 // Without DIR the switches act on the first frame.
 TEST_F(ScriptedRunTest, WithoutADirectoryTheSwitchesActAtOnce) {
   mutableOptions().view2d = true;
@@ -102,7 +136,8 @@ TEST_F(ScriptedRunTest, PrintedTextsEscapeControlsInNames) {
             "File A\\nB\nSize: 4 kB\nin folder /F\\e[31mx/\n"
             "Path: " + fs::canonical(folder).string() + "/F\\e[31mx/A\\nB\n"
             "Size: 4.0 KiB (4,096 bytes)\nOn disk: 4.0 KiB (4,096 bytes)\n"
-            "Share: 100.0 % of its folder, 100.0 % of the whole tree\n");
+            "Share: 100.0 % of its folder, 100.0 % of the whole tree\n"
+            "Largest files:\n  4.0 KiB  100.0 %  F\\e[31mx/A\\nB\nLargest folders:\n");
 }
 
 }  // namespace

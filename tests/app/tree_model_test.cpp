@@ -135,6 +135,12 @@ TEST(TreeModel, ScannedSumsHoldAtTheLargestValue) {
   arbolux::writeTreeJson(json, root);
   EXPECT_EQ(json.str().find("\"size\":-"), std::string::npos);
   EXPECT_EQ(json.str().find("\"leafSize\":-"), std::string::npos);
+  // The legend's and the search's sums of bytes are held there too.
+  scene.setColourByType(true);
+  EXPECT_NE(scene.legendText().find("Others  100.0 %"), std::string::npos) << scene.legendText();
+  scene.openSearch();
+  scene.setSearchText("a");
+  EXPECT_EQ(scene.nameSearch().bytes(), longest);
 }
 
 // Files in the reverse of listing order, then folders in listing order; in

@@ -62,5 +62,35 @@ TEST(ReadableSize, SharesInPercentWithOneDecimal) {
   for (const Case& c : cases) EXPECT_EQ(percentOf(c.part, c.whole), c.text) << c.part << "/" << c.whole;
 }
 
+// Largest remainders: three equal thirds give 33.4 + 33.3 + 33.3; shares
+// that each round up alone still add up to 100.0 %.
+TEST(SharesInTenths, AddUpToAHundredPerCentByTheLargestRemainders) {
+  struct Case {
+    std::vector<int64_t> parts;
+    std::vector<int> tenths;
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, {334, 333, 333}},
+      {{1, 0, 0}, {1000, 0, 0}},
+      {{0, 0}, {0, 0}},
+      {{}, {}},
+      {{2, 3, 3, 3, 3, 3, 3}, {100, 150, 150, 150, 150, 150, 150}},
+      {{1005, 1005, 7990}, {101, 100, 799}},  // 100.5, 100.5, 799.0: one of the halves up
+      {{1, 999999}, {0, 1000}},
+      {{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max()}, {500, 500}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sharesInTenths(c.parts), c.tenths);
+    int sum = 0;
+    bool any = false;
+    for (int t : sharesInTenths(c.parts)) sum += t;
+    for (int64_t part : c.parts) any = any || part > 0;
+    EXPECT_EQ(sum, any ? 1000 : 0);
+  }
+  EXPECT_EQ(tenthsPercentText(334), "33.4 %");
+  EXPECT_EQ(tenthsPercentText(1000), "100.0 %");
+  EXPECT_EQ(tenthsPercentText(0), "0.0 %");
+}
+
 }  // namespace
 }  // namespace arbolux

@@ -341,5 +341,49 @@ TEST_F(BinaryTest, ASnapshotGoesIntoTheFolderAskedFor) {
   EXPECT_FALSE(fs::exists(shot));
 }
 
+// A snapshot with the finding switches prints the lists of the largest
+// items (sorted, with sizes and shares), the legend (its shares adding up to
+// 100.0 %) and the search line with its count and size; --select makes the
+// texts those of the node chosen.
+TEST_F(BinaryTest, ASnapshotPrintsTheListsTheLegendAndTheSearch) {
+  const fs::path top = dir_ / "top";
+  fs::create_directories(top / "pics");
+  fs::create_directories(top / "src");
+  const std::pair<const char*, size_t> files[] = {
+      {"a.jpg", 40000}, {"pics/b.JPG", 30000}, {"pics/c.tar.gz", 20500}, {"src/m.c", 10240},
+      {"src/n.h", 3}};
+  for (auto [name, bytes] : files) std::ofstream(top / name, std::ios::binary) << std::string(bytes, 'x');
+  const fs::path shot = dir_ / "shot.png";
+  Outcome r = run(assetsDir(),
+                  "--snapshot '" + shot.string() +
+                      "' --colour-by-type --search jpg --select pics/c.tar.gz '" + top.string() + "'",
+                  "unset DISPLAY WAYLAND_DISPLAY;");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "File c.tar.gz") << r.out;
+  const std::string lists =
+      "Largest files:\n"
+      "  39.1 KiB  39.7 %  top/a.jpg\n"
+      "  29.3 KiB  29.8 %  top/pics/b.JPG\n"
+      "  20.0 KiB  20.3 %  top/pics/c.tar.gz\n"
+      "  10.0 KiB  10.2 %  top/src/m.c\n"
+      "  3 bytes  0.0 %  top/src/n.h\n"
+      "Largest folders:\n"
+      "  49.3 KiB  50.1 %  top/pics\n"
+      "  10.0 KiB  10.2 %  top/src\n";
+  EXPECT_NE(r.out.find(lists), std::string::npos) << r.out;
+  const std::string legend =
+      "Colour by type:\n  Archives  20.3 %\n  Images  69.5 %\n  Video  0.0 %\n  Audio  0.0 %\n"
+      "  Documents  0.0 %\n  Source code  10.2 %\n  Executables and libraries  0.0 %\n"
+      "  Others  0.0 %\n";
+  EXPECT_NE(r.out.find(legend), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Search: jpg \u2014 2 matches, 68.4 KiB\n"), std::string::npos) << r.out;
+
+  Outcome missing = run(assetsDir(), "--snapshot '" + shot.string() + "' --select pics/none '" +
+                                         top.string() + "'",
+                        "unset DISPLAY WAYLAND_DISPLAY;");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("no file or folder pics/none"), std::string::npos) << missing.err;
+}
+
 }  // namespace
 }  // namespace arbolux

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "app/beam_tree_scene.h"
+#include "platform/window/clipboard.h"
 #include "tests/app/main/x_session.h"
 #include "tests/support/fixtures.h"
 #include "tests/app/view_frame.h"
@@ -40,6 +41,8 @@ bool isDark(Rgb c) { return c.r < 70 && c.g < 70 && c.b < 70; }
 bool isFileColour(Rgb c) { return c.b < 70 && c.r > c.g + 40 && c.r > 80; }
 // The box around the picked beam is an unlit white wire frame.
 bool isWhite(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+// The box of the node chosen is magenta.
+bool isMagenta(Rgb c) { return c.r > 200 && c.g < 90 && c.b > 200; }
 
 int differingPixels(const Screenshot& a, const Screenshot& b) {
   int n = 0;
@@ -647,6 +650,78 @@ TEST_F(EndToEndTest, GoesIntoAFolderAndBackZoomsWithTheWheelAndShowsTheHelp) {
                             &shot))
       << "Escape did not close the chooser";
   ASSERT_TRUE(app.running());
+  app.key("x");
+  EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
+}
+
+// Finds holds big.jpg (60 kB), sub/notes.txt (30 kB) and sub/small.jpg
+// (20 kB). A click on the second row of "Largest files" chooses notes.txt:
+// its magenta box appears. Ctrl+F and "jpg" fade the other beams and show
+// the search line; Escape clears the search and the box stays. "Copy path"
+// puts the chosen file's full path on the clipboard and says so below.
+TEST_F(EndToEndTest, ChoosesFromTheListSearchesAndCopiesAPath) {
+  const fs::path top = work_ / "Finds";
+  fs::create_directories(top / "sub");
+  std::ofstream(top / "big.jpg", std::ios::binary) << std::string(60 * 1024, 'b');
+  std::ofstream(top / "sub" / "notes.txt", std::ios::binary) << std::string(30 * 1024, 'n');
+  std::ofstream(top / "sub" / "small.jpg", std::ios::binary) << std::string(20 * 1024, 's');
+  ProgramWindow& app = start({top.string()});
+  ASSERT_FALSE(HasFatalFailure());
+  // The rows' places follow the window's size, as the panel lays them out.
+  const float u = static_cast<float>(app.width()) * 0.01f;
+  const float v = static_cast<float>(app.height()) * 0.01f;
+  const int row = std::clamp((static_cast<int>(80 * v) - 80) / 25, 12, 18);
+  const int columnX = static_cast<int>(62 * u), columnW = static_cast<int>(36 * u);
+  auto magenta = [](const Screenshot& s) { return s.count(0, 0, s.width(), s.height(), isMagenta); };
+  // The search line, at the left at 76 % of the height.
+  auto searchLine = [&](const Screenshot& s) {
+    return s.count(0, static_cast<int>(76 * v), columnX, static_cast<int>(76 * v) + 24,
+                   [](Rgb c) { return c.r < 70 && c.g < 90 && c.b < 140 && c.b > c.r; });
+  };
+
+  app.moveMouse(app.width() / 2, app.height() - 10);  // below the view's beams, off the rows
+  Screenshot before, shot;
+  ASSERT_TRUE(waitForSteadyScreen(&before));
+  ASSERT_EQ(magenta(before), 0);
+  app.click(columnX + 20, 36 + row + row / 2);
+  ASSERT_TRUE(waitForScreen([&](const Screenshot& s) { return magenta(s) > 40; }, &shot))
+      << "no magenta box around the file chosen: " << magenta(shot) << "\n" << app.log();
+  app.moveMouse(app.width() / 2, app.height() - 10);
+  Screenshot chosen;
+  ASSERT_TRUE(waitForSteadyScreen(&chosen));
+
+  app.key("ctrl+f");
+  app.type("jpg");
+  const int viewBottom = static_cast<int>(70 * v);
+  EXPECT_TRUE(waitForScreen(
+      [&](const Screenshot& s) {
+        return searchLine(s) > 100 &&
+               differingIn(s, chosen, 0, 0, columnX, viewBottom) > app.width() * app.height() / 200;
+      },
+      &shot))
+      << "no search line, or the beams did not fade: line " << searchLine(shot) << ", changed "
+      << differingIn(shot, chosen, 0, 0, columnX, viewBottom);
+  EXPECT_TRUE(app.running()) << "a typed letter reached the panel";
+  app.key("Escape");
+  const int allowed = chosen.width() * chosen.height() / 200;
+  EXPECT_TRUE(waitForScreen([&](const Screenshot& s) { return differingPixels(s, chosen) < allowed; },
+                            &shot))
+      << "Escape did not clear the search: " << differingPixels(shot, chosen) << " pixels";
+  EXPECT_GT(magenta(shot), 40) << "the choice went with the search";
+
+  const int actionsY = 36 + 25 * row + 5;
+  app.click(columnX + columnW / 2 + 3 + 20, actionsY + 12);
+  const std::string path = fs::canonical(top).string() + "/sub/notes.txt";
+  std::optional<std::string> copied;
+  EXPECT_TRUE(waitUntil([&] { return (copied = clipboardText()) == path; }, kPatience))
+      << "the clipboard holds " << copied.value_or("nothing") << "\n" << app.log();
+  EXPECT_TRUE(waitForScreen(
+      [&](const Screenshot& s) {
+        return differingIn(s, chosen, columnX, actionsY + 28, app.width(), actionsY + 68) > 50;
+      },
+      &shot))
+      << "the panel does not say what was copied";
+
   app.key("x");
   EXPECT_EQ(app.waitForExit(kPatience), std::optional<int>(0)) << app.log();
 }

@@ -209,7 +209,9 @@ TEST_F(FaultTest, NamesReachTheTerminalEscaped) {
   EXPECT_EQ(shot.out, "File A\\nB\nSize: 40 kB\nin folder /F\\e[31mx/\nPath: " +
                          fs::canonical(scratch_).string() + "/F\\e[31mx/A\\nB\n"
                          "Size: 40.0 KiB (40,960 bytes)\nOn disk: 40.0 KiB (40,960 bytes)\n"
-                         "Share: 100.0 % of its folder, 100.0 % of the whole tree\n");
+                         "Share: 100.0 % of its folder, 100.0 % of the whole tree\n"
+                         "Largest files:\n  40.0 KiB  100.0 %  F\\e[31mx/A\\nB\n"
+                         "Largest folders:\n");
   EXPECT_NE(shot.err.find("Loading directory " + (scratch_ / "F\\e[31mx").string() + "\n"),
             std::string::npos)
       << shot.err;

@@ -1,7 +1,8 @@
 // The real program's snapshots with the kept picture equal, pixel for pixel,
 // those of the same run with the beams drawn every frame, at rest and with
-// the pointer sweeping over the tree; --stats reports the frames after the
-// first in one line.
+// the pointer sweeping over the tree (and over the rows of the largest
+// items, which light beams up), coloured by type, searched, with a node
+// chosen; --stats reports the frames after the first in one line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,7 @@ class KeptPictureTest : public testing::Test {
   void SetUp() override {
     // A few hundred entries: beams across the view, files of many sizes.
     fixtures::generateTree(tree_.path(), 400, 7);
+    fixtures::makeFile(tree_.path() + "/known.bin", 300 * 1024);  // for --select
   }
   // A snapshot of frames frames: the start-up fade and blend, then rest.
   Outcome shoot(const std::string& name, const std::string& switches, bool redraw,
@@ -44,7 +46,11 @@ class KeptPictureTest : public testing::Test {
 
 TEST_F(KeptPictureTest, SnapshotsEqualThoseOfTheBeamsDrawnEveryFrame) {
   const char* const runs[] = {"", "--mouse 512,384", "--mouse 100,300:900,500",
-                              "--mouse 0,0:1023,767 --fog", "--ortho --mouse 300,200:700,600"};
+                              "--mouse 0,0:1023,767 --fog", "--ortho --mouse 300,200:700,600",
+                              // The looks: by type, a search, a row lit up, the box chosen.
+                              "--colour-by-type --search a --mouse 100,300:900,500",
+                              "--mouse 700,20:700,300 --select known.bin",
+                              "--colour-by-type --mouse 700,60"};
   for (const char* switches : runs) {
     const Outcome kept = shoot("kept.png", switches, false);
     const Outcome drawn = shoot("drawn.png", switches, true);

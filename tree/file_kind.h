@@ -1,0 +1,26 @@
+#pragma once
+// The kinds files are coloured by: decided by the name's extension (one
+// table, file_kind.cpp), else by the execute bit or a library's ".so" name,
+// else "Others".
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "tree/tree_node.h"
+
+namespace arbolux {
+
+enum class FileKind : uint8_t { archive, image, video, audio, document, source, executable, other };
+inline constexpr size_t kFileKinds = 8;
+
+// "Archives", "Images", ..., "Others", as the legend names them.
+const char* fileKindName(FileKind kind);
+FileKind fileKindOf(std::string_view name, bool executable);
+inline FileKind fileKindOf(const TreeNode& file) { return fileKindOf(file.name, file.executable); }
+
+// The bytes of the files of each kind below root (in the order of FileKind),
+// held at the largest value rather than overflowing.
+std::array<int64_t, kFileKinds> bytesByKind(const TreeNode& root);
+
+}  // namespace arbolux
