@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -146,26 +147,33 @@ void XServer::kill() {
 
 namespace {
 
-// One connection to the display the tests use now (each test may start an X
-// server of its own, so DISPLAY is looked at every time).
-Display* captureDisplay() {
-  static Display* display = nullptr;
-  static std::string name;
-  const char* now = std::getenv("DISPLAY");
-  const std::string wanted = now ? now : "";
-  if (display && wanted == name) return display;
-  if (display) XCloseDisplay(display);
-  name = wanted;
-  display = XOpenDisplay(wanted.c_str());
-  return display;
-}
+// A connection to the display of DISPLAY for one look: a test may kill its
+// X server and start another, and a connection kept over that would end the
+// test process at its next request.
+class XConnection {
+ public:
+  XConnection() : display_(XOpenDisplay(nullptr)) {
+    // A window that goes while it is looked at is no failure of the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  ~XConnection() {
+    if (display_) XCloseDisplay(display_);
+  }
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+  Display* get() const { return display_; }
+
+ private:
+  Display* display_;
+};
 
 }  // namespace
 
 // The window's area read from the root window in one request (a few
 // milliseconds), so that a change on screen is seen soon after it happens.
 bool Screenshot::take(int windowX, int windowY, int width, int height) {
-  Display* display = captureDisplay();
+  const XConnection connection;
+  Display* display = connection.get();
   if (!display || width <= 0 || height <= 0) return false;
   const int screen = DefaultScreen(display);
   const int rootWidth = DisplayWidth(display, screen), rootHeight = DisplayHeight(display, screen);
@@ -240,45 +248,85 @@ ProgramWindow::~ProgramWindow() {
 namespace {
 
 // The window's name (UTF-8), as window managers show it.
+// A property of the window as bytes (empty when it has none).
+std::string windowProperty(Display* display, Window window, const char* name, Atom type) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom property = XInternAtom(display, name, False);
+  if (XGetWindowProperty(display, window, property, 0, 1 << 16, False, type, &actual, &format,
+                         &items, &after, &data) != Success ||
+      !data)
+    return {};
+  std::string value(reinterpret_cast<const char*>(data), items * static_cast<size_t>(format / 8));
+  XFree(data);
+  return value;
+}
+
+// The window's name (UTF-8), as window managers show it.
 std::string windowName(const std::string& id) {
-  std::string name = shell("xdotool getwindowname " + id + " 2>/dev/null");
-  while (!name.empty() && name.back() == '\n') name.pop_back();
-  return name;
+  const XConnection connection;
+  Display* display = connection.get();
+  if (!display || id.empty()) return {};
+  return windowProperty(display, std::stoul(id), "_NET_WM_NAME",
+                        XInternAtom(display, "UTF8_STRING", False));
+}
+
+// The viewable windows of the process pid below window, in stacking order.
+void windowsOf(Display* display, Window window, pid_t pid, std::vector<Window>* found) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) {
+    const std::string owner = windowProperty(display, children[i], "_NET_WM_PID", XA_CARDINAL);
+    XWindowAttributes attributes;
+    if (owner.size() >= sizeof(uint32_t) &&
+        *reinterpret_cast<const uint32_t*>(owner.data()) == static_cast<uint32_t>(pid) &&
+        XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.map_state == IsViewable)
+      found->push_back(children[i]);
+    windowsOf(display, children[i], pid, found);
+  }
+  if (children) XFree(children);
 }
 
 }  // namespace
 
 // xdotool's own --name search reads only names stored as Latin-1 text, so a
 // title beyond ASCII is matched here, on the name as getwindowname gives it.
+// Through Xlib in this process: one connection, no tool started for every look.
 bool ProgramWindow::findWindow(const std::string& title, std::chrono::seconds deadline) {
   const std::regex wanted(title);
-  const std::string search =
-      "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null";
-  const bool found = waitUntil(
+  Window found = 0;
+  const bool seen = waitUntil(
       [&] {
         if (!running()) return true;
-        std::istringstream ids(shell(search));
-        for (std::string id; ids >> id;) {
-          if (std::regex_match(windowName(id), wanted)) {
-            window_ = id;
+        const XConnection connection;
+        Display* display = connection.get();
+        if (!display) return false;
+        std::vector<Window> windows;
+        windowsOf(display, DefaultRootWindow(display), pid_, &windows);
+        for (Window window : windows) {
+          if (std::regex_match(windowName(std::to_string(window)), wanted)) {
+            found = window;
             return true;
           }
         }
         return false;
       },
       deadline);
-  if (!found || window_.empty()) return false;
-  std::istringstream geometry(shell("xdotool getwindowgeometry --shell " + window_));
-  for (std::string line; std::getline(geometry, line);) {
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq);
-    const int value = std::atoi(line.c_str() + eq + 1);
-    if (key == "X") x_ = value;
-    if (key == "Y") y_ = value;
-    if (key == "WIDTH") width_ = value;
-    if (key == "HEIGHT") height_ = value;
-  }
+  if (!seen || !found) return false;
+  window_ = std::to_string(found);
+  const XConnection connection;
+  Display* display = connection.get();
+  XWindowAttributes attributes;
+  Window child = 0;
+  if (!display || !XGetWindowAttributes(display, found, &attributes) ||
+      !XTranslateCoordinates(display, found, DefaultRootWindow(display), 0, 0, &x_, &y_, &child))
+    return false;
+  width_ = attributes.width;
+  height_ = attributes.height;
   // Keys go to the window that has the input focus.
   moveMouse(width_ / 2, height_ / 2);
   shell("xdotool windowfocus " + window_ + " >/dev/null 2>&1");
