@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <sstream>
+#include <tuple>
+#include <vector>
 
 namespace arbolux {
 
@@ -54,9 +57,14 @@ bool isHelpKey(const Message& message) {
 void HelpOverlay::create(DialogPainter* painter) {
   createDialog(painter);
   addText(kTitle, "Keys and mouse", kTitleRed, kTitleFont, false);
-  // Line by line beside each other: not wrapped, and whole.
-  addText(kKeys, column(true), kTextWhite, kBoldFont, false)->setTextLimit(4096);
-  addText(kActions, column(false), kTextWhite, kTextFont, false)->setTextLimit(4096);
+  // Line by line beside each other: not wrapped, and whole (the limit is
+  // raised before the text is set, which the default limit would cut).
+  for (const auto& [id, keys, font] : {std::tuple{kKeys, true, kBoldFont},
+                                       std::tuple{kActions, false, kTextFont}}) {
+    Control* text = addText(id, "", kTextWhite, font, false);
+    text->setTextLimit(4096);
+    text->setTextUtf8(column(keys));
+  }
   addButton(kClose, "Close", VK_RETURN);
   dialog_.setCallback(
       [this](uint32_t, int id, Control*, void*) {
@@ -100,9 +108,19 @@ bool HelpOverlay::msgProc(const Message& message) {
   return dialog_.msgProc(message);
 }
 
-std::string HelpOverlay::texts() const {
+// As shown: the two columns' texts, line by line.
+std::string HelpOverlay::texts() {
+  auto lines = [this](int id) {
+    std::vector<std::string> out;
+    const Control* control = dialog_.getControl(id);
+    std::istringstream in(control ? control->textUtf8() : "");
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  const std::vector<std::string> keys = lines(kKeys), actions = lines(kActions);
   std::string text;
-  for (const HelpLine& line : kLines) text += std::string(line.keys) + "\t" + line.action + "\n";
+  for (size_t i = 0; i < std::max(keys.size(), actions.size()); ++i)
+    text += (i < keys.size() ? keys[i] : "") + "\t" + (i < actions.size() ? actions[i] : "") + "\n";
   return text;
 }
 

@@ -20,8 +20,8 @@ class HelpOverlay : public ModalBox {
   void layout(int viewWidth, int viewHeight);
   // While visible, takes every mouse and key message.
   bool msgProc(const Message& message);
-  // Every line of the help, a key and what it does, tab between them.
-  std::string texts() const;
+  // Every line of the help as shown, a key and what it does, tab between them.
+  std::string texts();
 };
 
 // Whether the message is one that opens or closes the help: F1, or ? typed.

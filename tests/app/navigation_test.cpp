@@ -245,6 +245,9 @@ TEST_F(NavigationTest, HelpOpensWithF1OrQuestionMarkAndEscapeClosesIt) {
   EXPECT_TRUE(send(Message::Type::KeyDown, VK_F1));
   ASSERT_TRUE(s.helpOverlay().visible());
   EXPECT_NE(s.helpOverlay().texts().find("Double-click, Enter\tgo into the folder"), std::string::npos);
+  EXPECT_NE(s.helpOverlay().texts().find("Escape\tclose the help, stop a load, close the chooser"),
+            std::string::npos)
+      << "every line whole:\n" << s.helpOverlay().texts();
   EXPECT_TRUE(send(Message::Type::KeyDown, 'X')) << "the help takes every key: no Exit";
   EXPECT_TRUE(send(Message::Type::KeyDown, VK_BACK));
   EXPECT_EQ(s.shownRoot(), s.treeRoot);
