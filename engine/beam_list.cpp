@@ -103,14 +103,20 @@ bool BeamList::build(const std::vector<Renderer*>& list, const BeamMaterials& ma
   clear();
   std::vector<uint32_t> beamOfEntry;
   beamOfEntry.reserve(list.size());
-  beams_.reserve(list.size());
+  // Reserved exactly: no second copy of the instances at the peak.
+  size_t ready = 0;
+  for (const Renderer* renderer : list) {
+    const SceneObject* object = renderer ? renderer->peekObject() : nullptr;
+    const MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
+    ready += meshObject && meshObject->isMeshReady() && meshObject->mesh;
+  }
+  beams_.reserve(ready);
   for (const Renderer* renderer : list) {
     if (!takeEntry(renderer, materials, &beamOfEntry)) {
       clear();
       return false;
     }
   }
-  beams_.shrink_to_fit();
   nest(list, beamOfEntry);
   return true;
 }

@@ -12,6 +12,24 @@ namespace arbolux {
 namespace {
 constexpr uint32_t kCollapsed = UINT32_MAX;
 
+// The pixel (row by row) under a beam's centre and its depth there, through
+// view x projection m; UINT32_MAX when it lies off the viewport or behind the eye.
+uint32_t pointPixel(const BeamInstance& beam, const Matrix4& m, const Viewport& vp, float* depth) {
+  const float x = beam.world[0][3], y = beam.world[1][3], z = beam.world[2][3];
+  const float cx = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
+  const float cy = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
+  const float cz = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
+  const float cw = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+  if (!(cw > 0.0f)) return UINT32_MAX;
+  const float px = (cx / cw + 1.0f) * 0.5f * static_cast<float>(vp.width);
+  const float py = (1.0f - cy / cw) * 0.5f * static_cast<float>(vp.height);
+  if (!(px >= 0.0f && py >= 0.0f && px < static_cast<float>(vp.width) &&
+        py < static_cast<float>(vp.height)))
+    return UINT32_MAX;
+  *depth = cz / cw;
+  return static_cast<uint32_t>(py) * static_cast<uint32_t>(vp.width) + static_cast<uint32_t>(px);
+}
+
 void addToRanges(std::vector<InstanceRange>* ranges, uint32_t first, uint32_t count) {
   if (!ranges->empty() && ranges->back().first + ranges->back().count == first) {
     ranges->back().count += count;
@@ -252,26 +270,11 @@ void BeamListDrawer::keepNearestPoints(const Device& device) {
   pixelOf_.clear();
   for (const InstanceRange& range : points) {
     for (uint32_t b = range.first; b < range.first + range.count; ++b) {
-      const BeamInstance& beam = list_.instance(b);
-      const float x = beam.world[0][3], y = beam.world[1][3], z = beam.world[2][3];
-      const float cx = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
-      const float cy = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
-      const float cz = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
-      const float cw = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
-      uint32_t pixel = UINT32_MAX;
-      if (cw > 0.0f) {
-        const float px = (cx / cw + 1.0f) * 0.5f * static_cast<float>(vp.width);
-        const float py = (1.0f - cy / cw) * 0.5f * static_cast<float>(vp.height);
-        if (px >= 0.0f && py >= 0.0f && px < static_cast<float>(vp.width) &&
-            py < static_cast<float>(vp.height)) {
-          pixel = static_cast<uint32_t>(py) * static_cast<uint32_t>(vp.width) +
-                  static_cast<uint32_t>(px);
-          const float depth = cz / cw;
-          if (depth <= nearest_[pixel]) {
-            nearest_[pixel] = depth;
-            owner_[pixel] = b;
-          }
-        }
+      float depth = 0.0f;
+      const uint32_t pixel = pointPixel(list_.instance(b), m, vp, &depth);
+      if (pixel != UINT32_MAX && depth <= nearest_[pixel]) {
+        nearest_[pixel] = depth;
+        owner_[pixel] = b;
       }
       pixelOf_.push_back(pixel);
     }

@@ -182,6 +182,24 @@ TEST_F(BeamListTest, FilesEndToEndMakeARunDrawnAsOneWhenTooShortToTellApart) {
   EXPECT_TRUE(runDrawn);
 }
 
+// Points that land on one pixel: only the nearest is drawn, as the depth
+// test would keep only it.
+TEST_F(BeamListTest, OfPointsOnOnePixelOnlyTheNearestIsDrawn) {
+  beam(nullptr, {0, 0, 1}, fileMaterial(0.5f, 0.5f), 0.0001f);     // behind the next
+  beam(nullptr, {0, 0, 0}, fileMaterial(0.5f, 0.5f), 0.0001f);
+  beam(nullptr, {1, 0, 0}, fileMaterial(0.5f, 0.5f), 0.0001f);     // a pixel of its own
+  beam(nullptr, {0, 0, -100}, fileMaterial(0.5f, 0.5f), 0.0001f);  // behind the eye
+  frame();
+  DrawPass pass;
+  pass.mode = DrawPass::Mode::moving;
+  device.instanceDraws.clear();
+  ASSERT_TRUE(drawer.drawList(scene, pass));
+  ASSERT_EQ(device.instanceDraws.size(), 1u);
+  EXPECT_EQ(device.instanceDraws[0].shape, BeamShape::point);
+  EXPECT_EQ(device.instanceDraws[0].ranges, (std::vector<InstanceRange>{{1, 2}}));
+  EXPECT_FALSE(pass.complete);
+}
+
 // Many small beams in view: a frame that moves draws them coarser or as
 // points within its budget; the frames at rest after it draw the full
 // picture in shares, in order, into a texture of their own, and it becomes
