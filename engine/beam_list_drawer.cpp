@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "render/device.h"
 #include "render/draw_budget.h"
@@ -116,12 +117,7 @@ void BeamListDrawer::rangesInView(const ViewVolume& volume,
 void BeamListDrawer::drawRanges(Device& device, BeamShape shape,
                                 const std::vector<InstanceRange>& ranges) {
   if (ranges.empty() || !buffer_) return;
-  device.setRenderState(RenderState::CullMode, CULL_CCW);
-  device.setRenderState(RenderState::Lighting, 1);
-  device.setRenderState(RenderState::FillMode, FILL_SOLID);
-  device.setSamplerState(0, SamplerState::MinFilter, TEXF_LINEAR);
-  device.setSamplerState(0, SamplerState::MagFilter, TEXF_LINEAR);
-  device.setSamplerState(0, SamplerState::MipFilter, TEXF_LINEAR);
+  setLitStates(device);
   device.setTexture(0, nullptr);
   device.drawInstances(*buffer_, shape, ranges.data(), ranges.size());
 }

@@ -17,12 +17,7 @@ void drawWireFrame(Device& device, const Mesh& mesh) {
 
 // A subset without a texture keeps the texture of the subset before it.
 void drawLit(Device& device, const MeshObject& object, MeshDetail detail) {
-  device.setRenderState(RenderState::CullMode, CULL_CCW);
-  device.setRenderState(RenderState::Lighting, 1);
-  device.setRenderState(RenderState::FillMode, FILL_SOLID);
-  device.setSamplerState(0, SamplerState::MinFilter, TEXF_LINEAR);
-  device.setSamplerState(0, SamplerState::MagFilter, TEXF_LINEAR);
-  device.setSamplerState(0, SamplerState::MipFilter, TEXF_LINEAR);
+  setLitStates(device);
   const size_t count = object.materials.size();
   for (size_t i = 0; i < count; ++i) {
     device.setMaterial(object.materials[i]);
@@ -32,6 +27,15 @@ void drawLit(Device& device, const MeshObject& object, MeshDetail detail) {
   device.setTexture(0, nullptr);
 }
 }  // namespace
+
+void setLitStates(Device& device) {
+  device.setRenderState(RenderState::CullMode, CULL_CCW);
+  device.setRenderState(RenderState::Lighting, 1);
+  device.setRenderState(RenderState::FillMode, FILL_SOLID);
+  device.setSamplerState(0, SamplerState::MinFilter, TEXF_LINEAR);
+  device.setSamplerState(0, SamplerState::MagFilter, TEXF_LINEAR);
+  device.setSamplerState(0, SamplerState::MipFilter, TEXF_LINEAR);
+}
 
 MeshRenderer::MeshRenderer() { id_ = 30; }
 

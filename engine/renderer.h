@@ -55,6 +55,10 @@ class Renderer {
   void tellScene();
 };
 
+// The fixed-function states of a lit mesh (culling, lighting, solid fill,
+// linear filtering), as MeshRenderer and the retained beams draw with them.
+void setLitStates(Device& device);
+
 class MeshRenderer final : public Renderer {
  public:
   MeshRenderer();

@@ -370,6 +370,7 @@ class Scene {
   bool preparePictureTarget();
   bool prepareRefinementTarget();
   void releasePicture();
+  void drawListIntoPicture(const PictureKey& key, DrawPass& pass);
   void drawMovingPicture(const PictureKey& key);
   void refinePicture(const PictureKey& key);
   void drawFullPicture(const PictureKey& key);

@@ -70,18 +70,24 @@ void Scene::drawPicture() {
   drawPickedBoxes();
 }
 
-// What the view shows now, within a moving frame's budget when the details
-// are judged; refinement follows when that is not the full picture.
-void Scene::drawMovingPicture(const PictureKey& key) {
-  frameStats().restBegins(frameBegan_);
-  DrawPass pass;
-  pass.mode = judgesDetail ? DrawPass::Mode::moving : DrawPass::Mode::full;
+// The background and the render list drawn into the picture's texture, the
+// scene texture the target again afterwards.
+void Scene::drawListIntoPicture(const PictureKey& key, DrawPass& pass) {
   device_->setRenderTarget(0, picture_.surface);
   device_->setViewport(key.viewport);
   clearBackground();
   drawRenderListObjects(pass);
   device_->setRenderTarget(0, sceneSurface_);
   device_->setViewport(key.viewport);
+}
+
+// What the view shows now, within a moving frame's budget when the details
+// are judged; refinement follows when that is not the full picture.
+void Scene::drawMovingPicture(const PictureKey& key) {
+  frameStats().restBegins(frameBegan_);
+  DrawPass pass;
+  pass.mode = judgesDetail ? DrawPass::Mode::moving : DrawPass::Mode::full;
+  drawListIntoPicture(key, pass);
   picture_.key = key;
   picture_.valid = true;
   picture_.complete = pass.complete;
@@ -121,12 +127,7 @@ void Scene::refinePicture(const PictureKey& key) {
 void Scene::drawFullPicture(const PictureKey& key) {
   DrawPass pass;
   pass.mode = DrawPass::Mode::full;
-  device_->setRenderTarget(0, picture_.surface);
-  device_->setViewport(key.viewport);
-  clearBackground();
-  drawRenderListObjects(pass);
-  device_->setRenderTarget(0, sceneSurface_);
-  device_->setViewport(key.viewport);
+  drawListIntoPicture(key, pass);
   picture_.complete = true;
   picture_.refining = false;
   frameStats().restEnds(wallClockSeconds());
