@@ -64,6 +64,7 @@ void RevivavoDcene::reset() {
   forgetTree();
   // The objects are gone: nothing chosen, lit up or listed.
   selection_ = highlighted_ = nullptr;
+  setLitBeams({});
   markedFor_ = nullptr;
   clearMarkedBox();
   coloursPlain_ = true;

@@ -252,6 +252,8 @@ class RevivavoDcene : public Scene {
   BeamLook beamLookOf(const TreeNode& node) const;
   void recolourBeam(TreeNode* node);
   void recolourBeams();
+  // The beams of the entry under the pointer, lit over the picture.
+  void lightHighlighted();
   // Every change of what the beams look like comes here, after the nodes'
   // materials were set: the beams are drawn again.
   void beamColoursChanged() { contentChanged(); }

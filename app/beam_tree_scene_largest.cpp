@@ -124,19 +124,8 @@ void RevivavoDcene::followHoveredEntry() {
     if (control) hovered = rowNode(control->id());
   }
   if (hovered == highlighted_) return;
-  TreeNode* before = highlighted_;
   highlighted_ = hovered;
-  for (TreeNode* node : {before, hovered}) {
-    if (!node) continue;
-    recolourBeam(node);
-    // A folder's files are the first of its children.
-    for (size_t i = 0; !node->isFile && i < node->getChildren().size(); ++i) {
-      TreeNode* child = childNode(*node, i);
-      if (!child->isFile) break;
-      recolourBeam(child);
-    }
-  }
-  beamColoursChanged();
+  lightHighlighted();
   showNodeInfo(infoNode());
 }
 

@@ -1,6 +1,8 @@
 // The node chosen (from the lists, by --select, by a search step) with its
 // marked box, and the looks of the beams: every change of a beam's material
 // goes through recolourBeam or recolourBeams and ends in beamColoursChanged.
+// The beam of the entry under the pointer is lit over the picture instead
+// (lightHighlighted), so hovering the lists draws no other beam.
 #include <vector>
 
 #include "app/beam_tree_scene.h"
@@ -76,9 +78,6 @@ void RevivavoDcene::updateMarkedBox() {
 BeamLook RevivavoDcene::beamLookOf(const TreeNode& node) const {
   BeamLook look;
   look.byType = colourByType_;
-  // A folder's beam is its cylinder and the segments of its files.
-  look.highlighted = highlighted_ && (&node == highlighted_ ||
-                                      (node.isFile && node.getParent() == highlighted_));
   if (searchShown()) {
     look.matched = search_.matches(node);
     look.faded = !look.matched;
@@ -90,20 +89,43 @@ void RevivavoDcene::recolourBeam(TreeNode* node) {
   if (!node) return;
   const BeamLook look = beamLookOf(*node);
   applyBeamLook(*node, look);
-  if (look.byType || look.faded || look.matched || look.highlighted) coloursPlain_ = false;
+  if (look.byType || look.faded || look.matched) coloursPlain_ = false;
 }
 
 void RevivavoDcene::recolourBeams() {
   TreeNode* root = shownRoot();
-  const bool plain = !highlighted_ && !colourByType_ && !searchShown();
+  const bool plain = !colourByType_ && !searchShown();
   if (!root || (plain && coloursPlain_)) return;
   applyBeamLooks(*root, [this](const TreeNode& node) { return beamLookOf(node); });
   coloursPlain_ = plain;
   beamColoursChanged();
+  lightHighlighted();
+}
+
+// A folder's beam is its cylinder and the segments of its files (the first
+// of its children); each is lit in its look, glowing.
+void RevivavoDcene::lightHighlighted() {
+  std::vector<LitBeam> lit;
+  const auto light = [&](TreeNode* node) {
+    if (node->materials.empty()) return;  // no beam built
+    BeamLook look = beamLookOf(*node);
+    look.highlighted = true;
+    lit.push_back({node, beamLookMaterial(*node, look)});
+  };
+  if (TreeNode* node = highlighted_) {
+    light(node);
+    for (size_t i = 0; !node->isFile && i < node->getChildren().size(); ++i) {
+      TreeNode* child = childNode(*node, i);
+      if (!child->isFile) break;
+      light(child);
+    }
+  }
+  setLitBeams(std::move(lit));
 }
 
 void RevivavoDcene::shownTreeRenewed() {
   highlighted_ = nullptr;
+  setLitBeams({});
   selection_ = nullptr;
   markedFor_ = nullptr;
   clearMarkedBox();

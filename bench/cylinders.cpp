@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/renderer.h"
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_window.h"
 #include "render/draw_detail.h"
@@ -77,12 +78,7 @@ uint64_t drawFrame(GlDevice& device, Surface& target, const std::vector<Beam>& b
     }
     device.setTransform(TransformState::World, b.world);
     device.beginScene();
-    device.setRenderState(RenderState::CullMode, CULL_CCW);
-    device.setRenderState(RenderState::Lighting, 1);
-    device.setRenderState(RenderState::FillMode, FILL_SOLID);
-    device.setSamplerState(0, SamplerState::MinFilter, TEXF_LINEAR);
-    device.setSamplerState(0, SamplerState::MagFilter, TEXF_LINEAR);
-    device.setSamplerState(0, SamplerState::MipFilter, TEXF_LINEAR);
+    setLitStates(device);
     device.setMaterial(b.material);
     device.drawSubset(*b.mesh, 0,
                       choice == DrawChoice::coarse ? MeshDetail::coarse : MeshDetail::full);

@@ -286,24 +286,27 @@ void BeamListDrawer::keepNearestPoints(const Device& device) {
   points.swap(kept_);
 }
 
-// The full ranges of the view are made at the first share; each share then
-// draws on from where the last ended, while its units last (one beam at
-// least, so that every share gets on).
+// The full ranges of the view and the share's units are made at the first
+// share; each share then draws on from where the last ended, while its units
+// last (one beam at least, so that every share gets on).
 void BeamListDrawer::drawRefining(Device& device, const ViewVolume& volume, DrawPass& pass) {
   if (pass.restart || !restValid_) {
     rangesInView(volume, &restRanges_);
     restRange_ = 0;
     restDone_ = 0;
     restValid_ = true;
+    size_t beams = 0;
+    for (const InstanceRange& range : restRanges_) beams += range.count;
+    restShare_ = refineShareUnits(beams);
   }
   ranges_.clear();
   double units = 0;
-  while (restRange_ < restRanges_.size() && units < kRefineUnits) {
+  while (restRange_ < restRanges_.size() && units < restShare_) {
     const InstanceRange& range = restRanges_[restRange_];
     units += kRangeUnits;
     const uint32_t first = range.first + restDone_;
     uint32_t count = 0;
-    while (restDone_ + count < range.count && (units < kRefineUnits || count == 0)) {
+    while (restDone_ + count < range.count && (units < restShare_ || count == 0)) {
       units += fullBeamUnits(fragmentsOf(volume, first + count));
       ++count;
     }

@@ -83,6 +83,7 @@ class BeamListDrawer final : public ListDrawer {
   std::vector<InstanceRange> restRanges_;
   size_t restRange_ = 0;
   uint32_t restDone_ = 0;  // beams of restRanges_[restRange_] drawn
+  double restShare_ = 0;   // units a share may spend
   bool restValid_ = false;
 };
 

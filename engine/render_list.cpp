@@ -92,6 +92,7 @@ void Scene::drawRenderList() {
   if (targetMissing()) return;
   DrawPass pass;
   drawRenderListObjects(pass);
+  drawLitBeams();
   drawPickedBoxes();
 }
 

@@ -23,6 +23,7 @@ class Camera;
 class BoxObject;
 class Effect;
 class Mesh;
+class MeshObject;
 class Texture;
 class Surface;
 class Control;
@@ -175,6 +176,17 @@ class Scene {
   void clearMarkedBox() { markedBoxShown_ = false; }
   bool markedBoxShown() const { return markedBoxShown_; }
   static constexpr ColorValue kMarkedBoxColour{1.0f, 0.0f, 1.0f, 1.0f};  // magenta
+
+  // Lit beams (lit_beams.cpp): mesh objects drawn again every frame over the
+  // picture, in a material of their own, before the boxes. The picture keeps
+  // them as the list draws them, so lighting beams up or down draws these
+  // and nothing else. Removed objects leave the set.
+  struct LitBeam {
+    const MeshObject* object = nullptr;
+    Material material;
+  };
+  void setLitBeams(std::vector<LitBeam> beams) { litBeams_ = std::move(beams); }
+  const std::vector<LitBeam>& litBeams() const { return litBeams_; }
   PictureKey pictureKey() const;  // needs a device and the scene texture
 
   Camera* getCamera() const { return camera_; }
@@ -290,6 +302,8 @@ class Scene {
   bool markedBoxShown_ = false;
   Vector4 markedLo_, markedHi_;
   void drawMarkedBox();
+  std::vector<LitBeam> litBeams_;
+  void drawLitBeams();
 
   // Change tracking (scene_changes.cpp).
   uint64_t changeVersion_ = 1;
@@ -376,7 +390,7 @@ class Scene {
   void drawFullPicture(const PictureKey& key);
   double frameBegan_ = 0.0;  // wall-clock seconds at the frame's updateTimer
   // Where the boxes around pickedInList_ may be drawn (empty: nowhere).
-  Viewport pickedBoxesArea(const PictureKey& key) const;
+  Viewport drawnOverArea(const PictureKey& key) const;
   // The device of the scene and of every renderer it holds.
   void setDevice(Device* device);
   void createSceneTexture();

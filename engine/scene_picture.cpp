@@ -15,6 +15,7 @@
 #include "base/frame_stats.h"
 #include "engine/camera.h"
 #include "engine/list_drawer.h"
+#include "engine/mesh_object.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "render/device.h"
@@ -60,13 +61,14 @@ void Scene::drawPicture() {
   } else {
     drawMovingPicture(key);
   }
-  if (!device_->copySurface(*picture_.surface, *sceneSurface_, pickedBoxesArea(key))) {
+  if (!device_->copySurface(*picture_.surface, *sceneSurface_, drawnOverArea(key))) {
     // Not a pair the device copies after all: drawn as without a picture.
     releasePicture();
     clearBackground();
     drawRenderList();
     return;
   }
+  drawLitBeams();
   drawPickedBoxes();
 }
 
@@ -192,12 +194,18 @@ Viewport unite(const Viewport& a, const Viewport& b) {
 
 }  // namespace
 
-// Only the boxes drawn over the copy read its depth (the panel and the
-// compositing do not), so only where they lie is the depth copied.
-Viewport Scene::pickedBoxesArea(const PictureKey& key) const {
+// Only the lit beams and the boxes drawn over the copy read its depth (the
+// panel and the compositing do not), so only where they lie is the depth
+// copied.
+Viewport Scene::drawnOverArea(const PictureKey& key) const {
   Viewport area{0, 0, 0, 0, 0.0f, 1.0f};
-  if (!showPickedBox || !boxObject_) return area;
   const Matrix4 viewProjection = key.view * key.projection;
+  for (const LitBeam& lit : litBeams_) {
+    const SceneObject& object = *lit.object;
+    area = unite(area, screenArea(object.worldBoxMin, object.worldBoxMax, viewProjection,
+                                  key.viewport));
+  }
+  if (!showPickedBox || !boxObject_) return area;
   for (const SceneObject* object : pickedInList_) {
     // The box as drawPickedBoxes places it: centred on the world box, of its size.
     const Vector4 size = object->worldBoxMax - object->worldBoxMin;

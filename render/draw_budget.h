@@ -24,8 +24,17 @@ inline constexpr double kRangeUnits = 15;
 // point; on top of the points this much goes to the largest beams (about
 // 55 ms here, so that a turning frame of a million beams stays near 200 ms).
 inline constexpr double kMovingUnits = 500000;
-// A share of the full picture drawn in one frame at rest (about 100 ms).
+// A share of the full picture drawn in one frame at rest: about 100 ms, more
+// where many beams are in view (2.8 units a beam, up to about 250 ms), so a
+// million beams come to rest in some 37 shares instead of 115, within the
+// longer frame such a tree is allowed.
 inline constexpr double kRefineUnits = 900000;
+inline constexpr double kRefineUnitsPerBeam = 2.8;
+inline constexpr double kRefineMostUnits = 2800000;
+inline double refineShareUnits(size_t beamsInView) {
+  const double grown = kRefineUnitsPerBeam * static_cast<double>(beamsInView);
+  return grown < kRefineUnits ? kRefineUnits : grown > kRefineMostUnits ? kRefineMostUnits : grown;
+}
 // Projected radius (px) below which an n-gon's outline stays within half a
 // pixel of the circle, r (1 - cos(pi / n)) <= 1/2: 8 slices below 6.57,
 // 6 below 3.73, 3 below 1; below half a pixel a beam is a point.

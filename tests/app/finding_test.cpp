@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <gmock/gmock.h>
+
 #include "app/escape_order.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
@@ -91,31 +93,40 @@ TEST_F(FindingTest, TheListsShowTheLargestFilesAndFoldersWithSizesAndShares) {
   EXPECT_FALSE(rowShown(0));
 }
 
+// The beams of the entry under the pointer are lit over the picture: their
+// own materials, and so the picture, stay as they were.
 TEST_F(FindingTest, TheEntryUnderThePointerLightsItsBeamUpAndNothingElse) {
+  const auto litNodes = [this] {
+    std::vector<const MeshObject*> lit;
+    for (const Scene::LitBeam& beam : s.litBeams()) {
+      lit.push_back(beam.object);
+      EXPECT_NE(beam.material, static_cast<const TreeNode*>(beam.object)->materials[0]);
+    }
+    return lit;
+  };
   TreeNode* a = node("a.jpg");
   Control* first = rig.control(kLargestFirst);
   frameAt(5, 5);
-  const PictureKey before = s.pictureKey();
+  const uint64_t before = s.pictureKey().contentVersion;
   frameAt(first->x() + 10, first->y() + 5);
   EXPECT_EQ(s.highlighted(), a);
-  EXPECT_NE(a->materials[0], a->beamMaterial);
-  EXPECT_EQ(node("b.jpg")->materials[0], node("b.jpg")->beamMaterial);
-  EXPECT_FALSE(s.pictureKey() == before) << "the beams are drawn again";
+  EXPECT_EQ(litNodes(), (std::vector<const MeshObject*>{a}));
+  EXPECT_EQ(a->materials[0], a->beamMaterial);
+  EXPECT_EQ(s.pictureKey().contentVersion, before) << "no beam of the picture is drawn again";
   EXPECT_EQ(s.infoNode(), a) << "the panel tells of the entry";
   frameAt(5, 5);
   EXPECT_EQ(s.highlighted(), nullptr);
-  EXPECT_EQ(a->materials[0], a->beamMaterial);
+  EXPECT_TRUE(litNodes().empty());
 
-  // A folder's row lights up its beam: its files' segments (pics has no
-  // cylinder of its own), not those of another folder.
+  // A folder's row lights up its beam: its files' segments with it, not
+  // those of another folder.
   rig.click(kLargestFoldersTab);
   frameAt(first->x() + 10, first->y() + 5);
   ASSERT_EQ(s.highlighted(), node("pics"));
-  EXPECT_NE(node("b.jpg")->materials[0], node("b.jpg")->beamMaterial);
-  EXPECT_NE(node("c.tar.gz")->materials[0], node("c.tar.gz")->beamMaterial);
-  EXPECT_EQ(node("m.c")->materials[0], node("m.c")->beamMaterial);
+  EXPECT_THAT(litNodes(), ::testing::UnorderedElementsAre(node("pics"), node("b.jpg"),
+                                                         node("c.tar.gz")));
   frameAt(5, 5);
-  EXPECT_EQ(node("b.jpg")->materials[0], node("b.jpg")->beamMaterial);
+  EXPECT_TRUE(litNodes().empty());
 }
 
 TEST_F(FindingTest, AClickChoosesTheEntryGlidesToItAndKeepsItsBoxUntilEscape) {

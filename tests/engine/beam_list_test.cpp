@@ -251,7 +251,7 @@ TEST_F(BeamListTest, AtRestTheFullPictureIsBuiltUpInSharesAndThenKept) {
         shares.push_back(r);
       }
     }
-    EXPECT_LT(units, 1.01 * kRefineUnits + fullBeamUnits(1e6));
+    EXPECT_LT(units, 1.01 * refineShareUnits(30000) + fullBeamUnits(1e6));
   }
   EXPECT_GT(frames, 1) << "in more than one share";
   EXPECT_FALSE(scene.refinementPending());

@@ -72,8 +72,12 @@ TEST_F(KeptPictureTest, StatsReportTheFramesAfterTheFirstInOneLine) {
       "ms, cpu [0-9]+\\.[0-9]{2} ms, triangles [0-9]+, beams [0-9]+, rest [0-9]+\\.[0-9]{2} "
       "ms\n");
   EXPECT_TRUE(std::regex_match(r.out.substr(line), format)) << r.out;
-  // At rest the beams are not drawn again: the median frame submits none.
-  EXPECT_NE(r.out.find(", beams 0, rest "), std::string::npos) << r.out;
+  // At rest the beams are not drawn again: the median frame submits none but
+  // those lit by the list's row under the pointer (the line crosses the list).
+  std::smatch beams;
+  const std::string stats = r.out.substr(line);
+  ASSERT_TRUE(std::regex_search(stats, beams, std::regex(", beams ([0-9]+), "))) << stats;
+  EXPECT_LE(std::stoi(beams[1]), 10) << stats;
 }
 
 // At rest the kept picture is built up to the full one: it equals, pixel for
