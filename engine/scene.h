@@ -323,7 +323,7 @@ class Scene {
   void clearPickedFlags();
   void callOwnWalks(bool marksFound);
   void joinLists(SceneObject& object);
-  // Drops the objects that left allObjects_ from those lists.
+  // Drops the objects that left allObjects_ from those lists and the lit beams.
   void forgetObjectsLeft();
 
   // The render list's state (render_list.cpp, judged_list.cpp).

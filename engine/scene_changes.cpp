@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/change_walk.h"
+#include "engine/mesh_object.h"
 #include "engine/scene.h"
 
 namespace arbolux {
@@ -157,6 +158,7 @@ void Scene::forgetObjectsLeft() {
   };
   forget(ownWalkers_, [](SceneObject& object) { object.ownNoted_ = false; });
   forget(pickedNoted_, [](SceneObject& object) { object.pickNoted_ = false; });
+  std::erase_if(litBeams_, [](const LitBeam& lit) { return lit.object->sceneListCount == 0; });
 }
 
 }  // namespace arbolux

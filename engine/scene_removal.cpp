@@ -77,9 +77,6 @@ void Scene::purgeRemoved() {
   // The plain references must not outlive a removed box or camera.
   if (boxObject_ && removalSet_.count(boxObject_)) boxObject_ = nullptr;
   if (camera_ && removalSet_.count(camera_)) camera_ = nullptr;
-  std::erase_if(litBeams_, [this](const LitBeam& lit) {
-    return removalSet_.count(const_cast<MeshObject*>(lit.object)) != 0;
-  });
 
   // allObjects: the first entry of each removed object (the set is used up).
   compact(allObjects_, [this](const std::shared_ptr<SceneObject>& entry) {

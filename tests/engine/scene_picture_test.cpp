@@ -220,5 +220,33 @@ TEST_F(ScenePictureTest, AnObjectNoLongerInTheListGetsNoBoxOverTheKeptPicture) {
   EXPECT_EQ(kept.boxDraws, 0u);
 }
 
+// Lit beams are drawn again over the kept picture in their own material, with
+// the depth copied where they lie; the picture stays, and a removed object
+// leaves the set.
+TEST_F(ScenePictureTest, LitBeamsAreDrawnOverTheKeptPictureWithoutDrawingItAgain) {
+  frame();
+  Material glow;
+  glow.emissive = {0.5f, 0.0f, 0.5f, 1.0f};
+  scene_.setLitBeams({{beams_[1], glow}});
+  for (int i = 0; i < 2; ++i) {
+    const Frame lit = frame();
+    EXPECT_TRUE(lit.reused) << "the picture is kept";
+    ASSERT_EQ(lit.beamDraws, 1u);
+    EXPECT_EQ(device_.draws[0].material, glow);
+    EXPECT_EQ(device_.draws[0].world, beams_[1]->world);
+    EXPECT_NE(std::find_if(device_.calls.begin(), device_.calls.end(),
+                           [](const std::string& call) {
+                             return call.rfind("copySurface depth", 0) == 0;
+                           }),
+              device_.calls.end())
+        << "its depth is copied";
+  }
+  scene_.scheduleRemoval(beams_[1]);
+  scene_.purgeRemoved();
+  EXPECT_TRUE(scene_.litBeams().empty());
+  EXPECT_EQ(frame().beamDraws, 2u) << "the picture of the two left";
+  EXPECT_EQ(frame().beamDraws, 0u);
+}
+
 }  // namespace
 }  // namespace arbolux
