@@ -6,7 +6,7 @@
 
 #include "app/beam_tree_scene_panel.h"
 #include "base/frame_stats.h"
-#include "beamtree/beam_material.h"
+#include "beamtree/beam_looks.h"
 #include "beamtree/picking.h"
 #include "engine/camera.h"
 #include "render/device.h"
@@ -16,7 +16,7 @@
 namespace arbolux {
 
 RevivavoDcene::RevivavoDcene()
-    : beamDrawer_(BeamMaterials{folderBeamMaterial(), fileBeamMaterial(0.0f, 0.0f)}) {
+    : beamDrawer_(beamLookMaterials()) {
   listDrawer = &beamDrawer_;
   view.eye = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
   view.targetLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);

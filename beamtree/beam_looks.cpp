@@ -28,7 +28,11 @@ ColorValue plus(const ColorValue& c, const ColorValue& glow) {
 }  // namespace
 
 Material beamLookMaterial(const TreeNode& node, const BeamLook& look) {
-  Material m = look.byType && node.isFile ? fileKindMaterial(fileKindOf(node)) : node.beamMaterial;
+  return lookedMaterial(
+      look.byType && node.isFile ? fileKindMaterial(fileKindOf(node)) : node.beamMaterial, look);
+}
+
+Material lookedMaterial(Material m, const BeamLook& look) {
   if (look.faded) {
     m.diffuse = toward(m.diffuse, kFadeTarget, kFade);
     m.ambient = toward(m.ambient, kFadeTarget, kFade);
@@ -37,6 +41,18 @@ Material beamLookMaterial(const TreeNode& node, const BeamLook& look) {
   if (look.matched) m.emissive = plus(m.emissive, kMatchGlow);
   if (look.highlighted) m.emissive = plus(m.emissive, kHighlightGlow);
   return m;
+}
+
+BeamMaterials beamLookMaterials() {
+  BeamMaterials materials;
+  BeamLook looks[3];
+  looks[1].faded = true;
+  looks[2].matched = true;
+  for (const BeamLook& look : looks) {
+    materials.folders.push_back(lookedMaterial(folderBeamMaterial(), look));
+    materials.files.push_back(lookedMaterial(fileBeamMaterial(0.0f, 0.0f), look));
+  }
+  return materials;
 }
 
 void applyBeamLook(TreeNode& node, const BeamLook& look) {

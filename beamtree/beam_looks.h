@@ -2,9 +2,11 @@
 // How a beam is drawn at the moment: the colour of its build (or, coloured by
 // type, its file kind's), faded back while a search shows others, brightened
 // as a match, lit up while its entry in the panel's lists is under the
-// pointer. Every look is a material of the node; nothing else is drawn.
+// pointer. Every look but the last is a material of the node; the lit one is
+// drawn over the picture (the scene's lit beams).
 #include <functional>
 
+#include "render/beam_instance.h"
 #include "render/render_types.h"
 #include "tree/tree_node.h"
 
@@ -18,6 +20,11 @@ struct BeamLook {
 };
 
 Material beamLookMaterial(const TreeNode& node, const BeamLook& look);
+// A material in a look (byType aside, which chooses the base).
+Material lookedMaterial(Material base, const BeamLook& look);
+// Every material the plain, faded and matched looks give beams, as retained
+// beams carry them (the plain ones first).
+BeamMaterials beamLookMaterials();
 // Sets the material drawn; a node without one (no beam built) is left so.
 void applyBeamLook(TreeNode& node, const BeamLook& look);
 // applyBeamLook on every node of root's tree (no recursion).

@@ -16,10 +16,22 @@ constexpr uint32_t kNone = UINT32_MAX;
 // length) looked through to find the nearest one with a beam.
 constexpr int kLookUp = 64;
 
-bool isFileMaterial(const Material& m, const Material& file) {
-  return m.diffuse.r >= 0.0f && m.diffuse.b == 0.0f && m.diffuse.a == 1.0f &&
-         m.ambient == m.diffuse && m.specular == file.specular && m.emissive == file.emissive &&
-         m.power == file.power;
+// Which of the materials m is (a file's: apart from its colour); none when
+// instances cannot carry it.
+uint32_t folderMaterialOf(const Material& m, const BeamMaterials& materials) {
+  for (size_t i = 0; i < materials.folders.size(); ++i)
+    if (m == materials.folders[i]) return static_cast<uint32_t>(i);
+  return kNone;
+}
+
+uint32_t fileMaterialOf(const Material& m, const BeamMaterials& materials) {
+  if (!(m.diffuse.r >= 0.0f) || m.diffuse.a != 1.0f || !(m.ambient == m.diffuse)) return kNone;
+  for (size_t i = 0; i < materials.files.size(); ++i) {
+    const Material& file = materials.files[i];
+    if (m.specular == file.specular && m.emissive == file.emissive && m.power == file.power)
+      return static_cast<uint32_t>(i);
+  }
+  return kNone;
 }
 
 // The instance of a cylinder object as its renderer would draw it; false
@@ -34,12 +46,15 @@ bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamIn
   if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f)
     return false;
   const Material& m = object.materials[0];
-  if (m == materials.folder) {
+  if (const uint32_t folder = folderMaterialOf(m, materials); folder != kNone) {
     beam->red = -1.0f;
-    beam->green = 0.0f;
-  } else if (isFileMaterial(m, materials.file)) {
+    beam->green = beam->blue = 0.0f;
+    beam->material = folder;
+  } else if (const uint32_t file = fileMaterialOf(m, materials); file != kNone) {
     beam->red = m.diffuse.r;
     beam->green = m.diffuse.g;
+    beam->blue = m.diffuse.b;
+    beam->material = file;
   } else {
     return false;
   }
@@ -222,6 +237,8 @@ void BeamList::addRun(uint32_t first, uint32_t end) {
   run.length = static_cast<float>((high - low) / axisLength);
   run.red = beams_[longest].red;
   run.green = beams_[longest].green;
+  run.blue = beams_[longest].blue;
+  run.material = beams_[longest].material;
   runs_.push_back({first, end});
   runBeams_.push_back(run);
 }

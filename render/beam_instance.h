@@ -3,24 +3,27 @@
 // a buffer of its own and drawn over ranges of it in one of a few shapes.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "render/render_types.h"
 
 namespace arbolux {
 
-// One beam as the device draws it (64 bytes): a cylinder along local z,
+// One beam as the device draws it (72 bytes): a cylinder along local z,
 // centred on the origin of its world matrix.
 struct BeamInstance {
-  float world[3][4];     // columns 0..2 of the world matrix; column 3 is (0, 0, 0, 1)
-  float radius, length;  // of the cylinder
-  float red, green;      // a file's colour (blue 0); red < 0: a folder, in the folder material
+  float world[3][4];        // columns 0..2 of the world matrix; column 3 is (0, 0, 0, 1)
+  float radius, length;     // of the cylinder
+  float red = 0.0f, green = 0.0f, blue = 0.0f;  // a file's colour; red < 0: a folder
+  uint32_t material = 0;  // which of the folder or the file materials (BeamMaterials)
 };
-static_assert(sizeof(BeamInstance) == 64);
+static_assert(sizeof(BeamInstance) == 72);
 
-// The materials of the beams: a folder's, and a file's apart from its
-// diffuse and ambient colour, which are (red, green, 0, 1) of its instance.
+// The materials beams may have (their looks): a folder's whole, a file's
+// apart from its diffuse and ambient colour, which are (red, green, blue, 1)
+// of its instance. The first of each is the plain one.
 struct BeamMaterials {
-  Material folder, file;
+  std::vector<Material> folders, files;
 };
 
 // How a beam is drawn: in full (16 slices, 2 stacks, as its mesh), as a
@@ -48,9 +51,12 @@ struct InstanceRange {
 
 // A beam's material as a mesh of the beam tree would carry it.
 inline Material beamMaterialOf(const BeamInstance& beam, const BeamMaterials& materials) {
-  if (beam.red < 0.0f) return materials.folder;
-  Material m = materials.file;
-  m.diffuse = ColorValue{beam.red, beam.green, 0.0f, 1.0f};
+  const std::vector<Material>& kinds = beam.red < 0.0f ? materials.folders : materials.files;
+  Material m = beam.material < kinds.size() ? kinds[beam.material]
+               : kinds.empty()              ? Material{}
+                                            : kinds[0];
+  if (beam.red < 0.0f) return m;
+  m.diffuse = ColorValue{beam.red, beam.green, beam.blue, 1.0f};
   m.ambient = m.diffuse;
   return m;
 }

@@ -82,7 +82,7 @@ class BeamListTest : public ::testing::Test {
     scene.drawRenderList();
   }
 
-  BeamListDrawer drawer{BeamMaterials{folderMaterial(), fileMaterial(0, 0)}};
+  BeamListDrawer drawer{BeamMaterials{{folderMaterial()}, {fileMaterial(0, 0)}}};
   NullDevice device;
   test::FakeHost host{640, 480, &device};
   test::TestScene scene;
@@ -262,6 +262,34 @@ TEST_F(BeamListTest, AtRestTheFullPictureIsBuiltUpInSharesAndThenKept) {
   EXPECT_TRUE(scene.pictureReused());
 }
 
+// Beams in any of the drawer's materials (their looks: a folder's whole, a
+// file's apart from its colour, blue too) are instances whose material is
+// exactly the one their renderers would draw.
+TEST_F(BeamListTest, EveryMaterialOfTheDrawerIsCarriedExactly) {
+  Material fadedFolder = folderMaterial();
+  fadedFolder.diffuse = fadedFolder.ambient = {0.757f, 0.82f, 0.9f, 1.0f};
+  fadedFolder.specular = {0, 0, 0, 1};
+  Material glowingFile = fileMaterial(0, 0);
+  glowingFile.emissive = {0.22f, 0.22f, 0.22f, 1.0f};
+  const BeamMaterials materials{{folderMaterial(), fadedFolder}, {fileMaterial(0, 0), glowingFile}};
+  BeamListDrawer looks{materials};
+  scene.listDrawer = &looks;
+  Material fadedFile = fileMaterial(0.3f, 0.7f);
+  fadedFile.diffuse = fadedFile.ambient = {0.7f, 0.83f, 0.7275f, 1.0f};
+  Material glowing = glowingFile;
+  glowing.diffuse = glowing.ambient = {0.6f, 0.2f, 0.1f, 1.0f};
+  const std::vector<Material> drawn = {fadedFolder, fadedFile, glowing, folderMaterial(),
+                                       fileMaterial(0.5f, 0.5f)};
+  MeshObject* top = beam(nullptr, {0, 0, 0}, drawn[0]);
+  for (size_t i = 1; i < drawn.size(); ++i)
+    beam(top, {0.1f * static_cast<float>(i), 0, 0}, drawn[i]);
+  frame();
+  ASSERT_EQ(looks.beams().size(), drawn.size());
+  ASSERT_EQ(device.instanceDraws.size(), 1u) << "drawn as instances";
+  for (size_t i = 0; i < drawn.size(); ++i)
+    EXPECT_EQ(beamMaterialOf(looks.beams().beam(i), materials), drawn[i]) << i;
+}
+
 // A list with one beam the instances cannot draw as its renderer would is
 // drawn entry by entry.
 TEST_F(BeamListTest, ListsInstancesCannotDrawExactlyAreLeftToTheRenderers) {
@@ -274,7 +302,7 @@ TEST_F(BeamListTest, ListsInstancesCannotDrawExactlyAreLeftToTheRenderers) {
       {"two materials", [](MeshObject& o) { o.materials.push_back(o.materials[0]); }},
       {"a texture", [](MeshObject& o) { o.textures[0] = reinterpret_cast<Texture*>(&o); }},
       {"another material", [](MeshObject& o) { o.materials[0].power = 7; }},
-      {"blue", [](MeshObject& o) { o.materials[0].diffuse.b = 0.1f; }},
+      {"an ambient of its own", [](MeshObject& o) { o.materials[0].ambient.r = 0.9f; }},
       {"not a cylinder",
        [](MeshObject& o) { o.meshSlot() = createMeshFvf(1, 3, MESH_MANAGED, FVF_XYZ); }},
   };
@@ -283,7 +311,7 @@ TEST_F(BeamListTest, ListsInstancesCannotDrawExactlyAreLeftToTheRenderers) {
     NullDevice otherDevice;
     test::FakeHost otherHost{640, 480, &otherDevice};
     other.init(&otherHost);
-    BeamListDrawer otherDrawer{BeamMaterials{folderMaterial(), fileMaterial(0, 0)}};
+    BeamListDrawer otherDrawer{BeamMaterials{{folderMaterial()}, {fileMaterial(0, 0)}}};
     other.listDrawer = &otherDrawer;
     other.getCamera()->setPosition(0, 0, -5);
     other.getCamera()->setLookAt(0, 0, 0);

@@ -109,7 +109,8 @@ TEST(NullDevice, EffectsParseTheFileAndRecordIntoTheDevice) {
 TEST(NullDevice, InstanceDrawsAreRecordedAndCountedByShape) {
   NullDevice device;
   BeamMaterials materials;
-  materials.file.power = 5;
+  materials.files.assign(1, Material{});
+  materials.files[0].power = 5;
   auto buffer = device.createInstanceBuffer(10, materials);
   ASSERT_TRUE(buffer);
   BeamInstance beams[3] = {};
@@ -119,7 +120,7 @@ TEST(NullDevice, InstanceDrawsAreRecordedAndCountedByShape) {
   auto& kept = static_cast<NullInstanceBuffer&>(*buffer);
   EXPECT_EQ(kept.beams[5].radius, 2.0f);
   EXPECT_EQ(kept.beams[9].radius, 0.0f);
-  EXPECT_EQ(kept.materials.file.power, 5.0f);
+  EXPECT_EQ(kept.materials.files[0].power, 5.0f);
   const InstanceRange ranges[] = {{0, 4}, {6, 3}};
   struct Case {
     BeamShape shape;

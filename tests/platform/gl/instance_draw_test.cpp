@@ -51,7 +51,7 @@ class InstanceDrawTest : public GlDeviceTest {
  protected:
   void SetUp() override {
     GlDeviceTest::SetUp();
-    materials_ = {folderMaterial(), fileMaterial()};
+    materials_ = {{folderMaterial()}, {fileMaterial()}};
   }
   // The mesh renderer's states for a lit beam.
   void beamStates() {
