@@ -420,8 +420,9 @@ void GlDevice::applyViewport() {
   cache_.viewport(v.x, target_->height() - v.y - v.height, v.width, v.height, v.minZ, v.maxZ);
 }
 
-void GlDevice::drawBatch() {
-  if (full_.count == 0 && coarse_.count == 0) return;
+// The states applied and the fixed program in use with the fixed-function
+// state it emulates, uploaded when it changed.
+void GlDevice::useFixedProgram() {
   applyState();
   cache_.program(fixed_.id());
   if (fixedStateDirty_) {
@@ -429,6 +430,11 @@ void GlDevice::drawBatch() {
     fixed_.upload(fixedState_);
     fixedStateDirty_ = false;
   }
+}
+
+void GlDevice::drawBatch() {
+  if (full_.count == 0 && coarse_.count == 0) return;
+  useFixedProgram();
   fixed_.uploadBatch(batchGeometry_->cylinder, batchColumn3_);
   if (full_.count) issueDraw(batchGeometry_, &full_);
   if (coarse_.count) issueDraw(coarseCylinder_, &coarse_);

@@ -118,6 +118,7 @@ class GlDevice final : public Device {
   void appendInstance(const Mesh& mesh, InstanceList* list);
   void issueDraw(const GlGeometry* geometry, InstanceList* list);  // one instanced draw
   void refreshFixedState();
+  void useFixedProgram();
   void drawThroughEffect(const GlGeometry* geometry, const Mesh& mesh);
   uint32_t& renderStateSlot(RenderState state);
   void updateSampler();

@@ -55,13 +55,7 @@ void GlDevice::writeInstances(InstanceBuffer& buffer, size_t first, const BeamIn
 }
 
 void GlDevice::prepareInstanceDraw(bool points) {
-  applyState();
-  cache_.program(fixed_.id());
-  if (fixedStateDirty_) {
-    refreshFixedState();
-    fixed_.upload(fixedState_);
-    fixedStateDirty_ = false;
-  }
+  useFixedProgram();
   const float column3[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   fixed_.uploadBatch(true, column3, points);
 }
