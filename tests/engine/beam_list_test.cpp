@@ -13,27 +13,13 @@
 #include "engine/renderer.h"
 #include "render/draw_budget.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/support/beam_materials.h"
 
 namespace arbolux {
 namespace {
 
-Material folderMaterial() {
-  Material m;
-  m.diffuse = m.ambient = {0.689f, 0.689f, 0.689f, 1.0f};
-  m.specular = {1, 1, 1, 1};
-  m.emissive = {0, 0, 0, 1};
-  m.power = 60;
-  return m;
-}
-
-Material fileMaterial(float red, float green) {
-  Material m;
-  m.diffuse = m.ambient = {red, green, 0.0f, 1.0f};
-  m.specular = {0, 0, 0, 1};
-  m.emissive = {0, 0, 0, 1};
-  m.power = 5;
-  return m;
-}
+using test::fileMaterial;
+using test::folderMaterial;
 
 class BeamListTest : public ::testing::Test {
  protected:

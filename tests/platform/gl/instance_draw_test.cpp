@@ -5,26 +5,10 @@
 #include <cstring>
 
 #include "tests/platform/gl/gl_fixture.h"
+#include "tests/support/beam_materials.h"
 
 namespace arbolux::test {
 namespace {
-
-Material folderMaterial() {
-  Material m;
-  m.diffuse = m.ambient = {0.689f, 0.689f, 0.689f, 1.0f};
-  m.specular = {1, 1, 1, 1};
-  m.emissive = {0, 0, 0, 1};
-  m.power = 60;
-  return m;
-}
-
-Material fileMaterial() {
-  Material m;
-  m.specular = {0, 0, 0, 1};
-  m.emissive = {0, 0, 0, 1};
-  m.power = 5;
-  return m;
-}
 
 // Beams in many sizes, turns and colours, folders among them, some of
 // length 0 (discs) and some coinciding, so that the order of draws shows.
