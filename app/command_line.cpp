@@ -63,6 +63,8 @@ class Parser {
   }
   // The value of the current switch: after '=' or the next argument.
   bool value(std::string_view name, std::string* out);
+  // A value that may not be empty; need says what it must be.
+  bool textValue(std::string_view name, std::string_view need, std::string* out);
   bool intValue(std::string_view name, int low, int high, std::optional<int>* out);
   bool fileAndDirectory(std::string_view name, std::string* file, std::string* directory);
   bool handleSwitch(std::string_view name, Options* options, bool* help, bool* version);
@@ -83,6 +85,12 @@ bool Parser::value(std::string_view name, std::string* out) {
   }
   if (index_ + 1 >= argc_) return fail(std::string(name) + " needs a value");
   *out = argv_[++index_];
+  return true;
+}
+
+bool Parser::textValue(std::string_view name, std::string_view need, std::string* out) {
+  if (!value(name, out)) return false;
+  if (out->empty()) return fail(std::string(name) + " needs " + std::string(need));
   return true;
 }
 
@@ -135,8 +143,7 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
   } else if (name == "--one-file-system") {
     o->scan.oneFileSystem = true;
   } else if (name == "--exclude") {
-    if (!value(name, &text)) return false;
-    if (text.empty()) return fail("--exclude needs a pattern");
+    if (!textValue(name, "a pattern", &text)) return false;
     o->scan.excludes.push_back(text);
   } else if (name == "--mouse") {
     if (!value(name, &text)) return false;
@@ -167,18 +174,15 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
   } else if (name == "--fog") {
     o->fog = true;
   } else if (name == "--enter") {
-    if (!value(name, &text)) return false;
-    if (text.empty()) return fail("--enter needs a folder's path below DIR");
+    if (!textValue(name, "a folder's path below DIR", &text)) return false;
     o->enter = text;
   } else if (name == "--fit") {
     o->fit = true;
   } else if (name == "--select") {
-    if (!value(name, &text)) return false;
-    if (text.empty()) return fail("--select needs a path below DIR");
+    if (!textValue(name, "a path below DIR", &text)) return false;
     o->select = text;
   } else if (name == "--search") {
-    if (!value(name, &text)) return false;
-    if (text.empty()) return fail("--search needs a text to search for");
+    if (!textValue(name, "a text to search for", &text)) return false;
     o->search = text;
   } else if (name == "--colour-by-type") {
     o->colourByType = true;
