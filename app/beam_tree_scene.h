@@ -247,10 +247,9 @@ class RevivavoDcene : public Scene {
   const std::string& actionStatus() const { return actionStatus_; }
   // Ctrl+C, whatever else is open; true when taken.
   bool actionMessage(const Message& message);
-  // What a node's beam looks like now, and setting it: one node, or every
-  // node of the shown tree. Each change ends in beamColoursChanged.
+  // What a node's beam looks like now, and setting it on every node of the
+  // shown tree, which ends in beamColoursChanged.
   BeamLook beamLookOf(const TreeNode& node) const;
-  void recolourBeam(TreeNode* node);
   void recolourBeams();
   // The beams of the entry under the pointer, lit over the picture.
   void lightHighlighted();

@@ -1,6 +1,6 @@
 // The node chosen (from the lists, by --select, by a search step) with its
 // marked box, and the looks of the beams: every change of a beam's material
-// goes through recolourBeam or recolourBeams and ends in beamColoursChanged.
+// goes through recolourBeams and ends in beamColoursChanged.
 // The beam of the entry under the pointer is lit over the picture instead
 // (lightHighlighted), so hovering the lists draws no other beam.
 #include <vector>
@@ -83,13 +83,6 @@ BeamLook RevivavoDcene::beamLookOf(const TreeNode& node) const {
     look.faded = !look.matched;
   }
   return look;
-}
-
-void RevivavoDcene::recolourBeam(TreeNode* node) {
-  if (!node) return;
-  const BeamLook look = beamLookOf(*node);
-  applyBeamLook(*node, look);
-  if (look.byType || look.faded || look.matched) coloursPlain_ = false;
 }
 
 void RevivavoDcene::recolourBeams() {
