@@ -9,7 +9,7 @@
 
 namespace arbolux {
 
-static_assert(sizeof(void*) != 8 || sizeof(SceneObject) <= 384,
+static_assert(sizeof(void*) != 8 || sizeof(SceneObject) <= 256,
               "SceneObject grew past its size budget (see scene_object.h)");
 
 namespace {

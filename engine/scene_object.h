@@ -14,11 +14,11 @@
 // inputs are therefore private and change through the operations below, each
 // of which marks the object (and its ancestors, as having a change below)
 // for the scene's next frame; see scene_changes.cpp. The outputs of the walks
-// (world, worldBoxMin/Max, boxCorners) stay readable fields.
+// (world, worldBoxMin/Max) stay readable fields.
 //
 // Size budget: one object per file of a scanned tree, so the base stays at
-// 384 bytes on 64-bit systems (the world matrix and the eight box corners
-// are most of it).
+// 256 bytes on 64-bit systems (the world matrix and the boxes are most of
+// it; box corners are made on demand, not kept).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -112,6 +112,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // The exact world box: the stored one when the bounds walk made it, else
   // made now from the current world matrix (and not stored).
   void exactWorldBox(Vector4* lo, Vector4* hi) const;
+  // The local box's eight corners in world space under the current world
+  // matrix (made on demand: a tree of a million objects keeps none).
+  void worldBoxCorners(Vector4 corners[8]) const;
   // updateWorldMatrix(parentWorld) then updateWorldBounds(), with the same
   // results, in one walk: each object's box is made while its matrix is
   // still in the cache.
@@ -196,7 +199,6 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
   Vector4 worldBoxMin{-0.1f, -0.1f, -0.1f, 1.0f};
   Vector4 worldBoxMax{0.1f, 0.1f, 0.1f, 1.0f};
-  Vector4 boxCorners[8];  // the local box's corners in world space (updateWorldBounds)
 
  private:
   // Sets bits of changes_ and kBelow on every ancestor up to the first that

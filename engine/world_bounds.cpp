@@ -19,7 +19,7 @@ Row sum(const Row& a, const Row& b) {
   return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}};
 }
 
-// The corners (x, y, z, 1) x world in the order of boxCorners. Each is
+// The corners (x, y, z, 1) x world in the order of worldBoxCorners. Each is
 // ((x m0 + y m1) + z m2) + m3, the sum vec4Transform forms, with the
 // products shared between corners.
 void transformCorners(const Vector4& lo, const Vector4& hi, const Matrix4& world, Row* out) {
@@ -38,7 +38,7 @@ void transformCorners(const Vector4& lo, const Vector4& hi, const Matrix4& world
   out[7] = sum(sum(x0y1, z1), w);
 }
 
-// The corners of the object's local box in world space, in the order of boxCorners.
+// The corners of the object's local box in world space, in the order of worldBoxCorners.
 void worldCorners(const SceneObject& object, Row* corners) {
   const Vector4& lo = object.getLocalBoxMin();
   const Vector4& hi = object.getLocalBoxMax();
@@ -160,10 +160,6 @@ void SceneObject::computeOwnBounds() {
   Row corners[8];
   worldCorners(*this, corners);
   boxAround(corners, &worldBoxMin, &worldBoxMax);
-  for (int i = 0; i < 8; ++i) {
-    const float* c = corners[i].v;
-    boxCorners[i] = Vector4(c[0], c[1], c[2], c[3]);
-  }
   worldBoxExact_ = true;
 }
 
@@ -176,6 +172,15 @@ void SceneObject::exactWorldBox(Vector4* lo, Vector4* hi) const {
   Row corners[8];
   worldCorners(*this, corners);
   boxAround(corners, lo, hi);
+}
+
+void SceneObject::worldBoxCorners(Vector4 out[8]) const {
+  Row corners[8];
+  worldCorners(*this, corners);
+  for (int i = 0; i < 8; ++i) {
+    const float* c = corners[i].v;
+    out[i] = Vector4(c[0], c[1], c[2], c[3]);
+  }
 }
 
 }  // namespace arbolux

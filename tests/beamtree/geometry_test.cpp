@@ -233,7 +233,6 @@ TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
     EXPECT_TRUE(same(a->getLocalBoxMax(), b->getLocalBoxMax()));
     ASSERT_TRUE(same(a->worldBoxMin, b->worldBoxMin) && same(a->worldBoxMax, b->worldBoxMax))
         << a->name << " " << compared;
-    for (int i = 0; i < 8; ++i) EXPECT_TRUE(same(a->boxCorners[i], b->boxCorners[i]));
     if (!a->isFile) {
       EXPECT_EQ(a->beamMaterial, b->beamMaterial);
     }

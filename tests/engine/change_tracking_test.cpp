@@ -199,7 +199,6 @@ void expectSameObject(const SceneObject& a, const SceneObject& b) {
   EXPECT_TRUE(sameBits(&a.world, &b.world, sizeof(Matrix4)));
   EXPECT_TRUE(sameBits(&a.worldBoxMin, &b.worldBoxMin, sizeof(Vector4)));
   EXPECT_TRUE(sameBits(&a.worldBoxMax, &b.worldBoxMax, sizeof(Vector4)));
-  EXPECT_TRUE(sameBits(a.boxCorners, b.boxCorners, sizeof(a.boxCorners)));
   EXPECT_EQ(a.isWorldBoxExact(), b.isWorldBoxExact());
   EXPECT_EQ(a.isPicked(), b.isPicked());
 }

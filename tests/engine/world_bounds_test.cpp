@@ -53,7 +53,9 @@ TEST(WorldBounds, CornersAreKeptInWorldSpaceInTheirOrder) {
   object.updateWorldBounds();
   const Vector4 expected[8] = {{10, 20, 30}, {11, 20, 30}, {11, 20, 33}, {10, 20, 33},
                                {10, 22, 30}, {11, 22, 30}, {11, 22, 33}, {10, 22, 33}};
-  for (int i = 0; i < 8; ++i) expectNear(object.boxCorners[i], expected[i], 0.0f);
+  Vector4 corners[8];
+  object.worldBoxCorners(corners);
+  for (int i = 0; i < 8; ++i) expectNear(corners[i], expected[i], 0.0f);
 }
 
 TEST(WorldBounds, CornersAreTheLocalCornersThroughLocalToWorldBitForBit) {
@@ -75,14 +77,16 @@ TEST(WorldBounds, CornersAreTheLocalCornersThroughLocalToWorldBitForBit) {
   const Vector4& b = object->getLocalBoxMax();
   const Vector4 local[8] = {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z},
                             {a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}};
+  Vector4 corners[8];
+  object->worldBoxCorners(corners);
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     Vector4 expected;
     object->localToWorld(&expected, local[i]);
-    EXPECT_EQ(object->boxCorners[i].x, expected.x);
-    EXPECT_EQ(object->boxCorners[i].y, expected.y);
-    EXPECT_EQ(object->boxCorners[i].z, expected.z);
-    EXPECT_EQ(object->boxCorners[i].w, expected.w);
+    EXPECT_EQ(corners[i].x, expected.x);
+    EXPECT_EQ(corners[i].y, expected.y);
+    EXPECT_EQ(corners[i].z, expected.z);
+    EXPECT_EQ(corners[i].w, expected.w);
     EXPECT_LE(object->worldBoxMin.y, expected.y);
     EXPECT_GE(object->worldBoxMax.x, expected.x);
   }

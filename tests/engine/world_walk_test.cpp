@@ -54,7 +54,6 @@ void expectSameBits(const SceneObject& a, const SceneObject& b) {
   EXPECT_EQ(std::memcmp(&a.world, &b.world, sizeof(Matrix4)), 0);
   EXPECT_EQ(std::memcmp(&a.worldBoxMin, &b.worldBoxMin, sizeof(Vector4)), 0);
   EXPECT_EQ(std::memcmp(&a.worldBoxMax, &b.worldBoxMax, sizeof(Vector4)), 0);
-  EXPECT_EQ(std::memcmp(a.boxCorners, b.boxCorners, sizeof(a.boxCorners)), 0);
   if (auto* camera = dynamic_cast<const Camera*>(&a)) {
     EXPECT_EQ(camera->getViewMatrix(), dynamic_cast<const Camera&>(b).getViewMatrix());
   }
