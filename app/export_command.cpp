@@ -13,6 +13,7 @@
 #include "base/escape.h"
 #include "base/utf8.h"
 #include "beamtree/beam_looks.h"
+#include "beamtree/beam_material.h"
 #include "beamtree/shown_root.h"
 #include "load/load_job.h"
 #include "tree/scan_file_writer.h"
@@ -136,7 +137,8 @@ void writeNodeHead(JsonWriter& w, const TreeNode& node) {
   w.boolean(node.isMeshReady());
   w.raw(",\"diffuse\":");
   // The colour drawn: the build's, or the one a look (the colours by type) gave.
-  const ColorValue& d = node.materials.empty() ? node.beamMaterial.diffuse : node.materials[0].diffuse;
+  const ColorValue d =
+      node.materials.empty() ? beamMaterialOf(node).diffuse : node.materials[0].diffuse;
   const float diffuse[4] = {d.r, d.g, d.b, d.a};
   w.numbers(diffuse, 4);
   w.raw(",\"localBoxMin\":");

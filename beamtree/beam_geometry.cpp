@@ -27,9 +27,9 @@ bool installMesh(TreeNode& node, PreparedMesh& prepared) {
   return node.mesh != nullptr;
 }
 
-void setMaterial(TreeNode& node, const Material& material) {
-  node.beamMaterial = material;
-  node.materials.push_back(material);
+void setColour(TreeNode& node, const BeamColour& colour) {
+  node.beamColour = colour;
+  node.materials.push_back(beamMaterialOf(colour));
   node.textures.push_back(nullptr);
 }
 
@@ -41,13 +41,13 @@ struct PassRules {
   bool keepColours = false;
 };
 
-void giveMaterial(TreeNode& node, const PassRules& rules, Material (*fresh)()) {
+void giveMaterial(TreeNode& node, const PassRules& rules, BeamColour (*fresh)()) {
   if (rules.keepColours && !node.materials.empty()) {
-    node.materials.assign(1, node.beamMaterial);
+    node.materials.assign(1, beamMaterialOf(node));
     node.textures.assign(1, nullptr);
     return;
   }
-  setMaterial(node, fresh());
+  setColour(node, fresh());
 }
 
 // Where the meshes of one folder's build come from: made on the spot, or
@@ -83,7 +83,7 @@ bool buildFile(TreeNode& file, bool alongX, MeshSource& source, const PassRules&
   bool hasMesh = installMesh(file, prepared);
   if (!hasMesh) log(kMeshErrorMessage);
   placeFile(file, alongX, static_cast<const TreeNode&>(*file.getParent()));
-  giveMaterial(file, rules, nextFileBeamMaterial);
+  giveMaterial(file, rules, nextFileBeamColour);
   file.setMeshReady(hasMesh);
   return hasMesh;
 }
@@ -103,7 +103,7 @@ size_t buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTre
   const TreeNode* parent =
       &folder == rules.top ? nullptr : dynamic_cast<const TreeNode*>(folder.getParent());
   placeFolder(folder, alongX, parent);
-  giveMaterial(folder, rules, folderBeamMaterial);
+  giveMaterial(folder, rules, folderBeamColour);
   folder.setMeshReady(hasMesh);
   size_t notMade = hasMesh ? 0 : 1;
   for (size_t i = 0; i < folder.getChildren().size(); ++i) {

@@ -29,7 +29,7 @@ ColorValue plus(const ColorValue& c, const ColorValue& glow) {
 
 Material beamLookMaterial(const TreeNode& node, const BeamLook& look) {
   return lookedMaterial(
-      look.byType && node.isFile ? fileKindMaterial(fileKindOf(node)) : node.beamMaterial, look);
+      look.byType && node.isFile ? fileKindMaterial(fileKindOf(node)) : beamMaterialOf(node), look);
 }
 
 Material lookedMaterial(Material m, const BeamLook& look) {

@@ -40,10 +40,30 @@ Material fileKindMaterial(FileKind kind) {
   return m;
 }
 
-Material nextFileBeamMaterial() {
-  float green = 0.2f + 0.6f * beamRandomUnit();
-  float red = 0.2f + 0.6f * beamRandomUnit();
-  return fileBeamMaterial(red, green);
+BeamColour nextFileBeamColour() {
+  BeamColour colour;
+  colour.kind = BeamColour::Kind::file;
+  colour.green = 0.2f + 0.6f * beamRandomUnit();
+  colour.red = 0.2f + 0.6f * beamRandomUnit();
+  return colour;
+}
+
+BeamColour folderBeamColour() {
+  BeamColour colour;
+  colour.kind = BeamColour::Kind::folder;
+  return colour;
+}
+
+Material beamMaterialOf(const BeamColour& colour) {
+  switch (colour.kind) {
+    case BeamColour::Kind::folder:
+      return folderBeamMaterial();
+    case BeamColour::Kind::file:
+      return fileBeamMaterial(colour.red, colour.green);
+    case BeamColour::Kind::none:
+      break;
+  }
+  return Material{};
 }
 
 }  // namespace arbolux

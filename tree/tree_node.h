@@ -18,6 +18,17 @@ struct LayoutRect {
   float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
 };
 
+// A beam's own colour, before any look (a search, colours by type) applies:
+// none before the build, the folders' grey, or a file's red and green, which
+// is all a file's material varies in (beamtree/beam_material makes the
+// material; 12 bytes a node instead of a whole material).
+struct BeamColour {
+  enum class Kind : uint8_t { none, folder, file };
+  Kind kind = Kind::none;
+  float red = 0.0f, green = 0.0f;
+  bool operator==(const BeamColour&) const = default;
+};
+
 class TreeNode : public MeshObject {
  public:
   bool isFile = false;
@@ -50,7 +61,7 @@ class TreeNode : public MeshObject {
   float beamLength = 0.0f;
 
   // Geometry (beamtree/beam_geometry).
-  Material beamMaterial;
+  BeamColour beamColour;
 };
 
 }  // namespace arbolux

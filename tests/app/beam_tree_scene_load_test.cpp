@@ -14,6 +14,7 @@
 
 #include "app/beam_tree_scene.h"
 #include "base/log.h"
+#include "beamtree/beam_material.h"
 #include "engine/box_object.h"
 #include "engine/camera.h"
 #include "engine/renderer.h"
@@ -295,7 +296,7 @@ TEST(Load, SecondLoadGetsOtherColours) {
     RevivavoDcene scene;
     ASSERT_TRUE(scene.loadDirectory(tmp.path()));
     for (size_t i = 0; i < scene.treeRoot->getChildren().size(); ++i)
-      list.push_back(arbolux::childNode(*scene.treeRoot, i)->beamMaterial.diffuse);
+      list.push_back(arbolux::beamMaterialOf(*arbolux::childNode(*scene.treeRoot, i)).diffuse);
   }
   ASSERT_EQ(colours[0].size(), 4u);
   EXPECT_NE(colours[0], colours[1]);

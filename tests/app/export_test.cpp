@@ -16,6 +16,7 @@
 #include <limits>
 #include <sstream>
 
+#include "beamtree/beam_material.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tree_builder.h"
 #include "tests/support/unprivileged.h"
@@ -66,7 +67,7 @@ TEST(Export, WritesEveryFieldInItsOrder) {
   root->setPosition(arbolux::Vector4(0, 0, 9.5f));
   root->setVisibleFlag(false);
   root->setMeshReady(true);
-  root->beamMaterial.diffuse = {0.689f, 0.689f, 0.689f, 1};
+  root->beamColour = arbolux::folderBeamColour();
   root->setLocalBox(arbolux::Vector4(-1.75f, -1.75f, 0), arbolux::Vector4(1.75f, 1.75f, 0));
   f.turnFlag = true;
   f.setRotation(arbolux::Vector4(-1.57075f, 0, 0.1f));

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "app/escape_order.h"
+#include "beamtree/beam_material.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
 #include "tests/app/view_frame.h"
@@ -111,7 +112,7 @@ TEST_F(FindingTest, TheEntryUnderThePointerLightsItsBeamUpAndNothingElse) {
   frameAt(first->x() + 10, first->y() + 5);
   EXPECT_EQ(s.highlighted(), a);
   EXPECT_EQ(litNodes(), (std::vector<const MeshObject*>{a}));
-  EXPECT_EQ(a->materials[0], a->beamMaterial);
+  EXPECT_EQ(a->materials[0], beamMaterialOf(*a));
   EXPECT_EQ(s.pictureKey().contentVersion, before) << "no beam of the picture is drawn again";
   EXPECT_EQ(s.infoNode(), a) << "the panel tells of the entry";
   frameAt(5, 5);
@@ -190,7 +191,7 @@ TEST_F(FindingTest, ColourByTypeGivesEachKindItsColourAndALegend) {
   EXPECT_EQ(a->materials[0].diffuse, b->materials[0].diffuse);
   EXPECT_NE(a->materials[0].diffuse, c->materials[0].diffuse);
   EXPECT_NE(a->materials[0].diffuse, m->materials[0].diffuse);
-  EXPECT_EQ(s.treeRoot->materials[0], s.treeRoot->beamMaterial) << "folders stay grey";
+  EXPECT_EQ(s.treeRoot->materials[0], beamMaterialOf(*s.treeRoot)) << "folders stay grey";
 
   // 70,000 bytes of images, 20,500 of archives, 10,240 of source code of 100,740.
   EXPECT_EQ(s.legendText(),
@@ -209,7 +210,7 @@ TEST_F(FindingTest, ColourByTypeGivesEachKindItsColourAndALegend) {
 
   EXPECT_TRUE(rig.panel.msgProc(t));
   EXPECT_FALSE(s.colourByType());
-  for (TreeNode* n : {a, b, c, m}) EXPECT_EQ(n->materials[0], n->beamMaterial) << n->name;
+  for (TreeNode* n : {a, b, c, m}) EXPECT_EQ(n->materials[0], beamMaterialOf(*n)) << n->name;
   EXPECT_EQ(s.legendText(), "");
   EXPECT_FALSE(rig.control(kLegendFirst + 1)->visible());
 }
@@ -245,11 +246,11 @@ TEST_F(FindingTest, TheSearchFadesAllButTheMatchesAndStepsThroughThem) {
   }
   EXPECT_EQ(s.searchLine(), "Search: JPG \u2014 2 matches, 68.4 KiB");
   EXPECT_EQ(rig.control(kSearchLine)->textUtf8(), "Search: JPG_ \u2014 2 matches, 68.4 KiB");
-  EXPECT_NE(c->materials[0], c->beamMaterial);
-  EXPECT_GT(c->materials[0].diffuse.b, c->beamMaterial.diffuse.b) << "faded toward the sky";
-  EXPECT_EQ(a->materials[0].diffuse, a->beamMaterial.diffuse) << "a match keeps its colour";
-  EXPECT_NE(a->materials[0].emissive, a->beamMaterial.emissive) << "and is brightened";
-  EXPECT_NE(s.treeRoot->materials[0], s.treeRoot->beamMaterial) << "folders fade too";
+  EXPECT_NE(c->materials[0], beamMaterialOf(*c));
+  EXPECT_GT(c->materials[0].diffuse.b, beamMaterialOf(*c).diffuse.b) << "faded toward the sky";
+  EXPECT_EQ(a->materials[0].diffuse, beamMaterialOf(*a).diffuse) << "a match keeps its colour";
+  EXPECT_NE(a->materials[0].emissive, beamMaterialOf(*a).emissive) << "and is brightened";
+  EXPECT_NE(s.treeRoot->materials[0], beamMaterialOf(*s.treeRoot)) << "folders fade too";
 
   EXPECT_TRUE(key(VK_RETURN));
   EXPECT_EQ(s.selection(), a);
@@ -276,7 +277,8 @@ TEST_F(FindingTest, TheSearchFadesAllButTheMatchesAndStepsThroughThem) {
   EXPECT_TRUE(escape());
   EXPECT_FALSE(s.searchOpen());
   EXPECT_EQ(s.selection(), a) << "the search first, then the choice";
-  for (TreeNode* n : {a, b, c, s.treeRoot}) EXPECT_EQ(n->materials[0], n->beamMaterial) << n->name;
+  for (TreeNode* n : {a, b, c, s.treeRoot})
+    EXPECT_EQ(n->materials[0], beamMaterialOf(*n)) << n->name;
   EXPECT_TRUE(escape());
   EXPECT_EQ(s.selection(), nullptr);
 

@@ -86,11 +86,11 @@ TEST(BeamGeometry, MeshesLocalBoxesAndMaterialsOfEveryBuiltNode) {
       EXPECT_EQ(got.w, 1.0f);
     }
     ASSERT_EQ(n.materials.size(), 1u) << name;
-    EXPECT_EQ(n.materials[0], n.beamMaterial);
+    EXPECT_EQ(n.materials[0], arbolux::beamMaterialOf(n));
     EXPECT_EQ(n.textures, std::vector<arbolux::Texture*>{nullptr});
     EXPECT_TRUE(n.isMeshReady());
     if (n.isFile) {
-      const Material& m = n.beamMaterial;
+      const Material& m = arbolux::beamMaterialOf(n);
       EXPECT_EQ(m.ambient, m.diffuse);
       EXPECT_EQ(m.diffuse.b, 0.0f);
       EXPECT_EQ(m.diffuse.a, 1.0f);
@@ -102,7 +102,7 @@ TEST(BeamGeometry, MeshesLocalBoxesAndMaterialsOfEveryBuiltNode) {
       EXPECT_EQ(m.emissive, (arbolux::ColorValue{0, 0, 0, 1}));
       EXPECT_EQ(m.power, 5.0f);
     } else {
-      EXPECT_EQ(n.beamMaterial, grey) << name;
+      EXPECT_EQ(arbolux::beamMaterialOf(n), grey) << name;
     }
   }
   // A folder's files are its segments: the folder's radius, their own lengths.
@@ -125,7 +125,7 @@ TEST(BeamGeometry, FileColoursFollowTheSequenceInBuildOrder) {
       folder("R", {file("r", 5)}),
   }));
   for (const char* name : {"a1", "a2", "p", "q", "r"})
-    EXPECT_EQ(findNode(*tree, name)->beamMaterial, predictor.nextFile()) << name;
+    EXPECT_EQ(arbolux::beamMaterialOf(*findNode(*tree, name)), predictor.nextFile()) << name;
   EXPECT_EQ(arbolux::beamRandom(), predictor.next());  // nothing else was drawn
   for (const char* name : {"nothing", "z", "nothingBelow", "zz"}) {
     TreeNode& n = *findNode(*tree, name);
@@ -148,7 +148,7 @@ TEST(BeamGeometry, ABeamWhoseCylinderCannotBeMadeKeepsItsColourTurn) {
   ASSERT_TRUE(predictor.found());
   arbolux::buildBeamTree(*tree, true);
   for (const char* name : {"a", "b", "c"})
-    EXPECT_EQ(findNode(*tree, name)->beamMaterial, predictor.nextFile()) << name;
+    EXPECT_EQ(arbolux::beamMaterialOf(*findNode(*tree, name)), predictor.nextFile()) << name;
   const TreeNode& failed = *findNode(*tree, "b");
   EXPECT_EQ(failed.mesh, nullptr);
   EXPECT_FALSE(failed.isMeshReady());
@@ -234,7 +234,7 @@ TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
     ASSERT_TRUE(same(a->worldBoxMin, b->worldBoxMin) && same(a->worldBoxMax, b->worldBoxMax))
         << a->name << " " << compared;
     if (!a->isFile) {
-      EXPECT_EQ(a->beamMaterial, b->beamMaterial);
+      EXPECT_EQ(arbolux::beamMaterialOf(*a), arbolux::beamMaterialOf(*b));
     }
     for (size_t i = 0; i < a->getChildren().size(); ++i)
       pairs.push_back({arbolux::childNode(*a, i), arbolux::childNode(*b, i)});

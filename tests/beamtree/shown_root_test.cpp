@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "beamtree/beam_geometry.h"
+#include "beamtree/beam_material.h"
 #include "beamtree/beam_random.h"
 #include "beamtree/layout.h"
 #include "tests/support/tree_builder.h"
@@ -72,7 +73,7 @@ std::vector<arbolux::ColorValue> colours(TreeNode& top) {
   std::vector<arbolux::ColorValue> out;
   for (TreeNode* n : nodes) {
     EXPECT_LE(n->materials.size(), 1u) << n->name;
-    out.push_back(n->beamMaterial.diffuse);
+    out.push_back(arbolux::beamMaterialOf(*n).diffuse);
   }
   return out;
 }

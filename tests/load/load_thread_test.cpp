@@ -2,6 +2,7 @@
 // those of the job run in step, the progress (with the folder being read) can
 // be read while it runs, a cancel does not wait, what the load throws reaches
 // the caller, and the ending signals stay with the main thread.
+#include "beamtree/beam_material.h"
 #include "load/load_thread.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ std::string treeOf(const LoadedTree& tree) {
         << " " << n.slotRect.maxX << " " << n.slotRect.minY << " " << n.slotRect.maxY << " beam "
         << n.beamRect.minX << " " << n.beamRect.maxY << " " << n.beamRadius << " "
         << n.beamLength << " at " << n.getPosition().x << " " << n.getPosition().y << " " << n.getPosition().z
-        << " colour " << n.beamMaterial.diffuse.r << " " << n.beamMaterial.diffuse.g
+        << " colour " << beamMaterialOf(n).diffuse.r << " " << beamMaterialOf(n).diffuse.g
         << (n.isMeshReady() ? " ready" : "") << (n.isVisible() ? " visible" : "") << " under "
         << n.getChildren().size() << "\n";
   }
