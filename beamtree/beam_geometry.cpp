@@ -30,7 +30,6 @@ bool installMesh(TreeNode& node, PreparedMesh& prepared) {
 void setColour(TreeNode& node, const BeamColour& colour) {
   node.beamColour = colour;
   node.materials.push_back(beamMaterialOf(colour));
-  node.textures.push_back(nullptr);
 }
 
 // What one build pass does besides the steps of every build.
@@ -44,7 +43,6 @@ struct PassRules {
 void giveMaterial(TreeNode& node, const PassRules& rules, BeamColour (*fresh)()) {
   if (rules.keepColours && !node.materials.empty()) {
     node.materials.assign(1, beamMaterialOf(node));
-    node.textures.assign(1, nullptr);
     return;
   }
   setColour(node, fresh());

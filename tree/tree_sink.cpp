@@ -63,6 +63,8 @@ void orderFilesFirst(TreeNode& folder) {
     };
     auto filesEnd = std::stable_partition(children.begin(), children.end(), isFile);
     std::reverse(children.begin(), filesEnd);
+    // The listing is complete: the room the list grew into is given back.
+    children.shrink_to_fit();
   });
 }
 

@@ -87,7 +87,7 @@ TEST(BeamGeometry, MeshesLocalBoxesAndMaterialsOfEveryBuiltNode) {
     }
     ASSERT_EQ(n.materials.size(), 1u) << name;
     EXPECT_EQ(n.materials[0], arbolux::beamMaterialOf(n));
-    EXPECT_EQ(n.textures, std::vector<arbolux::Texture*>{nullptr});
+    EXPECT_TRUE(n.textures.empty()) << "a beam has no texture";
     EXPECT_TRUE(n.isMeshReady());
     if (n.isFile) {
       const Material& m = arbolux::beamMaterialOf(n);
