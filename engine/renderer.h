@@ -42,6 +42,9 @@ class Renderer {
   // How many entries of its scene's renderer list hold this renderer (kept
   // by Scene): only then does the renderer tell the scene of its changes.
   uint32_t sceneListCount = 0;
+  // While a scene purges its removals: how many of this renderer's entries
+  // the removed objects still take out of its renderer list (kept by Scene).
+  uint32_t dropsPending = 0;
 
  protected:
   std::weak_ptr<SceneObject> object_;

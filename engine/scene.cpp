@@ -19,8 +19,7 @@ Scene::~Scene() {
   releaseSceneTexture();
   quadMesh_.reset();
   clearObjectList();
-  removals_.clear();
-  removalSet_.clear();
+  forgetRemovals();
   usedRenderList_.clear();
   judged_.clear();
   clearRendererList();
@@ -44,6 +43,7 @@ void Scene::init(SceneHost* application) {
 void Scene::onGuiEvent(uint32_t, int, Control*, void*) {}
 
 void Scene::reset() {
+  removals_.reserve(allObjects_.size());  // every object goes: no regrowing on the way
   rootObject_.killChildren();
   purgeRemoved();
   clearObjectList();
@@ -53,8 +53,7 @@ void Scene::reset() {
   judged_.clear();
   judged_.shrink_to_fit();
   pickedInList_.clear();
-  removals_.clear();
-  removalSet_.clear();
+  forgetRemovals();
   camera_ = nullptr;
   boxObject_ = nullptr;
   contentChanged();

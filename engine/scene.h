@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/picture_key.h"
@@ -286,6 +285,8 @@ class Scene {
   SceneObject rootObject_;
   Matrix4 currentWorld_;
   std::vector<Renderer*> usedRenderList_;
+  // No object twice: an object in it carries removalNoted_ (a set of a
+  // million pointers would cost more than the list).
   std::vector<std::shared_ptr<SceneObject>> removals_;
   Camera* camera_ = nullptr;  // in allObjects_; null again once it is removed
   std::vector<std::shared_ptr<SceneObject>> allObjects_;
@@ -294,8 +295,6 @@ class Scene {
   std::unique_ptr<Mesh> quadMesh_;
   bool quadCreated_ = false;
 
-  // Membership index of removals_ (no object twice).
-  std::unordered_set<SceneObject*> removalSet_;
   // The picked objects of the render list, noted while drawing it (reused).
   std::vector<const SceneObject*> pickedInList_;
   void drawPickedBoxes();  // and the marked box
@@ -397,6 +396,8 @@ class Scene {
   void releaseSceneTexture();
   void clearObjectList();
   void leaveParents();
+  // Empties removals_, their objects no longer noted as scheduled.
+  void forgetRemovals();
 };
 
 }  // namespace arbolux

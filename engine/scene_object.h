@@ -171,6 +171,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool irregular_ : 1 = false;   // counted in irregularListings()
   bool pickNoted_ : 1 = false;   // in its scene's list of picked objects
   bool ownNoted_ : 1 = false;    // in its scene's list of objects with their own walk
+  bool removalNoted_ : 1 = false;  // in its scene's removals (what a set of them would tell)
   uint8_t changes_ = 0;          // Change bits
   uint32_t listings_ = 0;
 

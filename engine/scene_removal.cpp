@@ -6,7 +6,6 @@
 // (the first entry). Each list is passed over once, so a purge costs linear
 // time in the sizes of the lists it touches.
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/box_object.h"
 #include "engine/camera.h"
@@ -32,13 +31,11 @@ void compact(std::vector<T>& list, Drop drop) {
 
 void Scene::scheduleRemoval(SceneObject* object) {
   if (!object || object->sceneListCount == 0) return;
-  if (!removalSet_.insert(object).second) return;
+  if (object->removalNoted_) return;
   std::shared_ptr<SceneObject> reference = sharedReferenceOf(object);
-  if (!reference) {
-    removalSet_.erase(object);
-    return;
-  }
+  if (!reference) return;
   removals_.push_back(std::move(reference));
+  object->removalNoted_ = true;
 }
 
 std::shared_ptr<SceneObject> Scene::sharedReferenceOf(SceneObject* object) const {
@@ -61,34 +58,43 @@ void Scene::purgeRemoved() {
   leaveParents();
 
   // Renderers: as many first entries as removed objects carry that renderer.
-  std::unordered_map<Renderer*, uint32_t> renderersToDrop;
-  for (const auto& removed : removals_)
-    if (removed->rendererAttached_) ++renderersToDrop[removed->renderer_.get()];
-  if (!renderersToDrop.empty()) {
-    compact(renderers_, [&](const std::shared_ptr<Renderer>& entry) {
-      const auto it = renderersToDrop.find(entry.get());
-      if (it == renderersToDrop.end() || it->second == 0) return false;
-      --it->second;
-      if (entry) --entry->sceneListCount;
+  bool dropRenderers = false;
+  for (const auto& removed : removals_) {
+    if (!removed->rendererAttached_ || !removed->renderer_) continue;
+    ++removed->renderer_->dropsPending;
+    dropRenderers = true;
+  }
+  if (dropRenderers) {
+    compact(renderers_, [](const std::shared_ptr<Renderer>& entry) {
+      if (!entry || entry->dropsPending == 0) return false;
+      --entry->dropsPending;
+      --entry->sceneListCount;
       return true;
     });
+    for (const auto& removed : removals_)
+      if (removed->renderer_) removed->renderer_->dropsPending = 0;
   }
 
   // The plain references must not outlive a removed box or camera.
-  if (boxObject_ && removalSet_.count(boxObject_)) boxObject_ = nullptr;
-  if (camera_ && removalSet_.count(camera_)) camera_ = nullptr;
+  if (boxObject_ && boxObject_->removalNoted_) boxObject_ = nullptr;
+  if (camera_ && camera_->removalNoted_) camera_ = nullptr;
 
   // allObjects: the first entry of each removed object (the set is used up).
-  compact(allObjects_, [this](const std::shared_ptr<SceneObject>& entry) {
-    if (removalSet_.erase(entry.get()) == 0) return false;
+  compact(allObjects_, [](const std::shared_ptr<SceneObject>& entry) {
+    if (!entry->removalNoted_) return false;
+    entry->removalNoted_ = false;
     --entry->sceneListCount;
     return true;
   });
 
   forgetObjectsLeft();
   renderListChanged();
-  removalSet_.clear();
-  removals_.clear();  // usually the last references: the objects go here
+  forgetRemovals();  // usually the last references: the objects go here
+}
+
+void Scene::forgetRemovals() {
+  for (const auto& removed : removals_) removed->removalNoted_ = false;
+  removals_.clear();
 }
 
 // Out of the parents' lists: an entry goes when it refers to a removed object
@@ -103,7 +109,7 @@ void Scene::leaveParents() {
   for (SceneObject* parent : parents) {
     const size_t before = left.size();
     compact(parent->children_, [&](const std::shared_ptr<SceneObject>& entry) {
-      if (!entry || entry->parent_ != parent || removalSet_.count(entry.get()) == 0) return false;
+      if (!entry || entry->parent_ != parent || !entry->removalNoted_) return false;
       left.push_back(entry.get());
       return true;
     });
@@ -125,7 +131,7 @@ bool Scene::takeBackLastObjects(size_t count, std::vector<std::shared_ptr<SceneO
     SceneObject& object = **--it;
     const bool rendererLast = !object.rendererAttached_ ||
                               (renderer != renderers_.begin() && *--renderer == object.renderer_);
-    if (object.sceneListCount != 1 || removalSet_.count(&object) || !rendererLast) {
+    if (object.sceneListCount != 1 || object.removalNoted_ || !rendererLast) {
       for (auto back = it + 1; back != allObjects_.end(); ++back) {
         ++(*back)->sceneListCount;
         (*back)->setScene(this);

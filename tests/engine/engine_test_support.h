@@ -70,7 +70,7 @@ class TestScene : public Scene {
   using Scene::firstFrame_;
   using Scene::frameSeconds_;
   using Scene::fadeState_;
-  using Scene::removalSet_;
+  using Scene::forgetRemovals;
   using Scene::removals_;
   using Scene::renderers_;
   using Scene::sceneSurface_;

@@ -70,8 +70,7 @@ void purgeOneByOne(TestScene& scene) {
     const auto it = std::find(scene.allObjects_.begin(), scene.allObjects_.end(), removed);
     scene.allObjects_.erase(it);
   }
-  scene.removals_.clear();
-  scene.removalSet_.clear();
+  scene.forgetRemovals();
 }
 
 // Tags of allObjects, of renderers (their ids, -1 for null) and of every
