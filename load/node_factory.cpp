@@ -2,6 +2,9 @@
 
 namespace arbolux {
 
+static_assert(sizeof(void*) != 8 || sizeof(TreeNode) <= 472,
+              "TreeNode grew past its size budget (see tree_node.h)");
+
 // Listed before it is linked: a node that cannot be listed joins no parent.
 TreeNode* NodeFactory::make(SceneObject* parent, bool isFile) {
   auto node = std::make_shared<TreeNode>();

@@ -78,6 +78,15 @@ CylinderMesh::CylinderMesh(float radius1, float radius2, float length, uint16_t 
 
 CylinderMesh::~CylinderMesh() = default;
 
+CylinderMesh::Locked& CylinderMesh::locked() {
+  if (!locked_) locked_ = std::make_unique<Locked>();
+  return *locked_;
+}
+
+void CylinderMesh::dropLockedIfUnused() {
+  if (locked_ && !locked_->vertices && !locked_->indices) locked_.reset();
+}
+
 uint32_t CylinderMesh::numVertices() const { return cylinderVertexCount(slices_, stacks_); }
 uint32_t CylinderMesh::numFaces() const { return cylinderFaceCount(slices_, stacks_); }
 
@@ -105,10 +114,11 @@ const CylinderMesh::UnitGeometry& CylinderMesh::unitGeometry(uint16_t slices, ui
 // The unit vertices scaled to this cylinder: the radius runs linearly from
 // radius1 (z = -length/2) to radius2; side normals follow the taper.
 void* CylinderMesh::lockVertexBuffer(uint32_t /*flags*/) {
-  if (lockedVertices_) return lockedVertices_.get();
+  Locked& locked = this->locked();
+  if (locked.vertices) return locked.vertices.get();
   const std::vector<float>& unit = unitGeometry(slices_, stacks_).vertices;
-  lockedVertices_ = std::make_unique<float[]>(unit.size());
-  float* out = lockedVertices_.get();
+  locked.vertices = std::make_unique<float[]>(unit.size());
+  float* out = locked.vertices.get();
   for (size_t v = 0; v < unit.size(); v += 6, out += 6) {
     const float* in = &unit[v];
     float radius = radius1_ + (radius2_ - radius1_) * (in[2] + 0.5f);
@@ -126,20 +136,27 @@ void* CylinderMesh::lockVertexBuffer(uint32_t /*flags*/) {
     }
     out[3] = nx; out[4] = ny; out[5] = nz;
   }
-  return lockedVertices_.get();
+  return locked.vertices.get();
 }
 
-void CylinderMesh::unlockVertexBuffer() { lockedVertices_.reset(); }
+void CylinderMesh::unlockVertexBuffer() {
+  if (locked_) locked_->vertices.reset();
+  dropLockedIfUnused();
+}
 
 void* CylinderMesh::lockIndexBuffer(uint32_t /*flags*/) {
-  if (lockedIndices_) return lockedIndices_.get();
+  Locked& locked = this->locked();
+  if (locked.indices) return locked.indices.get();
   const std::vector<uint16_t>& unit = unitGeometry(slices_, stacks_).indices;
-  lockedIndices_ = std::make_unique<uint16_t[]>(unit.size());
-  std::memcpy(lockedIndices_.get(), unit.data(), unit.size() * sizeof(uint16_t));
-  return lockedIndices_.get();
+  locked.indices = std::make_unique<uint16_t[]>(unit.size());
+  std::memcpy(locked.indices.get(), unit.data(), unit.size() * sizeof(uint16_t));
+  return locked.indices.get();
 }
 
-void CylinderMesh::unlockIndexBuffer() { lockedIndices_.reset(); }
+void CylinderMesh::unlockIndexBuffer() {
+  if (locked_) locked_->indices.reset();
+  dropLockedIfUnused();
+}
 
 BufferMesh::BufferMesh(uint32_t numFaces, uint32_t numVertices, uint32_t options, uint32_t fvf)
     : Mesh(Kind::Buffer),

@@ -76,8 +76,15 @@ class CylinderMesh final : public Mesh {
  private:
   float radius1_, radius2_, length_;
   uint16_t slices_, stacks_;
-  std::unique_ptr<float[]> lockedVertices_;  // only while locked
-  std::unique_ptr<uint16_t[]> lockedIndices_;
+  // The locked buffers, only while one is locked (one pointer: a tree holds
+  // a cylinder per file, and hardly any is ever locked).
+  struct Locked {
+    std::unique_ptr<float[]> vertices;
+    std::unique_ptr<uint16_t[]> indices;
+  };
+  std::unique_ptr<Locked> locked_;
+  Locked& locked();
+  void dropLockedIfUnused();
 };
 
 // A mesh with its own vertex and index buffers, made from a vertex format.

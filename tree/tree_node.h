@@ -3,10 +3,10 @@
 // links are the tree itself. A folder's children are first its files (in the
 // reverse of listing order), then its sub-folders (in listing order).
 //
-// Size budget: the tree holds one node per file, so a node must stay small
-// (about 1 KB with its renderer, mesh and list entries, for million-file trees;
-// the exact and disk bytes add 16 bytes, the counts below another 16, the
-// flags fit in padding).
+// Size budget: the tree holds one node per file, so a node must stay small:
+// 472 bytes (allocated with its shared count in 496), about 850 with its
+// renderer, mesh, material and list entries (bench/load_tree prints it). The
+// flags share one word; keep a new field from growing the allocation.
 #include <cstdint>
 #include <string>
 
@@ -39,6 +39,8 @@ class TreeNode : public MeshObject {
   bool otherFileSystem = false;
   // File: a regular file with an execute bit set (a scan file does not tell).
   bool executable = false;
+  // Layout (beamtree/layout), beside the flags so that it takes no padding.
+  bool turnFlag = false;
   std::string name;       // last path component, the system's bytes
   int64_t size = 0;       // kilobytes (1024 bytes), truncated; folders: all files below
   int64_t leafSize = 0;   // kilobytes of the files directly inside (files: size)
@@ -56,7 +58,6 @@ class TreeNode : public MeshObject {
   LayoutRect slotRect;
   LayoutRect beamRect;
   float beamShift = 0.0f;
-  bool turnFlag = false;
   float beamRadius = 0.0f;
   float beamLength = 0.0f;
 
