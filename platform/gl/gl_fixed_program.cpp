@@ -1,6 +1,5 @@
 #include "platform/gl/gl_fixed_program.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -8,12 +7,9 @@
 
 namespace arbolux {
 
-static_assert(kGlMaterialRows == 16, "the vertex stage sizes its table so");
-
 namespace {
 
 const char* const kVertexStage = R"(#version 330 core
-const int MATERIAL_ROWS = 16;  // kGlMaterialRows
 layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inTexCoord;
@@ -25,11 +21,6 @@ layout(location = 7) in vec4 inAmbientPower;
 layout(location = 8) in vec4 inSpecularRadius1;
 layout(location = 9) in vec4 inEmissiveRadius2;
 layout(location = 10) in float inLength;
-// A retained beam (BeamInstance): its world rows at 3..5, then these; its
-// material is a row of the table.
-layout(location = 11) in vec2 inRadiusLength;
-layout(location = 12) in vec3 inColour;  // a file's; red < 0: a folder
-layout(location = 13) in uint inMaterialRow;
 
 uniform vec4 worldColumn3;
 uniform bool cylinder;
@@ -45,37 +36,6 @@ uniform vec3 lightDiffuse;
 uniform vec3 lightSpecular;
 uniform vec3 lightAmbient;
 uniform vec3 globalAmbient;
-uniform bool beamTable;  // the instances are retained beams
-uniform vec4 tableDiffuse[MATERIAL_ROWS];
-uniform vec4 tableAmbientPower[MATERIAL_ROWS];
-uniform vec4 tableSpecular[MATERIAL_ROWS];
-uniform vec4 tableEmissive[MATERIAL_ROWS];
-
-// The instance's material and cylinder, in the layout of the batch's
-// instances: from its attributes, or a beam's from its row of the table with
-// a file's colour as its diffuse and ambient colour.
-vec4 mDiffuse, mAmbientPower, mSpecularRadius1, mEmissiveRadius2;
-float mLength;
-void takeInstance() {
-  if (!beamTable) {
-    mDiffuse = inDiffuse;
-    mAmbientPower = inAmbientPower;
-    mSpecularRadius1 = inSpecularRadius1;
-    mEmissiveRadius2 = inEmissiveRadius2;
-    mLength = inLength;
-    return;
-  }
-  uint row = min(inMaterialRow, uint(MATERIAL_ROWS - 1));
-  mDiffuse = tableDiffuse[row];
-  mAmbientPower = tableAmbientPower[row];
-  mSpecularRadius1 = vec4(tableSpecular[row].rgb, inRadiusLength.x);
-  mEmissiveRadius2 = vec4(tableEmissive[row].rgb, inRadiusLength.x);
-  mLength = inRadiusLength.y;
-  if (inColour.r >= 0.0) {
-    mDiffuse = vec4(inColour, 1.0);
-    mAmbientPower.rgb = inColour;
-  }
-}
 
 out vec4 vColor;
 out vec3 vSpecular;
@@ -86,10 +46,10 @@ out float vDepth;
 // through the adjugate of the scale, so caps stay lit at length 0, and sides
 // tilt with the taper.
 void shapeCylinder(inout vec3 p, inout vec3 n) {
-  float r1 = mSpecularRadius1.w, r2 = mEmissiveRadius2.w;
+  float r1 = inSpecularRadius1.w, r2 = inEmissiveRadius2.w;
   float r = mix(r1, r2, p.z + 0.5);
-  p = vec3(p.xy * r, p.z * mLength);
-  n = vec3(n.xy * mLength, n.z * r + (r1 - r2) * length(n.xy));
+  p = vec3(p.xy * r, p.z * inLength);
+  n = vec3(n.xy * inLength, n.z * r + (r1 - r2) * length(n.xy));
 }
 
 // n times the inverse transpose of the world's 3x3 part, up to a positive factor.
@@ -116,25 +76,24 @@ void light(vec3 n, vec3 viewPosition) {
   float len = length(n);
   vec3 N = len > 0.0 ? n / len : vec3(0.0);
   vec3 ambient = globalAmbient + (lightEnabled ? lightAmbient : vec3(0.0));
-  vec3 color = mAmbientPower.rgb * ambient + mEmissiveRadius2.rgb;
+  vec3 color = inAmbientPower.rgb * ambient + inEmissiveRadius2.rgb;
   vec3 specular = vec3(0.0);
   float ndl = lightEnabled ? dot(N, lightDirection) : 0.0;
   if (ndl > 0.0) {
-    color += mDiffuse.rgb * lightDiffuse * ndl;
+    color += inDiffuse.rgb * lightDiffuse * ndl;
     if (specularEnable) {
       vec3 H = normalize(normalize(-viewPosition) + lightDirection);
       float ndh = max(dot(N, H), 0.0);
-      float power = mAmbientPower.a;
+      float power = inAmbientPower.a;
       float highlight = power > 0.0 ? pow(ndh, power) : 1.0;
-      specular = mSpecularRadius1.rgb * lightSpecular * highlight;
+      specular = inSpecularRadius1.rgb * lightSpecular * highlight;
     }
   }
-  vColor = vec4(clamp(color, 0.0, 1.0), mDiffuse.a);
+  vColor = vec4(clamp(color, 0.0, 1.0), inDiffuse.a);
   vSpecular = clamp(specular, 0.0, 1.0);
 }
 
 void main() {
-  takeInstance();
   vec3 p = pointShape ? vec3(0.0) : inPosition, n = inNormal;
   if (cylinder && !pointShape) shapeCylinder(p, n);
   vec4 lp = vec4(p, 1.0);
@@ -225,62 +184,6 @@ void setGlInstanceAttributes(size_t firstInstance, GLuint divisor) {
   }
 }
 
-void setGlBeamAttributes(size_t firstInstance, GLuint divisor) {
-  const GLsizei stride = sizeof(BeamInstance);
-  const size_t base = firstInstance * stride;
-  for (GLuint row = 0; row < 3; ++row) {
-    glEnableVertexAttribArray(3 + row);
-    glVertexAttribPointer(3 + row, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(BeamInstance, world) +
-                                                        row * sizeof(BeamInstance::world[0])));
-    glVertexAttribDivisor(3 + row, divisor);
-  }
-  glEnableVertexAttribArray(11);
-  glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(base + offsetof(BeamInstance, radius)));
-  glVertexAttribDivisor(11, divisor);
-  glEnableVertexAttribArray(12);
-  glVertexAttribPointer(12, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(base + offsetof(BeamInstance, red)));
-  glVertexAttribDivisor(12, divisor);
-  glEnableVertexAttribArray(13);
-  glVertexAttribIPointer(13, 1, GL_UNSIGNED_INT, stride,
-                         reinterpret_cast<const void*>(base + offsetof(BeamInstance, material)));
-  glVertexAttribDivisor(13, divisor);
-}
-
-bool makeGlMaterialTable(const BeamMaterials& materials, GlMaterialTable* table) {
-  const size_t rows = materials.folders.size() + materials.files.size() + 1;
-  if (rows > kGlMaterialRows) return false;
-  *table = GlMaterialTable{};
-  table->files = static_cast<uint32_t>(materials.folders.size());
-  table->none = static_cast<uint32_t>(rows - 1);
-  auto put = [table](uint32_t row, const Material& m) {
-    GlInstance packed;
-    packGlMaterial(m, &packed);
-    std::copy_n(packed.diffuse, 4, table->diffuse[row]);
-    std::copy_n(packed.ambientPower, 4, table->ambientPower[row]);
-    std::copy_n(packed.specularRadius1, 4, table->specular[row]);
-    std::copy_n(packed.emissiveRadius2, 4, table->emissive[row]);
-  };
-  uint32_t row = 0;
-  for (const Material& m : materials.folders) put(row++, m);
-  for (const Material& m : materials.files) put(row++, m);
-  put(row, Material{});
-  table->folderCount = static_cast<uint32_t>(materials.folders.size());
-  table->fileCount = static_cast<uint32_t>(materials.files.size());
-  return true;
-}
-
-// The row of the material beamMaterialOf gives the beam.
-uint32_t glMaterialRow(const BeamInstance& beam, const GlMaterialTable& table) {
-  const bool folder = beam.red < 0.0f;
-  const uint32_t count = folder ? table.folderCount : table.fileCount;
-  const uint32_t first = folder ? 0 : table.files;
-  if (count == 0) return table.none;
-  return first + (beam.material < count ? beam.material : 0);
-}
-
 void packGlMaterial(const Material& m, GlInstance* instance) {
   auto copy = [](float* out, const ColorValue& c, float w) {
     out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = w;
@@ -313,11 +216,6 @@ bool GlFixedProgram::create(std::string* log) {
   textureEnabled_ = at("textureEnabled");
   texture0_ = at("texture0");
   cylinder_ = at("cylinder");
-  beamTable_ = at("beamTable");
-  tableDiffuse_ = at("tableDiffuse");
-  tableAmbientPower_ = at("tableAmbientPower");
-  tableSpecular_ = at("tableSpecular");
-  tableEmissive_ = at("tableEmissive");
   pointShape_ = at("pointShape");
   worldColumn3_ = at("worldColumn3");
   glUseProgram(program_);
@@ -351,18 +249,10 @@ void GlFixedProgram::upload(const GlFixedState& s) {
   glUniform1i(textureEnabled_, s.textureEnabled);
 }
 
-void GlFixedProgram::uploadBatch(bool cylinder, const float worldColumn3[4], bool points,
-                                 const GlMaterialTable* table) {
+void GlFixedProgram::uploadBatch(bool cylinder, const float worldColumn3[4], bool points) {
   glUniform1i(cylinder_, cylinder);
   glUniform1i(pointShape_, points);
   glUniform4fv(worldColumn3_, 1, worldColumn3);
-  glUniform1i(beamTable_, table != nullptr);
-  if (!table) return;
-  const GLsizei rows = static_cast<GLsizei>(kGlMaterialRows);
-  glUniform4fv(tableDiffuse_, rows, &table->diffuse[0][0]);
-  glUniform4fv(tableAmbientPower_, rows, &table->ambientPower[0][0]);
-  glUniform4fv(tableSpecular_, rows, &table->specular[0][0]);
-  glUniform4fv(tableEmissive_, rows, &table->emissive[0][0]);
 }
 
 }  // namespace arbolux

@@ -7,11 +7,10 @@ namespace arbolux {
 
 GlInstanceBuffer::GlInstanceBuffer(size_t count, const BeamMaterials& materials,
                                    std::shared_ptr<GlContextToken> token)
-    : count_(count), token_(std::move(token)) {
-  if (!makeGlMaterialTable(materials, &table_)) return;  // not valid: the beams are drawn one by one
+    : count_(count), materials_(materials), token_(std::move(token)) {
   glGenBuffers(1, &buffer_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(BeamInstance)), nullptr,
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GlInstance)), nullptr,
                GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   if (glGetError() == GL_OUT_OF_MEMORY) {

@@ -1,15 +1,14 @@
 #pragma once
-// The GL side of retained beams: the BeamInstances as they are (72 bytes a
-// beam), each material index turned into its row of the fixed program's
-// material table, so that a beam drawn from here reaches the lighting code
-// with the very values a drawSubset of its mesh would. One vertex array per
-// shape, made on the first draw of that shape.
+// The GL side of retained beams: the instances in the layout of the fixed
+// program's instanced path (GlInstance, the beams' materials filled in), so
+// that a beam drawn from here reaches the lighting code with the very values
+// a drawSubset of its mesh would. One vertex array per shape, made on the
+// first draw of that shape.
 #include <epoxy/gl.h>
 
 #include <array>
 #include <memory>
 
-#include "platform/gl/gl_fixed_program.h"
 #include "platform/gl/gl_resources.h"
 #include "render/device.h"
 
@@ -23,7 +22,7 @@ class GlInstanceBuffer final : public InstanceBuffer {
   size_t size() const override { return count_; }
   bool valid() const { return buffer_ != 0; }
   GLuint buffer() const { return buffer_; }
-  const GlMaterialTable& table() const { return table_; }
+  const BeamMaterials& materials() const { return materials_; }
   // The vertex array of a shape (0 until made).
   GLuint& vertexArray(BeamShape shape) { return arrays_[static_cast<size_t>(shape)]; }
   // The indices of the points a draw asks for (the point array's element buffer).
@@ -31,7 +30,7 @@ class GlInstanceBuffer final : public InstanceBuffer {
 
  private:
   size_t count_;
-  GlMaterialTable table_;
+  BeamMaterials materials_;
   GLuint buffer_ = 0, pointIndices_ = 0;
   std::array<GLuint, kBeamShapes> arrays_{};
   std::shared_ptr<GlContextToken> token_;
