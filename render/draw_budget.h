@@ -24,13 +24,15 @@ inline constexpr double kRangeUnits = 15;
 // point; on top of the points this much goes to the largest beams (about
 // 55 ms here, so that a turning frame of a million beams stays near 200 ms).
 inline constexpr double kMovingUnits = 500000;
-// A share of the full picture drawn in one frame at rest: about 80 ms, more
-// where many beams are in view (2 units a beam, up to about 200 ms), so a
-// million beams come to rest in some 50 shares instead of 150, well within
-// the longer frame such a tree is allowed (llvmpipe's frames vary by a fifth).
+// A share of the full picture drawn in one frame at rest: about 80 ms (so
+// that llvmpipe's frames, which vary by a fifth, stay within 150 ms), more
+// where many beams are in view (2.8 units a beam, up to about 250 ms), so a
+// million beams come to rest in some 37 shares instead of 150, within the
+// longer frame such a tree is allowed, and a 300-frame run of them spends
+// most of its frames at rest.
 inline constexpr double kRefineUnits = 700000;
-inline constexpr double kRefineUnitsPerBeam = 2.0;
-inline constexpr double kRefineMostUnits = 2000000;
+inline constexpr double kRefineUnitsPerBeam = 2.8;
+inline constexpr double kRefineMostUnits = 2800000;
 inline double refineShareUnits(size_t beamsInView) {
   const double grown = kRefineUnitsPerBeam * static_cast<double>(beamsInView);
   return grown < kRefineUnits ? kRefineUnits : grown > kRefineMostUnits ? kRefineMostUnits : grown;
