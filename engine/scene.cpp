@@ -54,6 +54,7 @@ void Scene::reset() {
   judged_.shrink_to_fit();
   pickedInList_.clear();
   forgetRemovals();
+  removals_.shrink_to_fit();  // as large as the scene was
   camera_ = nullptr;
   boxObject_ = nullptr;
   contentChanged();

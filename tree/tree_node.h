@@ -26,7 +26,6 @@ struct BeamColour {
   enum class Kind : uint8_t { none, folder, file };
   Kind kind = Kind::none;
   float red = 0.0f, green = 0.0f;
-  bool operator==(const BeamColour&) const = default;
 };
 
 class TreeNode : public MeshObject {

@@ -57,8 +57,7 @@ int differingPixels(const Screenshot& a, const Screenshot& b) {
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"xdotool"})
-      if (!toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!toolAvailable("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     server_ = std::make_unique<XServer>();
     if (!server_->ready()) GTEST_SKIP() << "no X server: " << server_->why();
     const char* assets = std::getenv("ARBOLUX_ASSETS");
