@@ -100,7 +100,7 @@ void RevivavoDcene::recolourBeams() {
 void RevivavoDcene::lightHighlighted() {
   std::vector<LitBeam> lit;
   const auto light = [&](TreeNode* node) {
-    if (node->materials.empty()) return;  // no beam built
+    if (node->materialCount() == 0) return;  // no beam built
     BeamLook look = beamLookOf(*node);
     look.highlighted = true;
     lit.push_back({node, beamLookMaterial(*node, look)});

@@ -138,7 +138,7 @@ void writeNodeHead(JsonWriter& w, const TreeNode& node) {
   w.raw(",\"diffuse\":");
   // The colour drawn: the build's, or the one a look (the colours by type) gave.
   const ColorValue d =
-      node.materials.empty() ? beamMaterialOf(node).diffuse : node.materials[0].diffuse;
+      node.materialCount() == 0 ? beamMaterialOf(node).diffuse : node.material(0).diffuse;
   const float diffuse[4] = {d.r, d.g, d.b, d.a};
   w.numbers(diffuse, 4);
   w.raw(",\"localBoxMin\":");

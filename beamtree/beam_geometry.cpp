@@ -29,7 +29,7 @@ bool installMesh(TreeNode& node, PreparedMesh& prepared) {
 
 void setColour(TreeNode& node, const BeamColour& colour) {
   node.beamColour = colour;
-  node.materials.push_back(beamMaterialOf(colour));
+  node.setBeamLook(BeamLook{});
 }
 
 // What one build pass does besides the steps of every build.
@@ -41,8 +41,8 @@ struct PassRules {
 };
 
 void giveMaterial(TreeNode& node, const PassRules& rules, BeamColour (*fresh)()) {
-  if (rules.keepColours && !node.materials.empty()) {
-    node.materials.assign(1, beamMaterialOf(node));
+  if (rules.keepColours && node.materialCount() > 0) {
+    node.setBeamLook(BeamLook{});
     return;
   }
   setColour(node, fresh());

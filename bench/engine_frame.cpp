@@ -33,7 +33,7 @@ Built buildScene(Scene& scene, size_t count) {
   size_t made = 0;
   int turn = 0;
   auto place = [&](SceneObject* object, float x, float y) {
-    auto* mesh = static_cast<MeshObject*>(object);
+    auto* mesh = static_cast<MaterialMeshObject*>(object);
     mesh->meshSlot() = createCylinder(0.5f, 0.5f, 2.0f, 16, 2);
     mesh->materials.resize(1);
     mesh->textures.resize(1, nullptr);

@@ -37,15 +37,15 @@ uint32_t fileMaterialOf(const Material& m, const BeamMaterials& materials) {
 // The instance of a cylinder object as its renderer would draw it; false
 // when instances cannot draw it so.
 bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamInstance* beam) {
-  if (object.mesh->kind() != Mesh::Kind::Cylinder || object.materials.size() != 1) return false;
-  if (!object.textures.empty() && object.textures[0]) return false;
+  if (object.mesh->kind() != Mesh::Kind::Cylinder || object.materialCount() != 1) return false;
+  if (object.texture(0)) return false;
   const auto& cylinder = static_cast<const CylinderMesh&>(*object.mesh);
   if (cylinder.slices() != 16 || cylinder.stacks() != 2 || cylinder.radius1() != cylinder.radius2())
     return false;
   const Matrix4& w = object.world;
   if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f)
     return false;
-  const Material& m = object.materials[0];
+  const Material m = object.material(0);
   if (const uint32_t folder = folderMaterialOf(m, materials); folder != kNone) {
     beam->red = -1.0f;
     beam->green = beam->blue = 0.0f;

@@ -11,6 +11,8 @@ class BoxObject : public MeshObject {
   // Full size; rewrites the vertices and indices and sets meshReady.
   void setBoxSize(float x, float y, float z);
   Vector3 halfExtents{2.0f, 2.0f, 2.0f};
+  size_t materialCount() const override { return 0; }
+  Material material(size_t) const override { return {}; }
 };
 
 }  // namespace arbolux

@@ -1,6 +1,8 @@
 #pragma once
-// A scene object that owns a mesh with one material and one texture per subset.
-// The mesh is released with the object; the textures are not owned.
+// A scene object that owns a mesh and draws each subset of it in a material
+// and a texture of its own. How it keeps them is its class's: a tree node
+// makes its one material from its colour, a MaterialMeshObject keeps lists.
+// The mesh is released with the object; textures are not owned.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,8 +35,12 @@ class MeshObject : public SceneObject {
   }
 
   std::unique_ptr<Mesh> mesh;  // replaced through meshSlot() only
-  std::vector<Material> materials;
-  std::vector<Texture*> textures;  // not owned; null where a subset has no texture
+
+  // The subsets drawn, each in its material (none: the mesh is a wire frame),
+  // and the texture of each (null: none).
+  virtual size_t materialCount() const = 0;
+  virtual Material material(size_t subset) const = 0;
+  virtual Texture* texture(size_t) const { return nullptr; }
 
   // Where the scene's render list had this object when it was last made
   // (UINT32_MAX: never; check the list's entry before relying on it).
@@ -46,6 +52,20 @@ class MeshObject : public SceneObject {
   // (the scene checks it is still so before using it).
   uint32_t listSlot_ = UINT32_MAX;
   friend class Scene;
+};
+
+// A mesh object with lists of materials and textures (the scene's factory
+// makes these).
+class MaterialMeshObject : public MeshObject {
+ public:
+  std::vector<Material> materials;
+  std::vector<Texture*> textures;  // not owned; null where a subset has no texture
+
+  size_t materialCount() const override { return materials.size(); }
+  Material material(size_t subset) const override { return materials[subset]; }
+  Texture* texture(size_t subset) const override {
+    return subset < textures.size() ? textures[subset] : nullptr;
+  }
 };
 
 }  // namespace arbolux

@@ -18,10 +18,10 @@ void drawWireFrame(Device& device, const Mesh& mesh) {
 // A subset without a texture keeps the texture of the subset before it.
 void drawLit(Device& device, const MeshObject& object, MeshDetail detail) {
   setLitStates(device);
-  const size_t count = object.materials.size();
+  const size_t count = object.materialCount();
   for (size_t i = 0; i < count; ++i) {
-    device.setMaterial(object.materials[i]);
-    if (i < object.textures.size() && object.textures[i]) device.setTexture(0, object.textures[i]);
+    device.setMaterial(object.material(i));
+    if (Texture* texture = object.texture(i)) device.setTexture(0, texture);
     device.drawSubset(*object.mesh, static_cast<uint32_t>(i), detail);
   }
   device.setTexture(0, nullptr);
@@ -46,7 +46,7 @@ void MeshRenderer::render(MeshDetail detail) {
   const std::shared_ptr<SceneObject> object = lockObject();
   MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
   if (meshObject && meshObject->isMeshReady() && meshObject->mesh) {
-    if (meshObject->materials.empty()) {
+    if (meshObject->materialCount() == 0) {
       drawWireFrame(*device, *meshObject->mesh);
     } else {
       drawLit(*device, *meshObject, detail);

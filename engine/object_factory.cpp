@@ -15,7 +15,7 @@ enum ObjectType : int { MeshObjectType = 1, CameraType = 2, BoxObjectType = 4 };
 
 std::shared_ptr<SceneObject> makeObject(int type) {
   switch (type) {
-    case MeshObjectType: return std::make_shared<MeshObject>();
+    case MeshObjectType: return std::make_shared<MaterialMeshObject>();
     case CameraType: return std::make_shared<Camera>();
     case BoxObjectType: return std::make_shared<BoxObject>();
     default: return nullptr;

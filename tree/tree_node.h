@@ -4,28 +4,19 @@
 // reverse of listing order), then its sub-folders (in listing order).
 //
 // Size budget: the tree holds one node per file, so a node must stay small:
-// 472 bytes (allocated with its shared count in 496), about 850 with its
-// renderer, mesh, material and list entries (bench/load_tree prints it). The
-// flags share one word; keep a new field from growing the allocation.
+// 424 bytes (allocated with its shared count in 448), about 720 with its
+// renderer, mesh and list entries (bench/load_tree prints it). The flags and
+// the look share one word; keep a new field from growing the allocation.
 #include <cstdint>
 #include <string>
 
 #include "engine/mesh_object.h"
+#include "tree/beam_colour.h"
 
 namespace arbolux {
 
 struct LayoutRect {
   float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
-};
-
-// A beam's own colour, before any look (a search, colours by type) applies:
-// none before the build, the folders' grey, or a file's red and green, which
-// is all a file's material varies in (beamtree/beam_material makes the
-// material; 12 bytes a node instead of a whole material).
-struct BeamColour {
-  enum class Kind : uint8_t { none, folder, file };
-  Kind kind = Kind::none;
-  float red = 0.0f, green = 0.0f;
 };
 
 class TreeNode : public MeshObject {
@@ -40,6 +31,11 @@ class TreeNode : public MeshObject {
   bool executable = false;
   // Layout (beamtree/layout), beside the flags so that it takes no padding.
   bool turnFlag = false;
+
+ private:
+  uint8_t look_ = 0;  // the look drawn (BeamLook::bits), beside the flags as well
+
+ public:
   std::string name;       // last path component, the system's bytes
   int64_t size = 0;       // kilobytes (1024 bytes), truncated; folders: all files below
   int64_t leafSize = 0;   // kilobytes of the files directly inside (files: size)
@@ -62,6 +58,17 @@ class TreeNode : public MeshObject {
 
   // Geometry (beamtree/beam_geometry).
   BeamColour beamColour;
+
+  // The node is drawn in its colour in its look: one material once its beam
+  // is built (a colour given), none before; no textures.
+  size_t materialCount() const override;
+  Material material(size_t subset) const override;
+  BeamLook beamLook() const { return BeamLook::fromBits(look_); }
+  void setBeamLook(const BeamLook& look) { look_ = look.bits(); }
 };
+
+// The material of the node's colour in a look (coloured by type, a file's
+// kind chooses the colour).
+Material beamLookMaterial(const TreeNode& node, const BeamLook& look);
 
 }  // namespace arbolux

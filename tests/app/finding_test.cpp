@@ -101,7 +101,7 @@ TEST_F(FindingTest, TheEntryUnderThePointerLightsItsBeamUpAndNothingElse) {
     std::vector<const MeshObject*> lit;
     for (const Scene::LitBeam& beam : s.litBeams()) {
       lit.push_back(beam.object);
-      EXPECT_NE(beam.material, static_cast<const TreeNode*>(beam.object)->materials[0]);
+      EXPECT_NE(beam.material, static_cast<const TreeNode*>(beam.object)->material(0));
     }
     return lit;
   };
@@ -112,7 +112,7 @@ TEST_F(FindingTest, TheEntryUnderThePointerLightsItsBeamUpAndNothingElse) {
   frameAt(first->x() + 10, first->y() + 5);
   EXPECT_EQ(s.highlighted(), a);
   EXPECT_EQ(litNodes(), (std::vector<const MeshObject*>{a}));
-  EXPECT_EQ(a->materials[0], beamMaterialOf(*a));
+  EXPECT_EQ(a->material(0), beamMaterialOf(*a));
   EXPECT_EQ(s.pictureKey().contentVersion, before) << "no beam of the picture is drawn again";
   EXPECT_EQ(s.infoNode(), a) << "the panel tells of the entry";
   frameAt(5, 5);
@@ -179,7 +179,7 @@ TEST_F(FindingTest, AFolderOfFilesOnlyIsMarkedAroundItsFiles) {
 // beam has its build's colour again. T toggles the box.
 TEST_F(FindingTest, ColourByTypeGivesEachKindItsColourAndALegend) {
   TreeNode *a = node("a.jpg"), *b = node("b.jpg"), *c = node("c.tar.gz"), *m = node("m.c");
-  ASSERT_NE(a->materials[0].diffuse, b->materials[0].diffuse) << "the seed's random shades";
+  ASSERT_NE(a->material(0).diffuse, b->material(0).diffuse) << "the seed's random shades";
   const PictureKey before = s.pictureKey();
   Message t;
   t.type = Message::Type::KeyDown;
@@ -188,10 +188,10 @@ TEST_F(FindingTest, ColourByTypeGivesEachKindItsColourAndALegend) {
   ASSERT_TRUE(s.colourByType());
   EXPECT_TRUE(rig.control(kColourByTypeBox)->checked());
   EXPECT_FALSE(s.pictureKey() == before);
-  EXPECT_EQ(a->materials[0].diffuse, b->materials[0].diffuse);
-  EXPECT_NE(a->materials[0].diffuse, c->materials[0].diffuse);
-  EXPECT_NE(a->materials[0].diffuse, m->materials[0].diffuse);
-  EXPECT_EQ(s.treeRoot->materials[0], beamMaterialOf(*s.treeRoot)) << "folders stay grey";
+  EXPECT_EQ(a->material(0).diffuse, b->material(0).diffuse);
+  EXPECT_NE(a->material(0).diffuse, c->material(0).diffuse);
+  EXPECT_NE(a->material(0).diffuse, m->material(0).diffuse);
+  EXPECT_EQ(s.treeRoot->material(0), beamMaterialOf(*s.treeRoot)) << "folders stay grey";
 
   // 70,000 bytes of images, 20,500 of archives, 10,240 of source code of 100,740.
   EXPECT_EQ(s.legendText(),
@@ -203,14 +203,14 @@ TEST_F(FindingTest, ColourByTypeGivesEachKindItsColourAndALegend) {
 
   // Gone into pics and back: the colours by type stay.
   ASSERT_TRUE(s.enterFolder(node("pics")));
-  EXPECT_EQ(b->materials[0].diffuse, a->materials[0].diffuse);
+  EXPECT_EQ(b->material(0).diffuse, a->material(0).diffuse);
   EXPECT_NE(s.legendText().find("Images  59.4 %\n"), std::string::npos);
   ASSERT_TRUE(s.goBack());
-  EXPECT_EQ(a->materials[0].diffuse, b->materials[0].diffuse);
+  EXPECT_EQ(a->material(0).diffuse, b->material(0).diffuse);
 
   EXPECT_TRUE(rig.panel.msgProc(t));
   EXPECT_FALSE(s.colourByType());
-  for (TreeNode* n : {a, b, c, m}) EXPECT_EQ(n->materials[0], beamMaterialOf(*n)) << n->name;
+  for (TreeNode* n : {a, b, c, m}) EXPECT_EQ(n->material(0), beamMaterialOf(*n)) << n->name;
   EXPECT_EQ(s.legendText(), "");
   EXPECT_FALSE(rig.control(kLegendFirst + 1)->visible());
 }
@@ -246,11 +246,11 @@ TEST_F(FindingTest, TheSearchFadesAllButTheMatchesAndStepsThroughThem) {
   }
   EXPECT_EQ(s.searchLine(), "Search: JPG \u2014 2 matches, 68.4 KiB");
   EXPECT_EQ(rig.control(kSearchLine)->textUtf8(), "Search: JPG_ \u2014 2 matches, 68.4 KiB");
-  EXPECT_NE(c->materials[0], beamMaterialOf(*c));
-  EXPECT_GT(c->materials[0].diffuse.b, beamMaterialOf(*c).diffuse.b) << "faded toward the sky";
-  EXPECT_EQ(a->materials[0].diffuse, beamMaterialOf(*a).diffuse) << "a match keeps its colour";
-  EXPECT_NE(a->materials[0].emissive, beamMaterialOf(*a).emissive) << "and is brightened";
-  EXPECT_NE(s.treeRoot->materials[0], beamMaterialOf(*s.treeRoot)) << "folders fade too";
+  EXPECT_NE(c->material(0), beamMaterialOf(*c));
+  EXPECT_GT(c->material(0).diffuse.b, beamMaterialOf(*c).diffuse.b) << "faded toward the sky";
+  EXPECT_EQ(a->material(0).diffuse, beamMaterialOf(*a).diffuse) << "a match keeps its colour";
+  EXPECT_NE(a->material(0).emissive, beamMaterialOf(*a).emissive) << "and is brightened";
+  EXPECT_NE(s.treeRoot->material(0), beamMaterialOf(*s.treeRoot)) << "folders fade too";
 
   EXPECT_TRUE(key(VK_RETURN));
   EXPECT_EQ(s.selection(), a);
@@ -278,7 +278,7 @@ TEST_F(FindingTest, TheSearchFadesAllButTheMatchesAndStepsThroughThem) {
   EXPECT_FALSE(s.searchOpen());
   EXPECT_EQ(s.selection(), a) << "the search first, then the choice";
   for (TreeNode* n : {a, b, c, s.treeRoot})
-    EXPECT_EQ(n->materials[0], beamMaterialOf(*n)) << n->name;
+    EXPECT_EQ(n->material(0), beamMaterialOf(*n)) << n->name;
   EXPECT_TRUE(escape());
   EXPECT_EQ(s.selection(), nullptr);
 

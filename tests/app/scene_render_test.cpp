@@ -51,8 +51,8 @@ class SceneRenderTest : public ::testing::Test {
     window_.reset();
   }
 
-  MeshObject* addObject(const Vector4& position, const Vector4& boxMin, const Vector4& boxMax) {
-    auto* object = static_cast<MeshObject*>(scene_->createObject(1));
+  MaterialMeshObject* addObject(const Vector4& position, const Vector4& boxMin, const Vector4& boxMax) {
+    auto* object = static_cast<MaterialMeshObject*>(scene_->createObject(1));
     object->setPosition(position);
     object->setLocalBox(boxMin, boxMax);
     return object;
@@ -114,7 +114,7 @@ class SceneRenderTest : public ::testing::Test {
 };
 
 TEST_F(SceneRenderTest, DrawsTheLitBeamAndTheBoxAroundThePickedObject) {
-  MeshObject* beam = addObject(Vector4(0, 0, 0), Vector4(-1, -1, -2), Vector4(1, 1, 2));
+  MaterialMeshObject* beam = addObject(Vector4(0, 0, 0), Vector4(-1, -1, -2), Vector4(1, 1, 2));
   beam->meshSlot() = createCylinder(1.0f, 1.0f, 4.0f, 32, 2);
   Material grey;
   grey.diffuse = grey.ambient = {0.689f, 0.689f, 0.689f, 1.0f};
@@ -124,7 +124,7 @@ TEST_F(SceneRenderTest, DrawsTheLitBeamAndTheBoxAroundThePickedObject) {
   beam->textures = {nullptr};
   beam->setRotation(0, std::numbers::pi_v<float> / 2, 0);  // along x
   beam->setMeshReady(true);
-  MeshObject* marked = addObject(Vector4(0, -3, 0), Vector4(-1, -1, -1), Vector4(1, 1, 1));
+  MaterialMeshObject* marked = addObject(Vector4(0, -3, 0), Vector4(-1, -1, -1), Vector4(1, 1, 1));
 
   Camera& camera = *scene_->getCamera();
   camera.setPosition(0, 0, -12);
@@ -180,7 +180,7 @@ TEST_F(SceneRenderTest, LeftOutAndCoarseBeamsKeepThePicture) {
     }
     const float r = i % 3 ? uniform(0.003f, 0.03f) : uniform(0.05f, 0.4f);
     const float length = uniform(0.0f, 6 * r);
-    auto* beam = static_cast<MeshObject*>(scene_->createObject(1, i % 2 ? folder : nullptr));
+    auto* beam = static_cast<MaterialMeshObject*>(scene_->createObject(1, i % 2 ? folder : nullptr));
     beam->meshSlot() = createCylinder(r, r, length, 16, 2);
     beam->setLocalBox(Vector4(-r, -r, -length / 2), Vector4(r, r, length / 2));
     beam->materials = {lit};

@@ -85,9 +85,8 @@ TEST(BeamGeometry, MeshesLocalBoxesAndMaterialsOfEveryBuiltNode) {
       EXPECT_NEAR(got.z, want.z, 1e-5f) << name;
       EXPECT_EQ(got.w, 1.0f);
     }
-    ASSERT_EQ(n.materials.size(), 1u) << name;
-    EXPECT_EQ(n.materials[0], arbolux::beamMaterialOf(n));
-    EXPECT_TRUE(n.textures.empty()) << "a beam has no texture";
+    ASSERT_EQ(n.materialCount(), 1u) << name;
+    EXPECT_EQ(n.material(0), arbolux::beamMaterialOf(n));
     EXPECT_TRUE(n.isMeshReady());
     if (n.isFile) {
       const Material& m = arbolux::beamMaterialOf(n);
@@ -131,8 +130,7 @@ TEST(BeamGeometry, FileColoursFollowTheSequenceInBuildOrder) {
     TreeNode& n = *findNode(*tree, name);
     EXPECT_EQ(n.mesh, nullptr) << name;
     EXPECT_FALSE(n.isMeshReady()) << name;
-    EXPECT_TRUE(n.materials.empty()) << name;
-    EXPECT_TRUE(n.textures.empty()) << name;
+    EXPECT_EQ(n.materialCount(), 0u) << name;
   }
 }
 
@@ -226,7 +224,7 @@ TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
     EXPECT_EQ(a->isVisible(), b->isVisible());
     EXPECT_EQ(a->isMeshReady(), b->isMeshReady());
     EXPECT_EQ(a->mesh == nullptr, b->mesh == nullptr);
-    EXPECT_EQ(a->materials.size(), b->materials.size());
+    EXPECT_EQ(a->materialCount(), b->materialCount());
     EXPECT_TRUE(same(a->getPosition(), b->getPosition()));
     EXPECT_TRUE(same(a->getRotation(), b->getRotation()));
     EXPECT_TRUE(same(a->getLocalBoxMin(), b->getLocalBoxMin()));

@@ -72,7 +72,7 @@ std::vector<arbolux::ColorValue> colours(TreeNode& top) {
   preOrder(top, &nodes);
   std::vector<arbolux::ColorValue> out;
   for (TreeNode* n : nodes) {
-    EXPECT_LE(n->materials.size(), 1u) << n->name;
+    EXPECT_LE(n->materialCount(), 1u) << n->name;
     out.push_back(arbolux::beamMaterialOf(*n).diffuse);
   }
   return out;

@@ -34,9 +34,9 @@ class BeamListTest : public ::testing::Test {
   }
   ~BeamListTest() override { scene.listDrawer = nullptr; }
 
-  MeshObject* beam(SceneObject* parent, const Vector4& position, const Material& material,
+  MaterialMeshObject* beam(SceneObject* parent, const Vector4& position, const Material& material,
                    float radius = 0.2f) {
-    auto* object = static_cast<MeshObject*>(parent ? scene.createObject(1, parent)
+    auto* object = static_cast<MaterialMeshObject*>(parent ? scene.createObject(1, parent)
                                                    : scene.createObject(1));
     object->meshSlot() = createCylinder(radius, radius, 1.0f, 16, 2);
     object->materials = {material};
@@ -52,7 +52,7 @@ class BeamListTest : public ::testing::Test {
     root = beam(nullptr, {0, 0, 0}, folderMaterial());
     beam(root, {0.5f, 0, 0}, fileMaterial(0.3f, 0.7f));
     beam(root, {0, 0.5f, 0}, fileMaterial(0.6f, 0.2f));
-    MeshObject* sub = beam(root, {0, 0, 1}, folderMaterial());
+    MaterialMeshObject* sub = beam(root, {0, 0, 1}, folderMaterial());
     beam(sub, {0, 0.3f, 0}, fileMaterial(0.5f, 0.5f));
     aside = beam(nullptr, {80, 0, 0}, folderMaterial());
     beam(aside, {0, 1, 0}, fileMaterial(0.4f, 0.4f));
@@ -72,8 +72,8 @@ class BeamListTest : public ::testing::Test {
   NullDevice device;
   test::FakeHost host{640, 480, &device};
   test::TestScene scene;
-  MeshObject* root = nullptr;
-  MeshObject* aside = nullptr;
+  MaterialMeshObject* root = nullptr;
+  MaterialMeshObject* aside = nullptr;
 };
 
 TEST_F(BeamListTest, TheListIsDrawnInOrderWithSubtreesOutOfViewLeftOutWhole) {
@@ -129,7 +129,7 @@ TEST_F(BeamListTest, FilesEndToEndMakeARunDrawnAsOneWhenTooShortToTellApart) {
   const float lengths[] = {0.5f, 1.0f, 0.25f};
   float z = 0;
   for (float length : lengths) {
-    MeshObject* file = beam(root, {0, 0, z + length / 2}, fileMaterial(length, 0.5f), 3.0f);
+    MaterialMeshObject* file = beam(root, {0, 0, z + length / 2}, fileMaterial(length, 0.5f), 3.0f);
     file->meshSlot() = createCylinder(3.0f, 3.0f, length, 16, 2);
     z += length;
   }
@@ -266,7 +266,7 @@ TEST_F(BeamListTest, EveryMaterialOfTheDrawerIsCarriedExactly) {
   glowing.diffuse = glowing.ambient = {0.6f, 0.2f, 0.1f, 1.0f};
   const std::vector<Material> drawn = {fadedFolder, fadedFile, glowing, folderMaterial(),
                                        fileMaterial(0.5f, 0.5f)};
-  MeshObject* top = beam(nullptr, {0, 0, 0}, drawn[0]);
+  MaterialMeshObject* top = beam(nullptr, {0, 0, 0}, drawn[0]);
   for (size_t i = 1; i < drawn.size(); ++i)
     beam(top, {0.1f * static_cast<float>(i), 0, 0}, drawn[i]);
   frame();
@@ -281,16 +281,16 @@ TEST_F(BeamListTest, EveryMaterialOfTheDrawerIsCarriedExactly) {
 TEST_F(BeamListTest, ListsInstancesCannotDrawExactlyAreLeftToTheRenderers) {
   struct Case {
     const char* what;
-    void (*spoil)(MeshObject&);
+    void (*spoil)(MaterialMeshObject&);
   } cases[] = {
-      {"eight slices", [](MeshObject& o) { o.meshSlot() = createCylinder(0.2f, 0.2f, 1, 8, 1); }},
-      {"tapered", [](MeshObject& o) { o.meshSlot() = createCylinder(0.2f, 0.3f, 1, 16, 2); }},
-      {"two materials", [](MeshObject& o) { o.materials.push_back(o.materials[0]); }},
-      {"a texture", [](MeshObject& o) { o.textures[0] = reinterpret_cast<Texture*>(&o); }},
-      {"another material", [](MeshObject& o) { o.materials[0].power = 7; }},
-      {"an ambient of its own", [](MeshObject& o) { o.materials[0].ambient.r = 0.9f; }},
+      {"eight slices", [](MaterialMeshObject& o) { o.meshSlot() = createCylinder(0.2f, 0.2f, 1, 8, 1); }},
+      {"tapered", [](MaterialMeshObject& o) { o.meshSlot() = createCylinder(0.2f, 0.3f, 1, 16, 2); }},
+      {"two materials", [](MaterialMeshObject& o) { o.materials.push_back(o.materials[0]); }},
+      {"a texture", [](MaterialMeshObject& o) { o.textures[0] = reinterpret_cast<Texture*>(&o); }},
+      {"another material", [](MaterialMeshObject& o) { o.materials[0].power = 7; }},
+      {"an ambient of its own", [](MaterialMeshObject& o) { o.materials[0].ambient.r = 0.9f; }},
       {"not a cylinder",
-       [](MeshObject& o) { o.meshSlot() = createMeshFvf(1, 3, MESH_MANAGED, FVF_XYZ); }},
+       [](MaterialMeshObject& o) { o.meshSlot() = createMeshFvf(1, 3, MESH_MANAGED, FVF_XYZ); }},
   };
   for (const Case& c : cases) {
     test::TestScene other;
@@ -303,9 +303,9 @@ TEST_F(BeamListTest, ListsInstancesCannotDrawExactlyAreLeftToTheRenderers) {
     other.getCamera()->setLookAt(0, 0, 0);
     other.getCamera()->setProjection(
         matrixPerspectiveFovLH(std::numbers::pi_v<float> / 2, 640.0f / 480.0f, 0.1f, 100.0f));
-    auto* a = static_cast<MeshObject*>(other.createObject(1));
-    auto* b = static_cast<MeshObject*>(other.createObject(1));
-    for (MeshObject* o : {a, b}) {
+    auto* a = static_cast<MaterialMeshObject*>(other.createObject(1));
+    auto* b = static_cast<MaterialMeshObject*>(other.createObject(1));
+    for (MaterialMeshObject* o : {a, b}) {
       o->meshSlot() = createCylinder(0.2f, 0.2f, 1.0f, 16, 2);
       o->materials = {fileMaterial(0.5f, 0.5f)};
       o->textures = {nullptr};

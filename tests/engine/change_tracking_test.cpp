@@ -42,7 +42,7 @@ struct Twin {
   }
 
   void make(SceneObject* parent, const Edit& e) {
-    auto* object = static_cast<MeshObject*>(scene.createObject(1, parent, !e.flag || e.a % 3));
+    auto* object = static_cast<MaterialMeshObject*>(scene.createObject(1, parent, !e.flag || e.a % 3));
     object->setPosition(e.x, e.y, e.z);
     if (e.a % 2) object->setRotation(e.z * 0.1f, e.x * 0.1f, 0.0f);
     // Mostly cylinders, a few of them tiny (drawn coarse), some other meshes.
@@ -115,7 +115,7 @@ void Twin::apply(const Edit& e) {
     case 11: o->setFrozenFlag(e.flag); break;
     case 12: o->setVisible(e.flag); break;
     case 13: o->setVisibleFlag(e.flag); break;
-    case 14: static_cast<MeshObject*>(o)->setMeshReady(e.flag); break;
+    case 14: static_cast<MaterialMeshObject*>(o)->setMeshReady(e.flag); break;
     case 15: case 16: o->setPicked(true); break;
     case 17:
       if (o->getRenderer()) o->getRenderer()->setId(e.flag ? 30 : 20 + static_cast<int>(e.b % 3));
@@ -170,7 +170,7 @@ struct Tags {
   explicit Tags(Twin& t) : twin(t) {
     for (size_t i = 0; i < t.objects.size(); ++i) {
       index[t.objects[i].get()] = static_cast<int>(i);
-      mesh[static_cast<MeshObject*>(t.objects[i].get())->mesh.get()] = static_cast<int>(i);
+      mesh[static_cast<MaterialMeshObject*>(t.objects[i].get())->mesh.get()] = static_cast<int>(i);
     }
     mesh[t.scene.getBoxObject()->mesh.get()] = -3;
   }

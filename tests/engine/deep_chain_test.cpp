@@ -81,10 +81,10 @@ TEST(DeepChain, IsDestroyedWithItsSceneOrItsLastHolderWithoutRecursion) {
     }
     EXPECT_TRUE(deepest.expired());
 
-    auto head = std::make_shared<MeshObject>();
+    auto head = std::make_shared<MaterialMeshObject>();
     SceneObject* parent = head.get();
     for (int i = 0; i < kDepth; ++i) {
-      auto child = std::make_shared<MeshObject>();
+      auto child = std::make_shared<MaterialMeshObject>();
       parent->addChild(child);
       parent = child.get();
       if (i == kDepth - 1) deepest = child;

@@ -17,8 +17,8 @@ class RenderListTest : public ::testing::Test {
   RenderListTest() { scene.init(&host); }
 
   // A drawable mesh object: one triangle, with the given number of materials.
-  MeshObject* meshObject(size_t materials) {
-    auto* object = static_cast<MeshObject*>(scene.createObject(1));
+  MaterialMeshObject* meshObject(size_t materials) {
+    auto* object = static_cast<MaterialMeshObject*>(scene.createObject(1));
     object->meshSlot() = createMeshFvf(1, 3, MESH_MANAGED, FVF_XYZ);
     object->materials.resize(materials);
     object->textures.resize(materials, nullptr);
@@ -27,8 +27,8 @@ class RenderListTest : public ::testing::Test {
   }
 
   // A lit cylinder of radius r and length 2r at position.
-  MeshObject* cylinder(float r, const Vector4& position) {
-    MeshObject* object = meshObject(1);
+  MaterialMeshObject* cylinder(float r, const Vector4& position) {
+    MaterialMeshObject* object = meshObject(1);
     object->meshSlot() = createCylinder(r, r, 2 * r, 16, 2);
     object->setLocalBox(Vector4(-r, -r, -r), Vector4(r, r, r));
     object->setPosition(position);
@@ -65,8 +65,8 @@ TEST_F(RenderListTest, OnlyVisibleUnfrozenObjectsWithRenderersAreListed) {
 }
 
 TEST_F(RenderListTest, RenderersAreDrawnInTheOrderOfTheirIds) {
-  MeshObject* late = meshObject(1);
-  MeshObject* early = meshObject(1);
+  MaterialMeshObject* late = meshObject(1);
+  MaterialMeshObject* early = meshObject(1);
   late->getRenderer()->setId(40);
   late->setPosition(1, 0, 0);
   frame();
@@ -89,7 +89,7 @@ TEST_F(RenderListTest, ANullEntryIsReportedAndSkipped) {
 }
 
 TEST_F(RenderListTest, MaterialsAreDrawnLitAndASubsetWithoutTextureKeepsThePrevious) {
-  MeshObject* object = meshObject(2);
+  MaterialMeshObject* object = meshObject(2);
   NullTexture texture(4, 4);
   object->textures[0] = &texture;
   object->materials[1].power = 5.0f;
@@ -114,7 +114,7 @@ TEST_F(RenderListTest, AMeshThatIsNotReadyIsNotDrawn) {
 }
 
 TEST_F(RenderListTest, APickedObjectIsFramedByTheBoxAsAnUnlitWireFrame) {
-  MeshObject* object = meshObject(1);
+  MaterialMeshObject* object = meshObject(1);
   object->setLocalBox(object->getLocalBoxMin(), Vector4(2, 4, 6));
   frame();
   object->setPicked(true);
@@ -146,9 +146,9 @@ TEST_F(RenderListTest, CylindersOutsideTheViewAreLeftOutAndTinyOnesDrawnCoarse) 
   camera.setLookAt(0, 0, 0);
   camera.setProjection(
       matrixPerspectiveFovLH(std::numbers::pi_v<float> / 2, 640.0f / 480.0f, 0.1f, 100.0f));
-  MeshObject* shown = cylinder(0.5f, {0, 0, 0});
-  MeshObject* aside = cylinder(0.5f, {50, 0, 0});
-  MeshObject* tiny = cylinder(0.01f, {0, 0, 60});
+  MaterialMeshObject* shown = cylinder(0.5f, {0, 0, 0});
+  MaterialMeshObject* aside = cylinder(0.5f, {50, 0, 0});
+  MaterialMeshObject* tiny = cylinder(0.01f, {0, 0, 60});
   frame();
   aside->setPicked(true);
   scene.applyViewMatrix();

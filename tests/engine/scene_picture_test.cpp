@@ -26,8 +26,8 @@ class ScenePictureTest : public ::testing::Test {
     scene_.getCamera()->setProjection(matrixPerspectiveFovLH(0.785f, 4.0f / 3.0f, 1.0f, 100.0f));
   }
 
-  MeshObject* addBeam(float x) {
-    auto* beam = static_cast<MeshObject*>(scene_.createObject(1));
+  MaterialMeshObject* addBeam(float x) {
+    auto* beam = static_cast<MaterialMeshObject*>(scene_.createObject(1));
     beam->setPosition(x, 0.0f, 0.0f);
     beam->meshSlot() = createCylinder(0.2f, 0.2f, 1.0f, 8, 1);
     beam->materials.assign(1, Material{});
@@ -63,7 +63,7 @@ class ScenePictureTest : public ::testing::Test {
   NullDevice device_{320, 240};
   FakeHost host_{320, 240, &device_};
   TestScene scene_;
-  std::vector<MeshObject*> beams_;
+  std::vector<MaterialMeshObject*> beams_;
 };
 
 TEST_F(ScenePictureTest, AnUnchangedFrameCopiesThePictureAndDrawsOnlyTheBox) {
@@ -85,7 +85,7 @@ TEST_F(ScenePictureTest, AnUnchangedFrameCopiesThePictureAndDrawsOnlyTheBox) {
 // Every input of the drawing, changed between two frames, draws the list again.
 struct ChangeCase {
   const char* name;
-  std::function<void(TestScene&, NullDevice&, std::vector<MeshObject*>&)> change;
+  std::function<void(TestScene&, NullDevice&, std::vector<MaterialMeshObject*>&)> change;
 };
 
 class PictureChangeTest : public ScenePictureTest,
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  auto&) { setState(d, RenderState::Ambient, 0xFF101010); }},
         ChangeCase{"AnObjectAdded",
                    [](TestScene& s, NullDevice&, auto&) {
-                     static_cast<MeshObject*>(s.createObject(1))->setPosition(0, 1, 0);
+                     static_cast<MaterialMeshObject*>(s.createObject(1))->setPosition(0, 1, 0);
                    }},
         ChangeCase{"AnObjectRemoved",
                    [](TestScene& s, NullDevice&, auto& beams) {

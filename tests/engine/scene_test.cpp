@@ -129,7 +129,7 @@ TEST(SceneLifecycle, RenderRunsTheFrameInItsOrder) {
   TestScene scene;
   scene.init(&host);
   SceneObject* doomed = scene.createObject(1);
-  auto* mesh = static_cast<MeshObject*>(scene.createObject(1));
+  auto* mesh = static_cast<MaterialMeshObject*>(scene.createObject(1));
   mesh->meshSlot() = createMeshFvf(1, 3, MESH_MANAGED, FVF_XYZ);
   mesh->materials.resize(1);
   mesh->setMeshReady(true);
@@ -155,7 +155,7 @@ TEST(SceneLifecycle, RenderRunsTheFrameInItsOrder) {
 TEST(SceneRemoval, OnlyObjectsOfTheListAreScheduledAndEachOnce) {
   TestScene scene;
   SceneObject* listed = scene.createObject(1, false);
-  auto stray = std::make_shared<MeshObject>();
+  auto stray = std::make_shared<MaterialMeshObject>();
   stray->setScene(&scene);
   scene.getRootObject().addChild(stray);
   stray->kill();

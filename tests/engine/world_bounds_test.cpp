@@ -147,7 +147,7 @@ TEST(BoxObject, IsAnUnfilledPositionOnlyMeshUntilSized) {
   EXPECT_EQ(box.mesh->numVertices(), 8u);
   EXPECT_EQ(box.mesh->numFaces(), 12u);
   EXPECT_EQ(box.mesh->fvf(), static_cast<uint32_t>(FVF_XYZ));
-  EXPECT_TRUE(box.materials.empty());
+  EXPECT_EQ(box.materialCount(), 0u);
   EXPECT_FALSE(box.isMeshReady());
   EXPECT_EQ(box.halfExtents.x, 2.0f);
 }
