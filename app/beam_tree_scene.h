@@ -16,6 +16,7 @@
 #include "beamtree/pick_index.h"
 #include "beamtree/pick_key.h"
 #include "engine/beam_list_drawer.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "load/load_thread.h"
 #include "tree/largest_items.h"
@@ -321,6 +322,8 @@ class RevivavoDcene : public Scene {
   std::string loadPath_;
   std::chrono::steady_clock::time_point loadBegan_;
   LoadedTree placing_;  // the ended load's tree while its nodes join the scene
+  // The renderer every node of the tree is attached to (it draws any object).
+  std::shared_ptr<Renderer> beamRenderer_ = std::make_shared<MeshRenderer>(true);
   size_t placed_ = 0;
 
   struct KeptPick {

@@ -144,8 +144,9 @@ void RevivavoDcene::takeTree(LoadedTree tree) {
 }
 
 // The nodes join in their order (every parent before its children), as
-// adoptObjects has them join; the root, without a parent, under the root
-// object. The tree is shown from the frame its last node joined.
+// adoptObjects has them join, each attached to the one beam renderer; the
+// root, without a parent, under the root object. The tree is shown from the
+// frame its last node joined.
 bool RevivavoDcene::placeTree(double seconds) {
   std::vector<std::shared_ptr<SceneObject>>& nodes = placing_.nodes;
   if (placed_ == 0) {
@@ -157,7 +158,7 @@ bool RevivavoDcene::placeTree(double seconds) {
     const size_t end = std::min(nodes.size(), placed_ + kPlacedBetweenLooks);
     for (; placed_ < end; ++placed_) {
       const std::shared_ptr<SceneObject>& node = nodes[placed_];
-      adoptObject(node, node->getParent() ? nullptr : &rootObject_, true);
+      adoptObject(node, node->getParent() ? nullptr : &rootObject_, beamRenderer_);
     }
     if (seconds >= 0.0 && secondsSince(start) >= seconds) break;
   }

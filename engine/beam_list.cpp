@@ -34,6 +34,12 @@ uint32_t fileMaterialOf(const Material& m, const BeamMaterials& materials) {
   return kNone;
 }
 
+// What a render list entry draws (null: no renderer, or its object is gone).
+const SceneObject* drawnOf(SceneObject* entry) {
+  const Renderer* renderer = entry->rendererPointer();
+  return renderer ? renderer->objectFor(entry) : nullptr;
+}
+
 // The instance of a cylinder object as its renderer would draw it; false
 // when instances cannot draw it so.
 bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamInstance* beam) {
@@ -98,9 +104,10 @@ size_t BeamList::memoryBytes() const {
          nodes_.capacity() * sizeof(Node) + runs_.capacity() * sizeof(Run);
 }
 
-bool BeamList::takeEntry(const Renderer* renderer, const BeamMaterials& materials,
+bool BeamList::takeEntry(SceneObject* entry, const BeamMaterials& materials,
                          std::vector<uint32_t>* beamOfEntry) {
-  const SceneObject* object = renderer ? renderer->peekObject() : nullptr;
+  const Renderer* renderer = entry->rendererPointer();
+  const SceneObject* object = drawnOf(entry);
   const MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
   if (!meshObject || !dynamic_cast<const MeshRenderer*>(renderer)) return false;
   if (!meshObject->isMeshReady() || !meshObject->mesh) {
@@ -114,20 +121,20 @@ bool BeamList::takeEntry(const Renderer* renderer, const BeamMaterials& material
   return true;
 }
 
-bool BeamList::build(const std::vector<Renderer*>& list, const BeamMaterials& materials) {
+bool BeamList::build(const std::vector<SceneObject*>& list, const BeamMaterials& materials) {
   clear();
   std::vector<uint32_t> beamOfEntry;
   beamOfEntry.reserve(list.size());
   // Reserved exactly: no second copy of the instances at the peak.
   size_t ready = 0;
-  for (const Renderer* renderer : list) {
-    const SceneObject* object = renderer ? renderer->peekObject() : nullptr;
+  for (SceneObject* entry : list) {
+    const SceneObject* object = drawnOf(entry);
     const MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
     ready += meshObject && meshObject->isMeshReady() && meshObject->mesh;
   }
   beams_.reserve(ready);
-  for (const Renderer* renderer : list) {
-    if (!takeEntry(renderer, materials, &beamOfEntry)) {
+  for (SceneObject* entry : list) {
+    if (!takeEntry(entry, materials, &beamOfEntry)) {
       clear();
       return false;
     }
@@ -139,7 +146,8 @@ bool BeamList::build(const std::vector<Renderer*>& list, const BeamMaterials& ma
 // The nearest ancestor with a beam, by the list slots of the mesh objects;
 // then the ends of the subtrees on a stack of the open ones, which finds
 // any beam out of pre-order.
-void BeamList::nest(const std::vector<Renderer*>& list, const std::vector<uint32_t>& beamOfEntry) {
+void BeamList::nest(const std::vector<SceneObject*>& list,
+                    const std::vector<uint32_t>& beamOfEntry) {
   nodes_.assign(beams_.size(), Node{});
   std::vector<uint32_t> parents(beams_.size(), kNone), open;
   nested_ = true;
@@ -147,11 +155,11 @@ void BeamList::nest(const std::vector<Renderer*>& list, const std::vector<uint32
     const uint32_t beam = beamOfEntry[e];
     if (beam == kNone) continue;
     uint32_t parent = kNone;
-    const SceneObject* at = list[e]->peekObject()->getParent();
+    const SceneObject* at = drawnOf(list[e])->getParent();
     for (int up = 0; at && up < kLookUp && parent == kNone; ++up, at = at->getParent()) {
       const MeshObject* m = at->asMeshObject();
       const uint32_t slot = m ? m->listSlot() : kNone;
-      if (slot < list.size() && list[slot]->peekObject() == at) parent = beamOfEntry[slot];
+      if (slot < list.size() && drawnOf(list[slot]) == at) parent = beamOfEntry[slot];
     }
     while (!open.empty() && open.back() != parent) {
       nodes_[open.back()].end = beam;

@@ -12,19 +12,19 @@
 
 namespace arbolux {
 
-class Renderer;
+class SceneObject;
 
 class BeamList {
  public:
-  // Makes the beams of a regular render list (each entry its own object's
-  // renderer). False, leaving the list empty, when an entry is not drawn by
+  // Makes the beams of a regular render list (each entry drawing its own
+  // object). False, leaving the list empty, when an entry is not drawn by
   // a mesh renderer as a lit cylinder of 16 slices and 2 stacks, with equal
   // radii, one material of the kinds in materials and no texture, under a
   // world matrix whose last column is (0, 0, 0, 1): only then do instances
   // draw what the renderers would. Entries whose mesh is not ready draw
   // nothing and have no beam. When the nesting is not a pre-order of the
   // list, every beam is a subtree of its own.
-  bool build(const std::vector<Renderer*>& list, const BeamMaterials& materials);
+  bool build(const std::vector<SceneObject*>& list, const BeamMaterials& materials);
   void clear();
 
   size_t size() const { return beams_.size(); }
@@ -59,9 +59,9 @@ class BeamList {
     float lo[3], hi[3];
     uint32_t end;
   };
-  bool takeEntry(const Renderer* renderer, const BeamMaterials& materials,
+  bool takeEntry(SceneObject* entry, const BeamMaterials& materials,
                  std::vector<uint32_t>* beamOfEntry);
-  void nest(const std::vector<Renderer*>& list, const std::vector<uint32_t>& beamOfEntry);
+  void nest(const std::vector<SceneObject*>& list, const std::vector<uint32_t>& beamOfEntry);
   void closeBoxes(const std::vector<uint32_t>& parents);
   void findRuns(const std::vector<uint32_t>& parents);
   bool continuesRun(uint32_t i, const std::vector<uint32_t>& parents) const;

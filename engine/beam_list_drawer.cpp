@@ -63,7 +63,7 @@ void BeamListDrawer::forgetDevice() {
 
 // The instances are made again when what the list shows may have changed.
 bool BeamListDrawer::prepare(const Scene& scene) {
-  const std::vector<Renderer*>& list = scene.getUsedRenderList();
+  const std::vector<SceneObject*>& list = scene.getUsedRenderList();
   if (!made_ || stamp_ != scene.contentStamp() || listData_ != list.data() ||
       listSize_ != list.size()) {
     buffer_.reset();

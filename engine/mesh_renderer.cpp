@@ -37,14 +37,29 @@ void setLitStates(Device& device) {
   device.setSamplerState(0, SamplerState::MipFilter, TEXF_LINEAR);
 }
 
-MeshRenderer::MeshRenderer() { id_ = 30; }
+MeshRenderer::MeshRenderer(bool drawsAny) {
+  id_ = 30;
+  drawsAny_ = drawsAny;
+}
 
 void MeshRenderer::render(MeshDetail detail) {
+  if (drawsAny_) return;  // bound to no object
+  const std::shared_ptr<SceneObject> object = lockObject();
+  drawMeshObject(object ? object->asMeshObject() : nullptr, detail);
+}
+
+void MeshRenderer::renderObject(const SceneObject& object, MeshDetail detail) {
+  if (!drawsAny_) {
+    render(detail);
+    return;
+  }
+  drawMeshObject(object.asMeshObject(), detail);
+}
+
+void MeshRenderer::drawMeshObject(const MeshObject* meshObject, MeshDetail detail) {
   Device* device = device_;
   if (!device) return;
   device->beginScene();
-  const std::shared_ptr<SceneObject> object = lockObject();
-  MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
   if (meshObject && meshObject->isMeshReady() && meshObject->mesh) {
     if (meshObject->materialCount() == 0) {
       drawWireFrame(*device, *meshObject->mesh);

@@ -44,10 +44,15 @@ SceneObject* Scene::createObject(int type) { return createObject(type, &rootObje
 
 void Scene::adoptObject(const std::shared_ptr<SceneObject>& object, SceneObject* parent,
                         bool withRenderer) {
+  adoptObject(object, parent, withRenderer ? std::make_shared<MeshRenderer>() : nullptr);
+}
+
+void Scene::adoptObject(const std::shared_ptr<SceneObject>& object, SceneObject* parent,
+                        const std::shared_ptr<Renderer>& renderer) {
   object->setScene(this);
   if (parent) parent->addChild(object);
   addObject(object);
-  if (withRenderer) attachRenderer(object, std::make_shared<MeshRenderer>());
+  if (renderer) attachRenderer(object, renderer);
 }
 
 void Scene::adoptObjects(std::vector<std::shared_ptr<SceneObject>> objects, bool withRenderers) {
@@ -74,7 +79,7 @@ void Scene::attachRenderer(const std::shared_ptr<SceneObject>& object,
                            const std::shared_ptr<Renderer>& renderer) {
   renderer->setScene(this);
   renderer->setDevice(device_);
-  renderer->setObject(object);
+  if (!renderer->drawsAny()) renderer->setObject(object);
   object->setRenderer(renderer);
   renderer->onAttached();
   addRenderer(renderer);

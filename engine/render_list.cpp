@@ -1,5 +1,5 @@
-// The render list: the renderers of the drawable objects, drawn in the order
-// of their ids, then the box around every picked object. What is drawn, and
+// The render list: the drawable objects, drawn by their renderers in the
+// order of the renderers' ids, then the box around every picked object. What is drawn, and
 // how finely, is decided here, not in the device: a cylinder mesh is judged
 // on its world box against the view the device draws with (see
 // render/draw_detail.h and judged_list.cpp), left out or drawn coarse. The
@@ -24,7 +24,9 @@ constexpr const char* kNullEntry = "Renderer in usedRenderList is NULL!!!!";
 
 int32_t sortKey(const Renderer* renderer) { return renderer ? renderer->getId() : INT32_MIN; }
 
-bool byId(const Renderer* a, const Renderer* b) { return sortKey(a) < sortKey(b); }
+bool byId(const SceneObject* a, const SceneObject* b) {
+  return sortKey(a->rendererPointer()) < sortKey(b->rendererPointer());
+}
 
 MeshDetail detailOf(DrawChoice choice) {
   return choice == DrawChoice::coarse ? MeshDetail::coarse : MeshDetail::full;
@@ -38,9 +40,9 @@ void Scene::buildRenderList() {
 
 // The list as the frame's walk over allObjects made it, sorted (as
 // sortRenderList sorts: only a list out of order). It is regular when each
-// renderer in it is the renderer of the one object that put it there, listed
-// once: then its entries are the objects in order, and each mesh object
-// learns its place. One pass when the list comes out in order.
+// entry draws its own object (its renderer is bound to it, or draws any),
+// listed once: then its entries are the objects in order, and each mesh
+// object learns its place. One pass when the list comes out in order.
 void Scene::rebuildRenderList() {
   usedRenderList_.clear();  // keeps its storage from frame to frame
   listRegular_ = true;
@@ -55,12 +57,12 @@ void Scene::rebuildRenderList() {
     lastKey = key;
     if (!renderer) {
       ++nullEntries_;
-    } else if (renderer->peekObject() != object.get() || object->sceneListCount != 1) {
+    } else if (renderer->objectFor(object.get()) != object.get() || object->sceneListCount != 1) {
       listRegular_ = false;
     } else if (MeshObject* meshObject = object->asMeshObject()) {
       meshObject->listSlot_ = static_cast<uint32_t>(usedRenderList_.size());
     }
-    usedRenderList_.push_back(renderer);
+    usedRenderList_.push_back(object.get());
   }
   if (!inOrder) {
     std::sort(usedRenderList_.begin(), usedRenderList_.end(), byId);
@@ -71,10 +73,15 @@ void Scene::rebuildRenderList() {
   judgedValid_ = false;
 }
 
+SceneObject* Scene::drawnBy(SceneObject* entry) {
+  Renderer* renderer = entry->renderer_.get();
+  return renderer ? renderer->objectFor(entry) : nullptr;
+}
+
 void Scene::placeMeshObjects() {
   for (uint32_t i = 0; i < usedRenderList_.size(); ++i) {
-    MeshObject* object = usedRenderList_[i] ? usedRenderList_[i]->peekObject()->asMeshObject()
-                                            : nullptr;
+    SceneObject* drawn = drawnBy(usedRenderList_[i]);
+    MeshObject* object = drawn ? drawn->asMeshObject() : nullptr;
     if (object) object->listSlot_ = i;
   }
 }
@@ -125,12 +132,13 @@ void Scene::drawEveryEntry() {
   if (device_ && judgesDetail)
     judge.set(device_->getTransform(TransformState::View),
               device_->getTransform(TransformState::Projection), device_->getViewport());
-  for (Renderer* renderer : usedRenderList_) {
+  for (SceneObject* entry : usedRenderList_) {
+    Renderer* renderer = entry->renderer_.get();
     if (!renderer) {
       log(kNullEntry);
       continue;
     }
-    SceneObject* object = renderer->peekObject();  // null when unset or gone
+    SceneObject* object = renderer->objectFor(entry);  // null when unset or gone
     if (!object) continue;
     if (object->picked_) pickedInList_.push_back(object);
     if (!device_ || object->frozen_ || !object->visible_) continue;
@@ -144,7 +152,7 @@ void Scene::drawEveryEntry() {
 void Scene::drawEntry(const SceneObject& object, Renderer& renderer, MeshDetail detail) {
   currentWorld_ = object.world;
   device_->setTransform(TransformState::World, currentWorld_);
-  renderer.render(detail);
+  renderer.renderObject(object, detail);
 }
 
 // Null entries sort first, so their reports come first as in the full pass.
@@ -166,13 +174,14 @@ void Scene::notePickedOfNoted() {
   pickedInList_.clear();
   for (const SceneObject* object : pickedNoted_) {
     if (object->picked_ && object->sceneListCount != 0 && !object->frozen_ && object->visible_ &&
-        object->rendererAttached_ && object->renderer_ && object->renderer_->peekObject() == object)
+        object->rendererAttached_ && object->renderer_ &&
+        object->renderer_->objectFor(const_cast<SceneObject*>(object)) == object)
       pickedInList_.push_back(object);
   }
   if (pickedInList_.size() > 1) {
     pickedInList_.clear();
-    for (Renderer* renderer : usedRenderList_) {
-      const SceneObject* object = renderer ? renderer->peekObject() : nullptr;
+    for (SceneObject* entry : usedRenderList_) {
+      const SceneObject* object = drawnBy(entry);
       if (object && object->picked_) pickedInList_.push_back(object);
     }
   }

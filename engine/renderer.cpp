@@ -11,6 +11,8 @@ void Renderer::setObject(const std::shared_ptr<SceneObject>& object) {
   tellScene();
 }
 
+void Renderer::renderObject(const SceneObject&, MeshDetail detail) { render(detail); }
+
 void Renderer::setId(int32_t id) {
   id_ = id;
   tellScene();

@@ -1,6 +1,9 @@
 #pragma once
 // A renderer draws one scene object. It refers back to its object weakly, so
-// object and renderer never keep each other alive.
+// object and renderer never keep each other alive. A renderer that draws any
+// object (drawsAny) is bound to none: one serves every object it is attached
+// to, as the beams of a tree share one (a renderer each would cost 80 bytes
+// a beam).
 #include <cstdint>
 #include <memory>
 
@@ -9,6 +12,7 @@
 namespace arbolux {
 
 class SceneObject;
+class MeshObject;
 class Scene;
 class Device;
 
@@ -19,6 +23,9 @@ class Renderer {
 
   // Draws the object, a cylinder mesh in the detail the render list chose.
   virtual void render(MeshDetail detail) = 0;
+  // Draws object, the one objectFor gave for an entry of the render list:
+  // a bound renderer draws its own object (render).
+  virtual void renderObject(const SceneObject& object, MeshDetail detail);
   virtual void onAttached() = 0;
   virtual void onLostDevice(void* user) = 0;
   virtual void onDestroyDevice(void* user) = 0;
@@ -31,6 +38,11 @@ class Renderer {
   // while something holds it.
   SceneObject* peekObject() const { return object_.expired() ? nullptr : objectRaw_; }
   bool isObjectSet() const { return objectSet_; }
+  bool drawsAny() const { return drawsAny_; }
+  // What the render list's entry for an object this renderer is attached to
+  // draws: the bound object (null when unset or gone), or, drawing any, the
+  // entry's own object.
+  SceneObject* objectFor(SceneObject* entry) const { return drawsAny_ ? entry : peekObject(); }
   void setScene(Scene* scene) { scene_ = scene; }
   Scene* getScene() const { return scene_; }
   // The device to draw with, handed over by the scene (null: none).
@@ -52,6 +64,7 @@ class Renderer {
   Device* device_ = nullptr;
   Scene* scene_ = nullptr;
   bool objectSet_ = false;
+  bool drawsAny_ = false;
   int32_t id_ = 1;
 
  private:
@@ -64,12 +77,17 @@ void setLitStates(Device& device);
 
 class MeshRenderer final : public Renderer {
  public:
-  MeshRenderer();
+  // drawsAny: one renderer for many mesh objects (see Renderer).
+  explicit MeshRenderer(bool drawsAny = false);
   void render(MeshDetail detail) override;
+  void renderObject(const SceneObject& object, MeshDetail detail) override;
   void onAttached() override {}
   void onLostDevice(void*) override {}
   void onDestroyDevice(void*) override {}
   int onResetDevice(Device*, const SurfaceDesc&, void*) override { return 0; }
+
+ private:
+  void drawMeshObject(const MeshObject* object, MeshDetail detail);
 };
 
 }  // namespace arbolux

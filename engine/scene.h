@@ -213,6 +213,10 @@ class Scene {
   // (none: it keeps its links), into allObjects, with a mesh renderer if asked.
   void adoptObject(const std::shared_ptr<SceneObject>& object, SceneObject* parent,
                    bool withRenderer);
+  // The same with renderer attached (none: null), e.g. one that draws any
+  // object, shared by the objects of a tree.
+  void adoptObject(const std::shared_ptr<SceneObject>& object, SceneObject* parent,
+                   const std::shared_ptr<Renderer>& renderer);
 
   // Takes the last count objects of allObjects out of the scene again at
   // once, for objects that joined last (as adoptObjects has them join) and go
@@ -231,8 +235,9 @@ class Scene {
   // sceneListCount.
   void addObject(const std::shared_ptr<SceneObject>& object);
   void addRenderer(const std::shared_ptr<Renderer>& renderer);
-  // Attaches renderer to object in the fixed order: setScene, setObject,
-  // the object's setRenderer, onAttached, then appends it to renderers.
+  // Attaches renderer to object in the fixed order: setScene, setObject (not
+  // for a renderer that draws any object), the object's setRenderer,
+  // onAttached, then appends it to renderers.
   void attachRenderer(const std::shared_ptr<SceneObject>& object,
                       const std::shared_ptr<Renderer>& renderer);
   // True while there is a device but no scene texture to draw into (a size
@@ -242,7 +247,9 @@ class Scene {
   SceneObject& getRootObject() { return rootObject_; }
   const std::vector<std::shared_ptr<SceneObject>>& getAllObjects() const { return allObjects_; }
   const std::vector<std::shared_ptr<Renderer>>& getRenderers() const { return renderers_; }
-  const std::vector<Renderer*>& getUsedRenderList() const { return usedRenderList_; }
+  // The render list: the objects whose renderers draw, in the order drawn;
+  // each entry draws what its renderer's objectFor gives for it.
+  const std::vector<SceneObject*>& getUsedRenderList() const { return usedRenderList_; }
   const std::vector<std::shared_ptr<SceneObject>>& getRemovals() const { return removals_; }
   BoxObject* getBoxObject() const { return boxObject_; }
   SceneHost* getApplication() const { return application_; }
@@ -284,7 +291,7 @@ class Scene {
   int64_t counterFrequency_ = 0, lastCount_ = 0, currentCount_ = 0;
   SceneObject rootObject_;
   Matrix4 currentWorld_;
-  std::vector<Renderer*> usedRenderList_;
+  std::vector<SceneObject*> usedRenderList_;
   // No object twice: an object in it carries removalNoted_ (a set of a
   // million pointers would cost more than the list).
   std::vector<std::shared_ptr<SceneObject>> removals_;
@@ -331,6 +338,8 @@ class Scene {
   size_t nullEntries_ = 0;    // null renderers in the list
   void rebuildRenderList();
   void placeMeshObjects();
+  // What a render list entry draws (null: no renderer, or its object is gone).
+  static SceneObject* drawnBy(SceneObject* entry);
   void drawEveryEntry();
   void drawJudged();
   // The judgement of each entry of a regular list (its object, what is drawn

@@ -113,8 +113,8 @@ TEST_F(NavigationTest, ADoubleClickGoesIntoTheFolderWhichAloneIsDrawnAndPicked) 
   for (TreeNode* n : picked) EXPECT_FALSE(pathFromRoot(*sub, *n).empty()) << n->name << " is outside sub";
   for (const char* outside : {"a", "other", "d"}) EXPECT_TRUE(node(outside)->isFrozen()) << outside;
   s.buildRenderList();
-  for (Renderer* r : s.getUsedRenderList()) {
-    auto* n = dynamic_cast<TreeNode*>(r->peekObject());
+  for (SceneObject* entry : s.getUsedRenderList()) {
+    auto* n = dynamic_cast<TreeNode*>(entry);
     if (n) {
       EXPECT_FALSE(pathFromRoot(*sub, *n).empty()) << n->name << " is drawn";
     }

@@ -181,7 +181,10 @@ struct Tags {
   }
   std::vector<int> ofList() const {
     std::vector<int> list;
-    for (Renderer* r : twin.scene.getUsedRenderList()) list.push_back(r ? of(r->peekObject()) : -1);
+    for (SceneObject* entry : twin.scene.getUsedRenderList()) {
+      const Renderer* r = entry->rendererPointer();
+      list.push_back(r ? of(r->objectFor(entry)) : -1);
+    }
     return list;
   }
   int ofMesh(const Mesh* m) const {

@@ -1,6 +1,7 @@
 // The render list and the mesh renderer, on the NullDevice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 
 #include "engine/box_object.h"
@@ -61,7 +62,7 @@ TEST_F(RenderListTest, OnlyVisibleUnfrozenObjectsWithRenderersAreListed) {
   frozenParent->setFrozen(true);
   frame();
   ASSERT_EQ(scene.getUsedRenderList().size(), 1u);
-  EXPECT_EQ(scene.getUsedRenderList()[0], shown->getRenderer().get());
+  EXPECT_EQ(scene.getUsedRenderList()[0], shown);
 }
 
 TEST_F(RenderListTest, RenderersAreDrawnInTheOrderOfTheirIds) {
@@ -104,6 +105,47 @@ TEST_F(RenderListTest, MaterialsAreDrawnLitAndASubsetWithoutTextureKeepsThePrevi
   EXPECT_EQ(device.getTexture(0), nullptr);
   EXPECT_EQ(device.getSamplerState(0, SamplerState::MipFilter), static_cast<uint32_t>(TEXF_LINEAR));
   EXPECT_EQ(device.sceneDepth(), 0);
+}
+
+// A renderer that draws any object serves every object it is attached to:
+// the list stays regular, each entry is drawn as itself (its world, its
+// material), and a removed object takes one of its entries with it.
+TEST_F(RenderListTest, OneRendererThatDrawsAnyObjectDrawsEachOfItsObjects) {
+  const auto shared = std::make_shared<MeshRenderer>(true);
+  std::vector<std::shared_ptr<MaterialMeshObject>> objects;
+  for (int i = 0; i < 3; ++i) {
+    auto object = std::make_shared<MaterialMeshObject>();
+    object->meshSlot() = createMeshFvf(1, 3, MESH_MANAGED, FVF_XYZ);
+    object->materials.assign(1, Material{});
+    object->materials[0].power = static_cast<float>(i + 1);
+    object->setMeshReady(true);
+    object->setPosition(static_cast<float>(i), 0, 0);
+    scene.adoptObject(object, &scene.getRootObject(), shared);
+    objects.push_back(object);
+  }
+  const auto entriesOf = [&] {
+    return std::count(scene.getRenderers().begin(), scene.getRenderers().end(), shared);
+  };
+  EXPECT_EQ(entriesOf(), 3);
+  EXPECT_EQ(shared->lockObject(), nullptr) << "bound to none";
+  frame();
+  ASSERT_EQ(scene.getUsedRenderList().size(), 3u);
+  scene.drawRenderList();
+  ASSERT_EQ(device.draws.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(scene.getUsedRenderList()[i], objects[i].get());
+    EXPECT_EQ(device.draws[i].world, matrixTranslation(static_cast<float>(i), 0, 0)) << i;
+    EXPECT_EQ(device.draws[i].material.power, static_cast<float>(i + 1)) << i;
+  }
+
+  objects[1]->kill();
+  scene.purgeRemoved();
+  EXPECT_EQ(entriesOf(), 2);
+  frame();
+  device.draws.clear();
+  scene.drawRenderList();
+  ASSERT_EQ(device.draws.size(), 2u);
+  EXPECT_EQ(device.draws[1].material.power, 3.0f);
 }
 
 TEST_F(RenderListTest, AMeshThatIsNotReadyIsNotDrawn) {
