@@ -82,7 +82,8 @@ void Scene::attachRenderer(const std::shared_ptr<SceneObject>& object,
   if (!renderer->drawsAny()) renderer->setObject(object);
   object->setRenderer(renderer);
   renderer->onAttached();
-  addRenderer(renderer);
+  // One that draws any object is listed once, however many objects use it.
+  if (!renderer->drawsAny() || renderer->sceneListCount == 0) addRenderer(renderer);
 }
 
 }  // namespace arbolux

@@ -195,7 +195,8 @@ class Scene {
   void scheduleRemoval(SceneObject* object);
   // The scene's shared reference to object; empty when allObjects does not hold it.
   std::shared_ptr<SceneObject> sharedReferenceOf(SceneObject* object) const;
-  // Erases the first entry of renderers that holds renderer.
+  // Erases the first entry of renderers that holds renderer (not one that
+  // draws any object: it stays for the others).
   void dropRenderer(Renderer* renderer);
   void setUpLight(Vector4 direction);
   void clearBackground();
@@ -222,7 +223,7 @@ class Scene {
   // once, for objects that joined last (as adoptObjects has them join) and go
   // before anything joined after them: each leaves allObjects and, when it is
   // there, the root object's children, and has no scene; its renderer leaves
-  // the end of renderers. The scene's references move to *objects and
+  // the end of renderers (one that draws any object stays). The scene's references move to *objects and
   // *renderers, so that the caller may let the objects go where it likes.
   // False, changing nothing, when they are not such (one listed twice or
   // scheduled for removal, their renderers not the last ones in their order).
@@ -235,9 +236,9 @@ class Scene {
   // sceneListCount.
   void addObject(const std::shared_ptr<SceneObject>& object);
   void addRenderer(const std::shared_ptr<Renderer>& renderer);
-  // Attaches renderer to object in the fixed order: setScene, setObject (not
-  // for a renderer that draws any object), the object's setRenderer,
-  // onAttached, then appends it to renderers.
+  // Attaches renderer to object in the fixed order: setScene, setObject,
+  // the object's setRenderer, onAttached, then appends it to renderers. A
+  // renderer that draws any object is bound to none and listed only once.
   void attachRenderer(const std::shared_ptr<SceneObject>& object,
                       const std::shared_ptr<Renderer>& renderer);
   // True while there is a device but no scene texture to draw into (a size

@@ -2,7 +2,8 @@
 // that joined last. kill only schedules;
 // purgeRemoved then does, for all scheduled objects at once, what taking them
 // out one by one would do: each leaves its parent's children (every entry),
-// its renderer leaves renderers (the first entry) and it leaves allObjects
+// its renderer leaves renderers (the first entry; a renderer that draws any
+// object stays, listed once for all its objects) and it leaves allObjects
 // (the first entry). Each list is passed over once, so a purge costs linear
 // time in the sizes of the lists it touches.
 #include <algorithm>
@@ -44,6 +45,7 @@ std::shared_ptr<SceneObject> Scene::sharedReferenceOf(SceneObject* object) const
 }
 
 void Scene::dropRenderer(Renderer* renderer) {
+  if (renderer && renderer->drawsAny()) return;  // other objects may draw with it
   const auto it = std::find_if(renderers_.begin(), renderers_.end(),
                                [renderer](const auto& entry) { return entry.get() == renderer; });
   if (it == renderers_.end()) return;
@@ -60,7 +62,8 @@ void Scene::purgeRemoved() {
   // Renderers: as many first entries as removed objects carry that renderer.
   bool dropRenderers = false;
   for (const auto& removed : removals_) {
-    if (!removed->rendererAttached_ || !removed->renderer_) continue;
+    if (!removed->rendererAttached_ || !removed->renderer_ || removed->renderer_->drawsAny())
+      continue;
     ++removed->renderer_->dropsPending;
     dropRenderers = true;
   }
@@ -129,8 +132,9 @@ bool Scene::takeBackLastObjects(size_t count, std::vector<std::shared_ptr<SceneO
   std::vector<SceneObject*> underRoot;
   for (auto it = allObjects_.end(); it != first;) {
     SceneObject& object = **--it;
-    const bool rendererLast = !object.rendererAttached_ ||
-                              (renderer != renderers_.begin() && *--renderer == object.renderer_);
+    const bool rendererLast =
+        !object.rendererAttached_ || (object.renderer_ && object.renderer_->drawsAny()) ||
+        (renderer != renderers_.begin() && *--renderer == object.renderer_);
     if (object.sceneListCount != 1 || object.removalNoted_ || !rendererLast) {
       for (auto back = it + 1; back != allObjects_.end(); ++back) {
         ++(*back)->sceneListCount;

@@ -127,12 +127,13 @@ TEST(Load, TheSceneTakesTheTreeInOrderWithRenderersOnItsDevice) {
   ASSERT_EQ(objects.size(), 2u + made.size());
   EXPECT_EQ(objects[0].get(), scene.getBoxObject());
   EXPECT_EQ(objects[1].get(), scene.getCamera());
-  ASSERT_EQ(scene.getRenderers().size(), 1u + made.size());  // the box's first
+  // The box's renderer, then the one every node shares.
+  ASSERT_EQ(scene.getRenderers().size(), 2u);
   for (size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(objects[2 + i].get(), made[i]);
     EXPECT_EQ(made[i]->getScene(), &scene);
     ASSERT_TRUE(made[i]->hasRenderer());
-    EXPECT_EQ(made[i]->getRenderer(), scene.getRenderers()[1 + i]);
+    EXPECT_EQ(made[i]->getRenderer(), scene.getRenderers()[1]);
     EXPECT_EQ(made[i]->getRenderer()->getDevice(), rig.device());
   }
   scene.render(0.02f);

@@ -108,8 +108,8 @@ TEST_F(RenderListTest, MaterialsAreDrawnLitAndASubsetWithoutTextureKeepsThePrevi
 }
 
 // A renderer that draws any object serves every object it is attached to:
-// the list stays regular, each entry is drawn as itself (its world, its
-// material), and a removed object takes one of its entries with it.
+// listed once, it keeps drawing each entry as itself (its world, its
+// material) while objects leave.
 TEST_F(RenderListTest, OneRendererThatDrawsAnyObjectDrawsEachOfItsObjects) {
   const auto shared = std::make_shared<MeshRenderer>(true);
   std::vector<std::shared_ptr<MaterialMeshObject>> objects;
@@ -126,7 +126,7 @@ TEST_F(RenderListTest, OneRendererThatDrawsAnyObjectDrawsEachOfItsObjects) {
   const auto entriesOf = [&] {
     return std::count(scene.getRenderers().begin(), scene.getRenderers().end(), shared);
   };
-  EXPECT_EQ(entriesOf(), 3);
+  EXPECT_EQ(entriesOf(), 1);
   EXPECT_EQ(shared->lockObject(), nullptr) << "bound to none";
   frame();
   ASSERT_EQ(scene.getUsedRenderList().size(), 3u);
@@ -140,7 +140,7 @@ TEST_F(RenderListTest, OneRendererThatDrawsAnyObjectDrawsEachOfItsObjects) {
 
   objects[1]->kill();
   scene.purgeRemoved();
-  EXPECT_EQ(entriesOf(), 2);
+  EXPECT_EQ(entriesOf(), 1);
   frame();
   device.draws.clear();
   scene.drawRenderList();
