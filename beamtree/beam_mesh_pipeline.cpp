@@ -11,6 +11,10 @@ namespace {
 constexpr uint32_t kSlices = 16;
 constexpr uint32_t kStacks = 2;
 constexpr size_t kChunk = 2048;
+// How many chunks the workers may be ahead of the build: their meshes wait
+// in a ring of this many chunks, not in an array for the whole tree (40
+// bytes a node at the build's peak).
+constexpr size_t kWindow = 32;
 // Below this many meshes threads cost more than they save.
 constexpr size_t kThreadedFrom = 20000;
 
@@ -43,8 +47,8 @@ PreparedMesh prepareMesh(float radius, float length) {
 MeshPipeline::MeshPipeline(std::vector<BeamSize> sizes) : sizes_(std::move(sizes)) {
   const size_t workers = workerCount(sizes_.size());
   if (workers == 0) return;
-  prepared_.resize(sizes_.size());
   ready_ = std::vector<std::atomic<uint8_t>>((sizes_.size() + kChunk - 1) / kChunk);
+  prepared_.resize(std::min(sizes_.size(), kWindow * kChunk));
   workers_.reserve(workers);
   for (size_t i = 0; i < workers; ++i) {
     try {
@@ -57,6 +61,9 @@ MeshPipeline::MeshPipeline(std::vector<BeamSize> sizes) : sizes_(std::move(sizes
 
 MeshPipeline::~MeshPipeline() {
   nextChunk_ = ready_.size();  // what is not begun stays undone
+  stopping_ = true;            // nor does a worker wait for a slot any more
+  taken_.fetch_add(1);
+  taken_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -64,9 +71,16 @@ void MeshPipeline::work() {
   for (;;) {
     size_t chunk = nextChunk_++;
     if (chunk >= ready_.size()) return;
+    // Its slot in the ring is free once the chunk kWindow before it is taken.
+    for (size_t taken = taken_.load(); chunk >= taken + kWindow; taken = taken_.load()) {
+      if (stopping_) return;
+      taken_.wait(taken);
+    }
+    if (stopping_) return;
     size_t end = std::min(sizes_.size(), (chunk + 1) * kChunk);
+    PreparedMesh* slot = &prepared_[(chunk % kWindow) * kChunk];
     for (size_t i = chunk * kChunk; i < end; ++i)
-      prepared_[i] = prepareMesh(sizes_[i].radius, sizes_[i].length);
+      slot[i - chunk * kChunk] = prepareMesh(sizes_[i].radius, sizes_[i].length);
     ready_[chunk].store(1, std::memory_order_release);
     ready_[chunk].notify_one();
   }
@@ -74,9 +88,15 @@ void MeshPipeline::work() {
 
 PreparedMesh MeshPipeline::take(size_t index) {
   if (workers_.empty()) return prepareMesh(sizes_[index].radius, sizes_[index].length);
-  std::atomic<uint8_t>& ready = ready_[index / kChunk];
+  const size_t chunk = index / kChunk;
+  std::atomic<uint8_t>& ready = ready_[chunk];
   while (ready.load(std::memory_order_acquire) == 0) ready.wait(0, std::memory_order_acquire);
-  return std::move(prepared_[index]);
+  PreparedMesh mesh = std::move(prepared_[(chunk % kWindow) * kChunk + index % kChunk]);
+  if (index % kChunk == kChunk - 1 || index + 1 == sizes_.size()) {
+    taken_.fetch_add(1);  // the chunk's slot is free
+    taken_.notify_all();
+  }
+  return mesh;
 }
 
 }  // namespace arbolux

@@ -1,8 +1,8 @@
 #pragma once
 // The beams' cylinders made ahead of the build steps: each depends only on
 // its node's radius and length, so worker threads make them chunk by chunk
-// in build order while the build, in the same order, takes them as they
-// become ready.
+// in build order, a bounded number of chunks ahead, while the build, in the
+// same order, takes them as they become ready.
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -36,16 +36,19 @@ class MeshPipeline {
   MeshPipeline(const MeshPipeline&) = delete;
   MeshPipeline& operator=(const MeshPipeline&) = delete;
 
-  // The mesh of sizes[index], waiting for it if need be; each taken once.
+  // The mesh of sizes[index], waiting for it if need be; each taken once,
+  // in order.
   PreparedMesh take(size_t index);
 
  private:
   void work();
 
   std::vector<BeamSize> sizes_;
-  std::vector<PreparedMesh> prepared_;
+  std::vector<PreparedMesh> prepared_;        // a ring of chunks
   std::vector<std::atomic<uint8_t>> ready_;  // per chunk
   std::atomic<size_t> nextChunk_{0};
+  std::atomic<size_t> taken_{0};  // chunks taken in full (their slots free)
+  std::atomic<bool> stopping_{false};
   std::vector<std::thread> workers_;
 };
 
