@@ -1,5 +1,7 @@
 #include "load/load_job.h"
 
+#include <malloc.h>
+
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
 #include "tree/tree_sizes.h"
@@ -58,6 +60,10 @@ LoadResult LoadJob::steps(const std::string& path, const ScanOptions& options) {
   }
   if (cancelled_.load()) return LoadResult::cancelled;
   if (!read) return LoadResult::failed;
+  // The scan's listings and records are freed by now, much of it in the
+  // walking threads' arenas: given back, they do not stay resident under
+  // the beams the build makes next.
+  malloc_trim(0);
   TreeNode& root = *tree_.root;
   if (!enter(LoadStep::sums)) return LoadResult::cancelled;
   sumSizes(root);
