@@ -11,7 +11,7 @@ Vector3 unit(const Vector4& v) { return vec3Normalize(v.xyz()); }
 }  // namespace
 
 Camera::Camera() {
-  position_ = Vector4(0.0f, 50.0f, -15.0f, 1.0f);
+  position_ = Vector3(0.0f, 50.0f, -15.0f);
   setOwnsUpdateWalk();
 }
 
@@ -34,7 +34,7 @@ std::optional<ListenerReport> Camera::takeListenerReport() {
 }
 
 void Camera::updateWorldMatrix(const Matrix4*) {
-  viewMatrix = matrixLookAtLH(position_.xyz(), lookAt.xyz(), upVector);
+  viewMatrix = matrixLookAtLH(position_, lookAt.xyz(), upVector);
   inverseView_ = matrixInverse(viewMatrix);
 }
 

@@ -87,7 +87,7 @@ void SceneObject::turnBy(float x, float y, float z) {
 }
 
 void SceneObject::setPosition(const Vector4& v) {
-  position_ = v;
+  position_ = v.xyz();
   movedNow();
 }
 
@@ -99,7 +99,7 @@ void SceneObject::setPosition(float x, float y, float z) {
 }
 
 void SceneObject::setRotation(const Vector4& v) {
-  rotation_ = v;
+  rotation_ = v.xyz();
   movedNow();
 }
 
@@ -117,8 +117,8 @@ void SceneObject::movedNow() {
 }
 
 void SceneObject::setLocalBox(const Vector4& lo, const Vector4& hi) {
-  localBoxMin_ = lo;
-  localBoxMax_ = hi;
+  localBoxMin_ = lo.xyz();
+  localBoxMax_ = hi.xyz();
   markChanged(kOwnBox);
 }
 

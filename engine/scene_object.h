@@ -17,8 +17,8 @@
 // (world, worldBoxMin/Max) stay readable fields.
 //
 // Size budget: one object per file of a scanned tree, so the base stays at
-// 256 bytes on 64-bit systems (the world matrix and the boxes are most of
-// it; box corners are made on demand, not kept).
+// 240 bytes on 64-bit systems (the world matrix and the boxes are most of
+// it; box corners are made on demand, not kept; the inputs keep no w).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -68,8 +68,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // Non-virtual operations.
   void setScene(Scene* scene) { scene_ = scene; }
   Scene* getScene() const { return scene_; }
-  Vector4 getPosition() const { return position_; }
-  Vector4 getRotation() const { return rotation_; }
+  // Position, rotation and local box keep x, y and z; their w reads 1.
+  Vector4 getPosition() const { return {position_.x, position_.y, position_.z}; }
+  Vector4 getRotation() const { return {rotation_.x, rotation_.y, rotation_.z}; }
   Vector4 getWorldPosition() const;
   const Matrix4* getWorld() const { return &world; }
   SceneObject* getParent() const { return parent_; }
@@ -100,8 +101,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool hasRenderer() const { return rendererAttached_; }
   // The attached renderer without taking a reference (null when none).
   Renderer* rendererPointer() const { return renderer_.get(); }
-  const Vector4& getLocalBoxMin() const { return localBoxMin_; }
-  const Vector4& getLocalBoxMax() const { return localBoxMax_; }
+  Vector4 getLocalBoxMin() const { return {localBoxMin_.x, localBoxMin_.y, localBoxMin_.z}; }
+  Vector4 getLocalBoxMax() const { return {localBoxMax_.x, localBoxMax_.y, localBoxMax_.z}; }
   void setLocalBox(const Vector4& lo, const Vector4& hi);
   const Vector4* getWorldBoxMin() const { return &worldBoxMin; }
   const Vector4* getWorldBoxMax() const { return &worldBoxMax; }
@@ -187,15 +188,15 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   SceneObject* parent_ = nullptr;
   std::vector<std::shared_ptr<SceneObject>> children_;
   std::shared_ptr<Renderer> renderer_;
-  Vector4 position_{0.0f, 0.0f, 0.0f, 1.0f};
-  Vector4 rotation_{0.0f, 0.0f, 0.0f, 1.0f};  // x pitch, y yaw, z roll (radians)
+  Vector3 position_;
+  Vector3 rotation_;  // x pitch, y yaw, z roll (radians)
 
  public:
   Matrix4 world;
 
  private:
-  Vector4 localBoxMin_{0.0f, 0.0f, 0.0f, 1.0f};
-  Vector4 localBoxMax_{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector3 localBoxMin_;
+  Vector3 localBoxMax_;
 
  public:
   Vector4 worldBoxMin{-0.1f, -0.1f, -0.1f, 1.0f};

@@ -91,11 +91,11 @@ void SceneObject::computeWorld(const Matrix4& parentWorld) {
 void SceneObject::setProvisionalBox() {
   worldBoxExact_ = false;
   if (ownsUpdateWalk()) {
-    localToWorld(&worldBoxMin, localBoxMin_);
-    localToWorld(&worldBoxMax, localBoxMax_);
+    localToWorld(&worldBoxMin, getLocalBoxMin());
+    localToWorld(&worldBoxMax, getLocalBoxMax());
   } else {
-    worldBoxMin = vec4Transform(localBoxMin_, world);
-    worldBoxMax = vec4Transform(localBoxMax_, world);
+    worldBoxMin = vec4Transform(getLocalBoxMin(), world);
+    worldBoxMax = vec4Transform(getLocalBoxMax(), world);
   }
 }
 

@@ -4,8 +4,9 @@
 // reverse of listing order), then its sub-folders (in listing order).
 //
 // Size budget: the tree holds one node per file, so a node must stay small:
-// 424 bytes (allocated with its shared count in 448), about 720 with its
-// renderer, mesh and list entries (bench/load_tree prints it). The flags and
+// 408 bytes (allocated with its shared count in 432), about 570 with its
+// mesh, list entries and what the load needs besides (bench/load_tree
+// prints it). The flags and
 // the look share one word; keep a new field from growing the allocation.
 #include <cstdint>
 #include <string>
