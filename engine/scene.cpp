@@ -18,8 +18,8 @@ Scene::Scene() {
 Scene::~Scene() {
   releaseSceneTexture();
   quadMesh_.reset();
+  forgetRemovals();  // while allObjects still holds them
   clearObjectList();
-  forgetRemovals();
   usedRenderList_.clear();
   judged_.clear();
   clearRendererList();

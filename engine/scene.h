@@ -193,7 +193,8 @@ class Scene {
   // Schedules object for removal at the end of the frame; nothing when it is
   // scheduled already or allObjects does not hold it.
   void scheduleRemoval(SceneObject* object);
-  // The scene's shared reference to object; empty when allObjects does not hold it.
+  // The scene's shared reference to object (a search of allObjects); empty
+  // when allObjects does not hold it.
   std::shared_ptr<SceneObject> sharedReferenceOf(SceneObject* object) const;
   // Erases the first entry of renderers that holds renderer (not one that
   // draws any object: it stays for the others).
@@ -251,7 +252,7 @@ class Scene {
   // The render list: the objects whose renderers draw, in the order drawn;
   // each entry draws what its renderer's objectFor gives for it.
   const std::vector<SceneObject*>& getUsedRenderList() const { return usedRenderList_; }
-  const std::vector<std::shared_ptr<SceneObject>>& getRemovals() const { return removals_; }
+  const std::vector<SceneObject*>& getRemovals() const { return removals_; }
   BoxObject* getBoxObject() const { return boxObject_; }
   SceneHost* getApplication() const { return application_; }
   Device* getDevice() const { return device_; }
@@ -295,7 +296,8 @@ class Scene {
   std::vector<SceneObject*> usedRenderList_;
   // No object twice: an object in it carries removalNoted_ (a set of a
   // million pointers would cost more than the list).
-  std::vector<std::shared_ptr<SceneObject>> removals_;
+  // Each is held by allObjects until the purge takes it out.
+  std::vector<SceneObject*> removals_;
   Camera* camera_ = nullptr;  // in allObjects_; null again once it is removed
   std::vector<std::shared_ptr<SceneObject>> allObjects_;
   std::shared_ptr<Texture> sceneTexture_;

@@ -17,8 +17,10 @@
 // (world, worldBoxMin/Max) stay readable fields.
 //
 // Size budget: one object per file of a scanned tree, so the base stays at
-// 240 bytes on 64-bit systems (the world matrix and the boxes are most of
-// it; box corners are made on demand, not kept; the inputs keep no w).
+// 224 bytes on 64-bit systems (the world matrix and the boxes are most of
+// it; box corners are made on demand, not kept; the inputs keep no w; no
+// reference to itself: a scene finds an object's shared reference in its
+// lists).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,7 +33,7 @@ class Scene;
 class Renderer;
 class MeshObject;
 
-class SceneObject : public std::enable_shared_from_this<SceneObject> {
+class SceneObject {
  public:
   SceneObject();
   virtual ~SceneObject();

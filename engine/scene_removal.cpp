@@ -33,15 +33,15 @@ void compact(std::vector<T>& list, Drop drop) {
 void Scene::scheduleRemoval(SceneObject* object) {
   if (!object || object->sceneListCount == 0) return;
   if (object->removalNoted_) return;
-  std::shared_ptr<SceneObject> reference = sharedReferenceOf(object);
-  if (!reference) return;
-  removals_.push_back(std::move(reference));
+  removals_.push_back(object);
   object->removalNoted_ = true;
 }
 
 std::shared_ptr<SceneObject> Scene::sharedReferenceOf(SceneObject* object) const {
   if (!object || object->sceneListCount == 0) return nullptr;
-  return object->weak_from_this().lock();
+  for (const auto& entry : allObjects_)
+    if (entry.get() == object) return entry;
+  return nullptr;
 }
 
 void Scene::dropRenderer(Renderer* renderer) {
@@ -82,18 +82,22 @@ void Scene::purgeRemoved() {
   if (boxObject_ && boxObject_->removalNoted_) boxObject_ = nullptr;
   if (camera_ && camera_->removalNoted_) camera_ = nullptr;
 
-  // allObjects: the first entry of each removed object (the set is used up).
-  compact(allObjects_, [](const std::shared_ptr<SceneObject>& entry) {
+  // allObjects: the first entry of each removed object (the set is used up);
+  // its reference is kept until the removals are forgotten.
+  std::vector<std::shared_ptr<SceneObject>> going;
+  going.reserve(removals_.size());
+  compact(allObjects_, [&going](std::shared_ptr<SceneObject>& entry) {
     if (!entry->removalNoted_) return false;
     entry->removalNoted_ = false;
     --entry->sceneListCount;
+    going.push_back(std::move(entry));
     return true;
   });
 
   forgetObjectsLeft();
   renderListChanged();
-  forgetRemovals();  // usually the last references: the objects go here
-}
+  forgetRemovals();
+}  // going held the last references, usually: the objects go here
 
 void Scene::forgetRemovals() {
   for (const auto& removed : removals_) removed->removalNoted_ = false;

@@ -2,7 +2,7 @@
 
 namespace arbolux {
 
-static_assert(sizeof(void*) != 8 || sizeof(TreeNode) <= 408,
+static_assert(sizeof(void*) != 8 || sizeof(TreeNode) <= 392,
               "TreeNode grew past its size budget (see tree_node.h)");
 
 // Listed before it is linked: a node that cannot be listed joins no parent.

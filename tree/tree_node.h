@@ -4,7 +4,7 @@
 // reverse of listing order), then its sub-folders (in listing order).
 //
 // Size budget: the tree holds one node per file, so a node must stay small:
-// 408 bytes (allocated with its shared count in 432), about 570 with its
+// 392 bytes (allocated with its shared count in 416), about 550 with its
 // mesh, list entries and what the load needs besides (bench/load_tree
 // prints it). The flags and
 // the look share one word; keep a new field from growing the allocation.

@@ -60,8 +60,8 @@ TEST(DeepChain, UpdatesFreezesKillsAndPurgesWithoutRecursion) {
     std::weak_ptr<SceneObject> deepest = scene.sharedReferenceOf(chain.back());
     chain.front()->kill();
     ASSERT_EQ(scene.getRemovals().size(), static_cast<size_t>(kDepth));
-    EXPECT_EQ(scene.getRemovals().front().get(), chain.back());
-    EXPECT_EQ(scene.getRemovals().back().get(), chain.front());
+    EXPECT_EQ(scene.getRemovals().front(), chain.back());
+    EXPECT_EQ(scene.getRemovals().back(), chain.front());
     scene.render(0);
     EXPECT_TRUE(deepest.expired());
     EXPECT_EQ(scene.getAllObjects().size(), 2u);

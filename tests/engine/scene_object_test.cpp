@@ -175,7 +175,7 @@ TEST(SceneObjectKill, SchedulesDescendantsInPostOrderAndTheObjectLast) {
   a->kill();
   a->kill();  // a second kill schedules nothing more
   std::vector<SceneObject*> order;
-  for (const auto& r : scene.getRemovals()) order.push_back(r.get());
+  for (SceneObject* r : scene.getRemovals()) order.push_back(r);
   EXPECT_EQ(order, (std::vector<SceneObject*>{a1x, a1, a2, a}));
   scene.purgeRemoved();
   ASSERT_EQ(scene.getAllObjects().size(), 1u);

@@ -64,7 +64,9 @@ void buildRandomScene(TestScene& scene, unsigned seed) {
 }
 
 void purgeOneByOne(TestScene& scene) {
-  for (const auto& removed : scene.removals_) {
+  std::vector<std::shared_ptr<SceneObject>> held;  // until the removals are forgotten
+  for (SceneObject* object : scene.removals_) held.push_back(scene.sharedReferenceOf(object));
+  for (const auto& removed : held) {
     if (removed->getParent()) removed->getParent()->removeChild(removed);
     if (removed->hasRenderer()) scene.dropRenderer(removed->getRenderer().get());
     const auto it = std::find(scene.allObjects_.begin(), scene.allObjects_.end(), removed);
