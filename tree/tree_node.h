@@ -6,8 +6,8 @@
 // Size budget: the tree holds one node per file, so a node must stay small:
 // 392 bytes (allocated with its shared count in 416), about 550 with its
 // mesh, list entries and what the load needs besides (bench/load_tree
-// prints it). The flags and
-// the look share one word; keep a new field from growing the allocation.
+// prints it). The flags and the look share one word; keep a new field from
+// growing the allocation.
 #include <cstdint>
 #include <string>
 
