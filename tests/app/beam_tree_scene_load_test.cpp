@@ -104,8 +104,9 @@ TEST(Load, SuccessCompletesTheTree) {
 }
 
 // The scene takes the job's tree as the scan made it: after its box and
-// camera, every node in the order made, each with a renderer that draws on
-// the scene's device, the root under the scene's root object.
+// camera, every node in the order made, all with the one renderer that draws
+// them on the scene's device, the root under the scene's root object. A
+// load that replaces the tree lists that renderer again, once.
 TEST(Load, TheSceneTakesTheTreeInOrderWithRenderersOnItsDevice) {
   TempDir tmp;
   const std::string top = smallTree(tmp);
@@ -138,6 +139,13 @@ TEST(Load, TheSceneTakesTheTreeInOrderWithRenderersOnItsDevice) {
   }
   scene.render(0.02f);
   EXPECT_FALSE(rig.device()->instanceDraws.empty()) << "the beams reach the device";
+
+  ASSERT_TRUE(scene.loadDirectory(top));
+  ASSERT_EQ(scene.getRenderers().size(), 2u);
+  EXPECT_EQ(scene.treeRoot->getRenderer(), scene.getRenderers()[1]);
+  rig.device()->instanceDraws.clear();
+  scene.render(0.02f);
+  EXPECT_FALSE(rig.device()->instanceDraws.empty()) << "the new tree's beams reach it too";
 }
 
 // A failed load is shown in the failure box with the path, the system's
