@@ -34,12 +34,6 @@ uint32_t fileMaterialOf(const Material& m, const BeamMaterials& materials) {
   return kNone;
 }
 
-// What a render list entry draws (null: no renderer, or its object is gone).
-const SceneObject* drawnOf(SceneObject* entry) {
-  const Renderer* renderer = entry->rendererPointer();
-  return renderer ? renderer->objectFor(entry) : nullptr;
-}
-
 // The instance of a cylinder object as its renderer would draw it; false
 // when instances cannot draw it so.
 bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamInstance* beam) {
@@ -107,7 +101,7 @@ size_t BeamList::memoryBytes() const {
 bool BeamList::takeEntry(SceneObject* entry, const BeamMaterials& materials,
                          std::vector<uint32_t>* beamOfEntry) {
   const Renderer* renderer = entry->rendererPointer();
-  const SceneObject* object = drawnOf(entry);
+  const SceneObject* object = objectDrawnFor(entry);
   const MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
   if (!meshObject || !dynamic_cast<const MeshRenderer*>(renderer)) return false;
   if (!meshObject->isMeshReady() || !meshObject->mesh) {
@@ -128,7 +122,7 @@ bool BeamList::build(const std::vector<SceneObject*>& list, const BeamMaterials&
   // Reserved exactly: no second copy of the instances at the peak.
   size_t ready = 0;
   for (SceneObject* entry : list) {
-    const SceneObject* object = drawnOf(entry);
+    const SceneObject* object = objectDrawnFor(entry);
     const MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
     ready += meshObject && meshObject->isMeshReady() && meshObject->mesh;
   }
@@ -155,11 +149,11 @@ void BeamList::nest(const std::vector<SceneObject*>& list,
     const uint32_t beam = beamOfEntry[e];
     if (beam == kNone) continue;
     uint32_t parent = kNone;
-    const SceneObject* at = drawnOf(list[e])->getParent();
+    const SceneObject* at = objectDrawnFor(list[e])->getParent();
     for (int up = 0; at && up < kLookUp && parent == kNone; ++up, at = at->getParent()) {
       const MeshObject* m = at->asMeshObject();
       const uint32_t slot = m ? m->listSlot() : kNone;
-      if (slot < list.size() && drawnOf(list[slot]) == at) parent = beamOfEntry[slot];
+      if (slot < list.size() && objectDrawnFor(list[slot]) == at) parent = beamOfEntry[slot];
     }
     while (!open.empty() && open.back() != parent) {
       nodes_[open.back()].end = beam;

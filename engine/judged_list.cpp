@@ -64,7 +64,7 @@ void Scene::judgeAll(const JudgeKey& key) {
   if (key.judges) judge_.set(key.view, key.projection, key.viewport);
   judged_.resize(usedRenderList_.size());
   for (size_t i = 0; i < usedRenderList_.size(); ++i) {
-    SceneObject* object = drawnBy(usedRenderList_[i]);
+    SceneObject* object = objectDrawnFor(usedRenderList_[i]);
     judged_[i] = {object, object ? judgeObject(judge_, *object) : DrawChoice::leftOut};
   }
   work_.judged = usedRenderList_.size() - nullEntries_;

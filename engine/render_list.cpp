@@ -1,9 +1,9 @@
 // The render list: the drawable objects, drawn by their renderers in the
-// order of the renderers' ids, then the box around every picked object. What is drawn, and
-// how finely, is decided here, not in the device: a cylinder mesh is judged
-// on its world box against the view the device draws with (see
-// render/draw_detail.h and judged_list.cpp), left out or drawn coarse. The
-// list is kept from frame to frame while its members stay.
+// order of the renderers' ids, then the box around every picked object. What
+// is drawn, and how finely, is decided here, not in the device: a cylinder
+// mesh is judged on its world box against the view the device draws with
+// (see render/draw_detail.h and judged_list.cpp), left out or drawn coarse.
+// The list is kept from frame to frame while its members stay.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -57,7 +57,7 @@ void Scene::rebuildRenderList() {
     lastKey = key;
     if (!renderer) {
       ++nullEntries_;
-    } else if (renderer->objectFor(object.get()) != object.get() || object->sceneListCount != 1) {
+    } else if (!renderer->drawsItself(*object) || object->sceneListCount != 1) {
       listRegular_ = false;
     } else if (MeshObject* meshObject = object->asMeshObject()) {
       meshObject->listSlot_ = static_cast<uint32_t>(usedRenderList_.size());
@@ -73,14 +73,9 @@ void Scene::rebuildRenderList() {
   judgedValid_ = false;
 }
 
-SceneObject* Scene::drawnBy(SceneObject* entry) {
-  Renderer* renderer = entry->renderer_.get();
-  return renderer ? renderer->objectFor(entry) : nullptr;
-}
-
 void Scene::placeMeshObjects() {
   for (uint32_t i = 0; i < usedRenderList_.size(); ++i) {
-    SceneObject* drawn = drawnBy(usedRenderList_[i]);
+    SceneObject* drawn = objectDrawnFor(usedRenderList_[i]);
     MeshObject* object = drawn ? drawn->asMeshObject() : nullptr;
     if (object) object->listSlot_ = i;
   }
@@ -174,14 +169,13 @@ void Scene::notePickedOfNoted() {
   pickedInList_.clear();
   for (const SceneObject* object : pickedNoted_) {
     if (object->picked_ && object->sceneListCount != 0 && !object->frozen_ && object->visible_ &&
-        object->rendererAttached_ && object->renderer_ &&
-        object->renderer_->objectFor(const_cast<SceneObject*>(object)) == object)
+        object->rendererAttached_ && object->renderer_ && object->renderer_->drawsItself(*object))
       pickedInList_.push_back(object);
   }
   if (pickedInList_.size() > 1) {
     pickedInList_.clear();
     for (SceneObject* entry : usedRenderList_) {
-      const SceneObject* object = drawnBy(entry);
+      const SceneObject* object = objectDrawnFor(entry);
       if (object && object->picked_) pickedInList_.push_back(object);
     }
   }

@@ -11,6 +11,11 @@ void Renderer::setObject(const std::shared_ptr<SceneObject>& object) {
   tellScene();
 }
 
+SceneObject* objectDrawnFor(SceneObject* entry) {
+  Renderer* renderer = entry->rendererPointer();
+  return renderer ? renderer->objectFor(entry) : nullptr;
+}
+
 void Renderer::renderObject(const SceneObject&, MeshDetail detail) { render(detail); }
 
 void Renderer::setId(int32_t id) {

@@ -43,6 +43,8 @@ class Renderer {
   // draws: the bound object (null when unset or gone), or, drawing any, the
   // entry's own object.
   SceneObject* objectFor(SceneObject* entry) const { return drawsAny_ ? entry : peekObject(); }
+  // Whether the entry for object draws object itself (objectFor(object) is it).
+  bool drawsItself(const SceneObject& object) const { return drawsAny_ || peekObject() == &object; }
   void setScene(Scene* scene) { scene_ = scene; }
   Scene* getScene() const { return scene_; }
   // The device to draw with, handed over by the scene (null: none).
@@ -70,6 +72,10 @@ class Renderer {
  private:
   void tellScene();
 };
+
+// What the render list's entry for entry draws: its renderer's objectFor
+// (null: it has no renderer, or its renderer's object is gone).
+SceneObject* objectDrawnFor(SceneObject* entry);
 
 // The fixed-function states of a lit mesh (culling, lighting, solid fill,
 // linear filtering), as MeshRenderer and the retained beams draw with them.

@@ -224,8 +224,9 @@ class Scene {
   // once, for objects that joined last (as adoptObjects has them join) and go
   // before anything joined after them: each leaves allObjects and, when it is
   // there, the root object's children, and has no scene; its renderer leaves
-  // the end of renderers (one that draws any object stays). The scene's references move to *objects and
-  // *renderers, so that the caller may let the objects go where it likes.
+  // the end of renderers (one that draws any object stays). The scene's
+  // references move to *objects and *renderers, so that the caller may let
+  // the objects go where it likes.
   // False, changing nothing, when they are not such (one listed twice or
   // scheduled for removal, their renderers not the last ones in their order).
   bool takeBackLastObjects(size_t count, std::vector<std::shared_ptr<SceneObject>>* objects,
@@ -341,8 +342,6 @@ class Scene {
   size_t nullEntries_ = 0;    // null renderers in the list
   void rebuildRenderList();
   void placeMeshObjects();
-  // What a render list entry draws (null: no renderer, or its object is gone).
-  static SceneObject* drawnBy(SceneObject* entry);
   void drawEveryEntry();
   void drawJudged();
   // The judgement of each entry of a regular list (its object, what is drawn

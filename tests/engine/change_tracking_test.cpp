@@ -42,7 +42,8 @@ struct Twin {
   }
 
   void make(SceneObject* parent, const Edit& e) {
-    auto* object = static_cast<MaterialMeshObject*>(scene.createObject(1, parent, !e.flag || e.a % 3));
+    auto* object =
+        static_cast<MaterialMeshObject*>(scene.createObject(1, parent, !e.flag || e.a % 3));
     object->setPosition(e.x, e.y, e.z);
     if (e.a % 2) object->setRotation(e.z * 0.1f, e.x * 0.1f, 0.0f);
     // Mostly cylinders, a few of them tiny (drawn coarse), some other meshes.
@@ -181,10 +182,8 @@ struct Tags {
   }
   std::vector<int> ofList() const {
     std::vector<int> list;
-    for (SceneObject* entry : twin.scene.getUsedRenderList()) {
-      const Renderer* r = entry->rendererPointer();
-      list.push_back(r ? of(r->objectFor(entry)) : -1);
-    }
+    for (SceneObject* entry : twin.scene.getUsedRenderList())
+      list.push_back(of(objectDrawnFor(entry)));
     return list;
   }
   int ofMesh(const Mesh* m) const {
