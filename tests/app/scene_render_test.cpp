@@ -51,7 +51,8 @@ class SceneRenderTest : public ::testing::Test {
     window_.reset();
   }
 
-  MaterialMeshObject* addObject(const Vector4& position, const Vector4& boxMin, const Vector4& boxMax) {
+  MaterialMeshObject* addObject(const Vector4& position, const Vector4& boxMin,
+                                const Vector4& boxMax) {
     auto* object = static_cast<MaterialMeshObject*>(scene_->createObject(1));
     object->setPosition(position);
     object->setLocalBox(boxMin, boxMax);
@@ -180,7 +181,8 @@ TEST_F(SceneRenderTest, LeftOutAndCoarseBeamsKeepThePicture) {
     }
     const float r = i % 3 ? uniform(0.003f, 0.03f) : uniform(0.05f, 0.4f);
     const float length = uniform(0.0f, 6 * r);
-    auto* beam = static_cast<MaterialMeshObject*>(scene_->createObject(1, i % 2 ? folder : nullptr));
+    auto* beam =
+        static_cast<MaterialMeshObject*>(scene_->createObject(1, i % 2 ? folder : nullptr));
     beam->meshSlot() = createCylinder(r, r, length, 16, 2);
     beam->setLocalBox(Vector4(-r, -r, -length / 2), Vector4(r, r, length / 2));
     beam->materials = {lit};

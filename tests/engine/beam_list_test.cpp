@@ -283,8 +283,10 @@ TEST_F(BeamListTest, ListsInstancesCannotDrawExactlyAreLeftToTheRenderers) {
     const char* what;
     void (*spoil)(MaterialMeshObject&);
   } cases[] = {
-      {"eight slices", [](MaterialMeshObject& o) { o.meshSlot() = createCylinder(0.2f, 0.2f, 1, 8, 1); }},
-      {"tapered", [](MaterialMeshObject& o) { o.meshSlot() = createCylinder(0.2f, 0.3f, 1, 16, 2); }},
+      {"eight slices",
+       [](MaterialMeshObject& o) { o.meshSlot() = createCylinder(0.2f, 0.2f, 1, 8, 1); }},
+      {"tapered",
+       [](MaterialMeshObject& o) { o.meshSlot() = createCylinder(0.2f, 0.3f, 1, 16, 2); }},
       {"two materials", [](MaterialMeshObject& o) { o.materials.push_back(o.materials[0]); }},
       {"a texture", [](MaterialMeshObject& o) { o.textures[0] = reinterpret_cast<Texture*>(&o); }},
       {"another material", [](MaterialMeshObject& o) { o.materials[0].power = 7; }},
