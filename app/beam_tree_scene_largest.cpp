@@ -30,7 +30,7 @@ void place(Control* control, int x, int y, int w, int h) {
 
 // "1.9 MiB  25.0 %  c.bin"
 std::string entryLine(const TreeNode& node, const TreeNode& root, NameForm form) {
-  const std::string name = form ? form(node.name) : node.name;
+  const std::string name = inForm(node.name, form);
   return readableSize(node.bytes) + "  " + percentOf(node.bytes, root.bytes) + "  " + name;
 }
 

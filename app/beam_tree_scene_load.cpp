@@ -148,16 +148,13 @@ void RevivavoDcene::takeTree(LoadedTree tree) {
 // root, without a parent, under the root object. The tree is shown from the
 // frame its last node joined.
 bool RevivavoDcene::placeTree(double seconds) {
-  std::vector<std::shared_ptr<SceneObject>>& nodes = placing_.nodes;
-  if (placed_ == 0) {
-    allObjects_.reserve(allObjects_.size() + nodes.size());
-    renderers_.reserve(renderers_.size() + nodes.size());
-  }
+  const NodeList& nodes = placing_.nodes;
+  if (placed_ == 0) allObjects_.reserve(allObjects_.size() + nodes.size());
   const auto start = std::chrono::steady_clock::now();
   while (placed_ < nodes.size()) {
     const size_t end = std::min(nodes.size(), placed_ + kPlacedBetweenLooks);
     for (; placed_ < end; ++placed_) {
-      const std::shared_ptr<SceneObject>& node = nodes[placed_];
+      const std::shared_ptr<SceneObject> node = nodes[placed_];
       adoptObject(node, node->getParent() ? nullptr : &rootObject_, beamRenderer_);
     }
     if (seconds >= 0.0 && secondsSince(start) >= seconds) break;

@@ -61,7 +61,7 @@ class JsonWriter {
   }
 
   // Valid UTF-8 passes through; other bytes and control characters become \u00XX.
-  void string(const std::string& s) {
+  void string(std::string_view s) {
     buffer_ += '"';
     for (size_t i = 0; i < s.size();) {
       unsigned char b = static_cast<unsigned char>(s[i]);

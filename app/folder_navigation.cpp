@@ -39,7 +39,10 @@ std::vector<TreeNode*> FolderNavigation::trail() const {
 std::string FolderNavigation::shownPath() const {
   std::string path;
   const std::vector<TreeNode*> folders = trail();
-  for (size_t i = 1; i < folders.size(); ++i) path += (i > 1 ? "/" : "") + folders[i]->name;
+  for (size_t i = 1; i < folders.size(); ++i) {
+    if (i > 1) path += '/';
+    path += folders[i]->name.view();
+  }
   return path;
 }
 

@@ -44,7 +44,7 @@ struct LoadProgress {
 // it is the part read, without sums, layout or beams.
 struct LoadedTree {
   TreeNode* root = nullptr;
-  std::vector<std::shared_ptr<SceneObject>> nodes;
+  NodeList nodes;
 };
 
 class LoadJob {

@@ -22,8 +22,11 @@ std::string SharedName::get() const {
 
 LoadSink::LoadSink(NodeFactory& factory, LoadCounters& counters,
                    const std::atomic<bool>& cancelled)
-    : nodes_([&factory](SceneObject* parent, bool isFile) { return factory.make(parent, isFile); },
-             nullptr, &root_),
+    : nodes_(
+          [&factory](SceneObject* parent, bool isFile, std::string_view name) {
+            return factory.make(parent, isFile, name);
+          },
+          nullptr, &root_),
       counters_(counters),
       cancelled_(cancelled) {}
 

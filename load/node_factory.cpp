@@ -1,30 +1,29 @@
 #include "load/node_factory.h"
 
+#include <utility>
+
 namespace arbolux {
 
-static_assert(sizeof(void*) != 8 || sizeof(TreeNode) <= 392,
+static_assert(sizeof(void*) != 8 || sizeof(TreeNode) <= 368,
               "TreeNode grew past its size budget (see tree_node.h)");
 
-// Listed before it is linked: a node that cannot be listed joins no parent.
-TreeNode* NodeFactory::make(SceneObject* parent, bool isFile) {
-  auto node = std::make_shared<TreeNode>();
+// Made before it is linked: a node that cannot be linked is dropped again.
+TreeNode* NodeFactory::make(SceneObject* parent, bool isFile, std::string_view name) {
+  if (!store_) store_ = std::make_shared<NodeStore>();
+  TreeNode* node = store_->make();
   node->isFile = isFile;
-  nodes_.push_back(node);
-  if (parent) {
-    try {
-      parent->addChild(node);
-    } catch (...) {
-      nodes_.pop_back();
-      throw;
-    }
+  try {
+    node->name.assignIn(store_->names(), name);
+    if (parent) parent->addChild(NodeStore::unowned(node));
+  } catch (...) {
+    store_->dropLast();
+    throw;
   }
-  return node.get();
+  return node;
 }
 
-std::vector<std::shared_ptr<SceneObject>> NodeFactory::takeNodes() {
-  std::vector<std::shared_ptr<SceneObject>> taken;
-  taken.swap(nodes_);
-  return taken;
+NodeList NodeFactory::takeNodes() {
+  return NodeList(std::exchange(store_, nullptr));
 }
 
 }  // namespace arbolux

@@ -9,8 +9,6 @@ namespace arbolux {
 
 namespace {
 
-std::string inForm(const std::string& name, NameForm form) { return form ? form(name) : name; }
-
 // "3.0 MiB (3,145,728 bytes)"; below 1 KiB the two would say the same.
 std::string sizeText(int64_t bytes) {
   if (bytes < 1024) return readableSize(bytes);
@@ -36,7 +34,7 @@ std::string nodeFullPath(const TreeNode& node, const TreeNode* treeRoot,
   std::vector<const TreeNode*> below;  // from the node up to the one under the top
   const TreeNode* top = &node;         // treeRoot, or the topmost node when it is not above
   for (; top != treeRoot && parentNode(*top); top = parentNode(*top)) below.push_back(top);
-  std::string path = inForm(loadedPath.empty() ? top->name : loadedPath, form);
+  std::string path = inForm(loadedPath.empty() ? top->name.view() : std::string_view(loadedPath), form);
   for (auto it = below.rbegin(); it != below.rend(); ++it) {
     if (path.empty() || path.back() != '/') path += '/';
     path += inForm((*it)->name, form);

@@ -4,16 +4,14 @@
 
 namespace arbolux {
 
-namespace {
-
-std::string inForm(const std::string& name, NameForm form) { return form ? form(name) : name; }
-
-}  // namespace
+std::string inForm(std::string_view name, NameForm form) {
+  return form ? form(name) : std::string(name);
+}
 
 std::string nodePathText(const TreeNode& node, const TreeNode* treeRoot, NameForm form) {
   std::string path = "/";
   if (&node == treeRoot) return path;
-  std::vector<const std::string*> names;  // from the parent upward
+  std::vector<const NodeName*> names;  // from the parent upward
   for (auto* up = dynamic_cast<const TreeNode*>(node.getParent()); up;
        up = dynamic_cast<const TreeNode*>(up->getParent())) {
     names.push_back(&up->name);

@@ -18,6 +18,8 @@ struct NodeInfoTexts {
 
 // How a name is put into the texts; none: as it is.
 using NameForm = std::string (*)(std::string_view name);
+// name in form.
+std::string inForm(std::string_view name, NameForm form);
 
 // The folder a node lies in: "/" and the names from treeRoot down to the
 // node's parent, each followed by "/"; "/" for treeRoot itself. The walk stops

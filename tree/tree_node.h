@@ -4,15 +4,15 @@
 // reverse of listing order), then its sub-folders (in listing order).
 //
 // Size budget: the tree holds one node per file, so a node must stay small:
-// 392 bytes (allocated with its shared count in 416), about 550 with its
-// mesh, list entries and what the load needs besides (bench/load_tree
-// prints it). The flags and the look share one word; keep a new field from
-// growing the allocation.
+// 368 bytes, made in place in its tree's store (no heap block of its own;
+// the name kept in the store's arena), about 470 with its mesh, list entries
+// and what the load needs besides (bench/load_tree prints it). The flags and
+// the look share one word; keep a new field from growing the node.
 #include <cstdint>
-#include <string>
 
 #include "engine/mesh_object.h"
 #include "tree/beam_colour.h"
+#include "tree/node_name.h"
 
 namespace arbolux {
 
@@ -37,7 +37,7 @@ class TreeNode : public MeshObject {
   uint8_t look_ = 0;  // the look drawn (BeamLook::bits), beside the flags as well
 
  public:
-  std::string name;       // last path component, the system's bytes
+  NodeName name;          // last path component, the system's bytes
   int64_t size = 0;       // kilobytes (1024 bytes), truncated; folders: all files below
   int64_t leafSize = 0;   // kilobytes of the files directly inside (files: size)
   int64_t fileCount = 0;  // files directly inside a folder

@@ -6,8 +6,7 @@ namespace arbolux {
 
 TreeNode* TreeNodeSink::addFolder(Folder parent, std::string_view name) {
   SceneObject* under = parent ? static_cast<TreeNode*>(parent) : topParent_;
-  TreeNode* node = factory_(under, false);
-  node->name.assign(name);
+  TreeNode* node = factory_(under, false, name);
   if (!parent) *root_ = node;
   return node;
 }
@@ -18,14 +17,13 @@ size_t TreeNodeSink::FileKeyHash::operator()(const FileKey& key) const {
 
 TreeNode* TreeNodeSink::addFile(Folder parent, std::string_view name, const EntryStat& stat) {
   auto* folder = static_cast<TreeNode*>(parent);
-  TreeNode* node = factory_(folder, true);
+  TreeNode* node = factory_(folder, true, name);
   node->size = stat.bytes / 1024;
   node->leafSize = node->size;
   node->bytes = stat.bytes;
   node->executable = stat.executable;
   if (stat.nlink <= 1 || linked_.insert({stat.dev, stat.ino}).second)
     node->diskBytes = stat.diskBytes;
-  node->name.assign(name);
   ++folder->fileCount;
   return node;
 }

@@ -18,7 +18,8 @@ namespace arbolux {
 
 class TreeNodeSink final : public ScanSink {
  public:
-  using Factory = std::function<TreeNode*(SceneObject* parent, bool isFile)>;
+  using Factory =
+      std::function<TreeNode*(SceneObject* parent, bool isFile, std::string_view name)>;
   TreeNodeSink(Factory factory, SceneObject* topParent, TreeNode** root)
       : factory_(std::move(factory)), topParent_(topParent), root_(root) {}
 

@@ -19,7 +19,10 @@ struct SumFrame {
 
 std::string pathOf(const std::vector<const TreeNode*>& stack) {
   std::string path;
-  for (const TreeNode* node : stack) path += (path.empty() ? "" : "/") + node->name;
+  for (const TreeNode* node : stack) {
+    if (!path.empty()) path += '/';
+    path += node->name.view();
+  }
   return path;
 }
 

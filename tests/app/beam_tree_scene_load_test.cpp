@@ -221,7 +221,7 @@ TEST(Load, UnreadableFolderKeepsItsPlace) {
     std::string names = scene.loadDirectory(top) ? "ok " : "failed ";
     for (size_t i = 0; i < scene.treeRoot->getChildren().size(); ++i) {
       const TreeNode& child = *arbolux::childNode(*scene.treeRoot, i);
-      names += child.name + (child.unreadable ? "(unreadable) " : " ");
+      names += child.name.str() + (child.unreadable ? "(unreadable) " : " ");
     }
     return names;
   });
@@ -249,12 +249,13 @@ TEST(Load, RefusedNodeEndsItsListing) {
   std::vector<std::shared_ptr<TreeNode>> made;
   TreeNode* root = nullptr;
   arbolux::TreeNodeSink sink(
-      [&](arbolux::SceneObject* parent, bool isFile) -> TreeNode* {
+      [&](arbolux::SceneObject* parent, bool isFile, std::string_view name) -> TreeNode* {
         if (parent != &holder && static_cast<TreeNode*>(parent)->name == "sub" &&
             parent->getChildren().size() == 5)
           throw std::bad_alloc();
         made.push_back(std::make_shared<TreeNode>());
         made.back()->isFile = isFile;
+        made.back()->name = name;
         parent->addChild(made.back());
         return made.back().get();
       },
@@ -268,7 +269,7 @@ TEST(Load, RefusedNodeEndsItsListing) {
   EXPECT_EQ(root->getChildren().size(), 4u);
   std::string names;
   for (size_t i = 0; i < sub->getChildren().size(); ++i)
-    names += arbolux::childNode(*sub, i)->name + " ";
+    names += arbolux::childNode(*sub, i)->name.str() + " ";
   EXPECT_EQ(names, inSub[4] + " " + inSub[3] + " " + inSub[2] + " " + inSub[1] + " " + inSub[0] + " ");
   EXPECT_EQ(sub->fileCount, 5);
 }

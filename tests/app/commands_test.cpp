@@ -247,7 +247,7 @@ TEST_F(CommandsTest, AScanFileChosenLoadsWithTheChoosersScanOptions) {
   std::vector<std::string> names;  // below the root, depth first: "f.o" is back, "g" left out
   auto collect = [&names](auto& self, const SceneObject& node) -> void {
     for (const auto& child : node.getChildren()) {
-      names.push_back(static_cast<const TreeNode&>(*child).name);
+      names.push_back(static_cast<const TreeNode&>(*child).name.str());
       self(self, *child);
     }
   };

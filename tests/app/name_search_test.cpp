@@ -25,7 +25,7 @@ struct NameSearchTest : ::testing::Test {
   }
   std::vector<std::string> names() {
     std::vector<std::string> out;
-    for (const TreeNode* n : search.matches()) out.push_back(n->name);
+    for (const TreeNode* n : search.matches()) out.push_back(n->name.str());
     return out;
   }
 };

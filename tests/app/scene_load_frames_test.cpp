@@ -90,7 +90,7 @@ std::vector<std::string> objectsOf(const RevivavoDcene& scene) {
   std::vector<std::string> names;
   for (const auto& object : scene.getAllObjects()) {
     const auto* node = dynamic_cast<const TreeNode*>(object.get());
-    names.push_back((node ? node->name : std::string("-")) + (object->hasRenderer() ? "+" : ""));
+    names.push_back((node ? node->name.str() : std::string("-")) + (object->hasRenderer() ? "+" : ""));
   }
   return names;
 }

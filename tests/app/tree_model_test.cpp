@@ -32,7 +32,7 @@ TEST(TreeModel, CreateNodeAttachesFilesFrontFoldersBackWithOwnRenderers) {
 
   std::vector<std::string> children;
   for (size_t i = 0; i < root->getChildren().size(); ++i)
-    children.push_back(arbolux::childNode(*root, i)->name);
+    children.push_back(arbolux::childNode(*root, i)->name.str());
   EXPECT_EQ(children, (std::vector<std::string>{"c.txt", "a.txt", "B", "D"}));
   EXPECT_EQ(root->getParent(), &scene.getRootObject());
 
@@ -46,7 +46,7 @@ TEST(TreeModel, CreateNodeAttachesFilesFrontFoldersBackWithOwnRenderers) {
     auto* node = dynamic_cast<TreeNode*>(objects[i].get());
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->name, created[i]);
-    EXPECT_EQ(node->isFile, node->name.find('.') != std::string::npos);
+    EXPECT_EQ(node->isFile, node->name.view().find('.') != std::string::npos);
     EXPECT_EQ(node->getScene(), &scene);
     EXPECT_EQ(node->fileCount, 0);
     EXPECT_TRUE(node->hasRenderer());
@@ -164,7 +164,7 @@ TEST(TreeModel, ScannedChildOrderAndCreationOrder) {
   ASSERT_TRUE(scene.loadDirectory(top));
   std::vector<std::string> children;
   for (size_t i = 0; i < scene.treeRoot->getChildren().size(); ++i)
-    children.push_back(arbolux::childNode(*scene.treeRoot, i)->name);
+    children.push_back(arbolux::childNode(*scene.treeRoot, i)->name.str());
   EXPECT_EQ(children, files);
 
   std::map<const arbolux::SceneObject*, size_t> position;

@@ -45,7 +45,7 @@ void add(std::vector<float>& numbers, const arbolux::Vector4& v) {
 }
 
 Placed placed(const TreeNode& n) {
-  Placed p{n.name, {n.turnFlag, n.isVisible(), n.isMeshReady()}, {n.beamShift, n.beamRadius, n.beamLength}};
+  Placed p{n.name.str(), {n.turnFlag, n.isVisible(), n.isMeshReady()}, {n.beamShift, n.beamRadius, n.beamLength}};
   add(p.numbers, n.slotRect);
   add(p.numbers, n.beamRect);
   for (const arbolux::Vector4& v : {n.getPosition(), n.getRotation(), n.getLocalBoxMin(), n.getLocalBoxMax()})
@@ -164,7 +164,7 @@ TEST(ShownRoot, PathsToFolders) {
   }
   TreeNode& deeper = *findNode(*tree, "deeper");
   std::vector<std::string> names;
-  for (TreeNode* n : arbolux::pathFromRoot(*tree, deeper)) names.push_back(n->name);
+  for (TreeNode* n : arbolux::pathFromRoot(*tree, deeper)) names.push_back(n->name.str());
   EXPECT_EQ(names, (std::vector<std::string>{"root", "sub", "deep", "deeper"}));
   EXPECT_TRUE(arbolux::pathFromRoot(*findNode(*tree, "other"), deeper).empty());
 }

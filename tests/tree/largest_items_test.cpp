@@ -31,7 +31,7 @@ std::shared_ptr<TreeNode> treeOfBytes(const fixtures::Entry& root) {
 
 std::vector<std::string> names(const std::vector<TreeNode*>& nodes) {
   std::vector<std::string> out;
-  for (const TreeNode* node : nodes) out.push_back(node->name);
+  for (const TreeNode* node : nodes) out.push_back(node->name.str());
   return out;
 }
 

@@ -84,7 +84,7 @@ TEST(NodeDetailsTest, SizesSharesAndCountsOfATreeOfKnownSizes) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(nodeDetailsText(row.node, t.data, "/home/me/Data"), row.text)
-        << (row.node ? row.node->name : "none");
+        << (row.node ? row.node->name.str() : "none");
 }
 
 TEST(NodeDetailsTest, TheFullPathStartsAtTheLoadedFolder) {

@@ -28,13 +28,15 @@ struct Tree {
   TreeNode holder;
   std::vector<std::shared_ptr<TreeNode>> made;
   TreeNode* root = nullptr;
-  arbolux::TreeNodeSink sink{[this](arbolux::SceneObject* parent, bool isFile) {
-                               made.push_back(std::make_shared<TreeNode>());
-                               made.back()->isFile = isFile;
-                               parent->addChild(made.back());
-                               return made.back().get();
-                             },
-                             &holder, &root};
+  arbolux::TreeNodeSink sink{
+      [this](arbolux::SceneObject* parent, bool isFile, std::string_view name) {
+        made.push_back(std::make_shared<TreeNode>());
+        made.back()->isFile = isFile;
+        made.back()->name = name;
+        parent->addChild(made.back());
+        return made.back().get();
+      },
+      &holder, &root};
   TreeNode* node(const std::string& name) {
     for (const auto& node : made)
       if (node->name == name) return node.get();
