@@ -17,7 +17,7 @@
 // (world, worldBoxMin/Max) stay readable fields.
 //
 // Size budget: one object per file of a scanned tree, so the base stays at
-// 224 bytes on 64-bit systems (the world matrix and the boxes are most of
+// 208 bytes on 64-bit systems (the world matrix and the boxes are most of
 // it; box corners are made on demand, not kept; the inputs keep no w; no
 // reference to itself: a scene finds an object's shared reference in its
 // lists).
@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/child_list.h"
 #include "math/matrix.h"
 
 namespace arbolux {
@@ -76,7 +77,7 @@ class SceneObject {
   Vector4 getWorldPosition() const;
   const Matrix4* getWorld() const { return &world; }
   SceneObject* getParent() const { return parent_; }
-  const std::vector<std::shared_ptr<SceneObject>>& getChildren() const { return children_; }
+  const ChildList& getChildren() const { return children_; }
   // Both make this object the child's parent without taking the child out of
   // an old parent's list, and return the position of the new entry. A null
   // child is not added (the result is then SIZE_MAX).
@@ -188,7 +189,7 @@ class SceneObject {
   uint32_t boundsStamp_ = 0;
 
   SceneObject* parent_ = nullptr;
-  std::vector<std::shared_ptr<SceneObject>> children_;
+  ChildList children_;
   std::shared_ptr<Renderer> renderer_;
   Vector3 position_;
   Vector3 rotation_;  // x pitch, y yaw, z roll (radians)

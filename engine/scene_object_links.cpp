@@ -23,7 +23,7 @@ std::unordered_map<const SceneObject*, uint32_t>& entriesInParent() {
   return *table;
 }
 
-size_t eraseAll(std::vector<std::shared_ptr<SceneObject>>& list, const SceneObject* object) {
+size_t eraseAll(ChildList& list, const SceneObject* object) {
   const auto end = std::remove_if(list.begin(), list.end(),
                                   [object](const auto& entry) { return entry.get() == object; });
   const size_t erased = static_cast<size_t>(list.end() - end);
@@ -113,7 +113,7 @@ size_t SceneObject::addChildFront(const std::shared_ptr<SceneObject>& child) {
   SceneObject* object = child.get();
   const SceneObject* previousParent = object->parent_;
   object->parent_ = this;
-  children_.insert(children_.begin(), child);
+  children_.push_front(child);
   object->listedBy(*this, previousParent);
   object->markChanged(kSubtree);
   return 0;

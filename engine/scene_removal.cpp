@@ -18,8 +18,8 @@ namespace arbolux {
 namespace {
 // Keeps the entries of list for which drop is false, in order; drop sees each
 // entry once, first to last.
-template <class T, class Drop>
-void compact(std::vector<T>& list, Drop drop) {
+template <class List, class Drop>
+void compact(List& list, Drop drop) {
   size_t kept = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     if (drop(list[i])) continue;

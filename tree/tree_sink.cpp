@@ -55,7 +55,7 @@ void TreeNodeSink::otherFileSystem(Folder parent, std::string_view name, const E
 }
 
 void orderFilesFirst(TreeNode& folder) {
-  folder.reorderChildren([](std::vector<std::shared_ptr<SceneObject>>& children) {
+  folder.reorderChildren([](ChildList& children) {
     auto isFile = [](const std::shared_ptr<SceneObject>& child) {
       return static_cast<const TreeNode*>(child.get())->isFile;
     };
