@@ -17,14 +17,18 @@ const char* const kMeshErrorMessage = "error occured during mesh initialization!
 
 namespace {
 
-// The node takes its prepared mesh and, when the mesh could be measured, its local box.
+// The node is built from its prepared mesh: it keeps the cylinder's shape
+// (its radius and length), not the mesh, and, when the mesh could be
+// measured, takes its local box.
 bool installMesh(TreeNode& node, PreparedMesh& prepared) {
-  node.meshSlot() = std::move(prepared.mesh);
-  if (node.mesh && prepared.boxOk) {
+  const bool made = prepared.mesh != nullptr;
+  node.setBeamBuilt(made);
+  if (made && prepared.boxOk) {
     node.setLocalBox(Vector4(prepared.lo.x, prepared.lo.y, prepared.lo.z, 1.0f),
                      Vector4(prepared.hi.x, prepared.hi.y, prepared.hi.z, 1.0f));
   }
-  return node.mesh != nullptr;
+  prepared.mesh.reset();
+  return made;
 }
 
 void setColour(TreeNode& node, const BeamColour& colour) {

@@ -4,12 +4,12 @@
 #include <new>
 #include <system_error>
 
+#include "tree/tree_node.h"
+
 namespace arbolux {
 
 namespace {
 
-constexpr uint32_t kSlices = 16;
-constexpr uint32_t kStacks = 2;
 constexpr size_t kChunk = 2048;
 // How many chunks the workers may be ahead of the build: their meshes wait
 // in a ring of this many chunks, not in an array for the whole tree (40
@@ -29,7 +29,7 @@ size_t workerCount(size_t meshes) {
 PreparedMesh prepareMesh(float radius, float length) {
   PreparedMesh prepared;
   try {
-    prepared.mesh = createCylinder(radius, radius, length, kSlices, kStacks);
+    prepared.mesh = createCylinder(radius, radius, length, kBeamSlices, kBeamStacks);
     if (!prepared.mesh) return prepared;
     Mesh& mesh = *prepared.mesh;
     uint32_t count = mesh.numVertices();

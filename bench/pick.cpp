@@ -59,7 +59,7 @@ void makeTree(RevivavoDcene& scene, int64_t entries, uint32_t seed) {
     }
     // Files first, reversed.
     for (auto it = files.rbegin(); it != files.rend(); ++it) folder->addChild(*it);
-    folder->fileCount = static_cast<int64_t>(files.size());
+    folder->fileCount = static_cast<int32_t>(files.size());
     int subfolders = depth < 2 ? 4 + below(5) : below(2) == 0 ? 0 : 1 + below(7);
     if (queue.empty() && subfolders < 2) subfolders = 2;
     for (int i = 0; i < subfolders && made < entries; ++i, ++made) {

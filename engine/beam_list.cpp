@@ -37,10 +37,10 @@ uint32_t fileMaterialOf(const Material& m, const BeamMaterials& materials) {
 // The instance of a cylinder object as its renderer would draw it; false
 // when instances cannot draw it so.
 bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamInstance* beam) {
-  if (object.mesh->kind() != Mesh::Kind::Cylinder || object.materialCount() != 1) return false;
+  CylinderShape cylinder;
+  if (!object.cylinderShape(&cylinder) || object.materialCount() != 1) return false;
   if (object.texture(0)) return false;
-  const auto& cylinder = static_cast<const CylinderMesh&>(*object.mesh);
-  if (cylinder.slices() != 16 || cylinder.stacks() != 2 || cylinder.radius1() != cylinder.radius2())
+  if (cylinder.slices != 16 || cylinder.stacks != 2 || cylinder.radius1 != cylinder.radius2)
     return false;
   const Matrix4& w = object.world;
   if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f)
@@ -60,8 +60,8 @@ bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamIn
   }
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 4; ++r) beam->world[c][r] = w.m[r][c];
-  beam->radius = cylinder.radius1();
-  beam->length = cylinder.length();
+  beam->radius = cylinder.radius1;
+  beam->length = cylinder.length;
   return true;
 }
 
@@ -104,7 +104,7 @@ bool BeamList::takeEntry(SceneObject* entry, const BeamMaterials& materials,
   const SceneObject* object = objectDrawnFor(entry);
   const MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
   if (!meshObject || !dynamic_cast<const MeshRenderer*>(renderer)) return false;
-  if (!meshObject->isMeshReady() || !meshObject->mesh) {
+  if (!meshObject->isMeshReady() || !meshObject->hasMesh()) {
     beamOfEntry->push_back(kNone);  // its renderer draws nothing
     return true;
   }
@@ -124,7 +124,7 @@ bool BeamList::build(const std::vector<SceneObject*>& list, const BeamMaterials&
   for (SceneObject* entry : list) {
     const SceneObject* object = objectDrawnFor(entry);
     const MeshObject* meshObject = object ? object->asMeshObject() : nullptr;
-    ready += meshObject && meshObject->isMeshReady() && meshObject->mesh;
+    ready += meshObject && meshObject->isMeshReady() && meshObject->hasMesh();
   }
   beams_.reserve(ready);
   for (SceneObject* entry : list) {

@@ -15,12 +15,12 @@ namespace arbolux {
 // Only the ready cylinder meshes of mesh objects are judged; the rest is drawn in full.
 DrawChoice Scene::judgeObject(const DetailJudge& judge, SceneObject& object) {
   const MeshObject* meshObject = object.asMeshObject();
-  if (!meshObject || !meshObject->isMeshReady() || !meshObject->mesh ||
-      meshObject->mesh->kind() != Mesh::Kind::Cylinder)
+  CylinderShape shape;
+  if (!meshObject || !meshObject->isMeshReady() || !meshObject->cylinderShape(&shape))
     return DrawChoice::full;
   Vector4 lo, hi;
   object.exactWorldBox(&lo, &hi);
-  return judge.judgeCylinder(static_cast<const CylinderMesh&>(*meshObject->mesh), lo, hi);
+  return judge.judgeCylinder(CylinderMesh(shape), lo, hi);
 }
 
 bool Scene::updateJudgement() {

@@ -14,12 +14,12 @@ void Scene::drawLitBeams() {
   Device& device = *device_;
   for (const LitBeam& lit : litBeams_) {
     const MeshObject& object = *lit.object;
-    if (!object.mesh || !object.isMeshReady() || object.frozen_ || !object.visible_) continue;
+    if (!object.hasMesh() || !object.isMeshReady() || object.frozen_ || !object.visible_) continue;
     device.beginScene();
     setLitStates(device);
     device.setTransform(TransformState::World, object.world);
     device.setMaterial(lit.material);
-    device.drawSubset(*object.mesh, 0, MeshDetail::full);
+    object.withMesh([&](const Mesh& mesh) { device.drawSubset(mesh, 0, MeshDetail::full); });
     device.endScene();
   }
 }

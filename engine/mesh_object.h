@@ -36,6 +36,26 @@ class MeshObject : public SceneObject {
 
   std::unique_ptr<Mesh> mesh;  // replaced through meshSlot() only
 
+  // Whether there is a mesh to draw: its own, or a cylinder the object keeps
+  // only the shape of (keptCylinder), made for each draw.
+  bool hasMesh() const { return mesh != nullptr || keepsCylinder_; }
+  // The shape of the cylinder drawn, its own mesh's or the kept one; false
+  // when what is drawn is no cylinder.
+  bool cylinderShape(CylinderShape* shape) const;
+  // Calls draw with the mesh drawn (a kept cylinder made for the call); false
+  // when there is none.
+  template <class Draw>
+  bool withMesh(Draw draw) const {
+    if (mesh) {
+      draw(static_cast<const Mesh&>(*mesh));
+      return true;
+    }
+    if (!keepsCylinder_) return false;
+    const CylinderMesh cylinder(keptCylinder());
+    draw(static_cast<const Mesh&>(cylinder));
+    return true;
+  }
+
   // The subsets drawn, each in its material (none: the mesh is a wire frame),
   // and the texture of each (null: none).
   virtual size_t materialCount() const = 0;
@@ -46,8 +66,19 @@ class MeshObject : public SceneObject {
   // (UINT32_MAX: never; check the list's entry before relying on it).
   uint32_t listSlot() const { return listSlot_; }
 
+ protected:
+  // An object that keeps only a cylinder's shape tells it here, and says
+  // whether it keeps one with setKeepsCylinder (a change of its mesh).
+  virtual CylinderShape keptCylinder() const { return {}; }
+  void setKeepsCylinder(bool keeps) {
+    if (keeps == keepsCylinder_) return;
+    keepsCylinder_ = keeps;
+    tellSceneMeshChanged();
+  }
+
  private:
   bool meshReady_ = false;
+  bool keepsCylinder_ = false;
   // Where the scene's render list had this object when it was last made
   // (the scene checks it is still so before using it).
   uint32_t listSlot_ = UINT32_MAX;

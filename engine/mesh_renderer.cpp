@@ -19,11 +19,13 @@ void drawWireFrame(Device& device, const Mesh& mesh) {
 void drawLit(Device& device, const MeshObject& object, MeshDetail detail) {
   setLitStates(device);
   const size_t count = object.materialCount();
-  for (size_t i = 0; i < count; ++i) {
-    device.setMaterial(object.material(i));
-    if (Texture* texture = object.texture(i)) device.setTexture(0, texture);
-    device.drawSubset(*object.mesh, static_cast<uint32_t>(i), detail);
-  }
+  object.withMesh([&](const Mesh& mesh) {
+    for (size_t i = 0; i < count; ++i) {
+      device.setMaterial(object.material(i));
+      if (Texture* texture = object.texture(i)) device.setTexture(0, texture);
+      device.drawSubset(mesh, static_cast<uint32_t>(i), detail);
+    }
+  });
   device.setTexture(0, nullptr);
 }
 }  // namespace
@@ -60,9 +62,9 @@ void MeshRenderer::drawMeshObject(const MeshObject* meshObject, MeshDetail detai
   Device* device = device_;
   if (!device) return;
   device->beginScene();
-  if (meshObject && meshObject->isMeshReady() && meshObject->mesh) {
+  if (meshObject && meshObject->isMeshReady() && meshObject->hasMesh()) {
     if (meshObject->materialCount() == 0) {
-      drawWireFrame(*device, *meshObject->mesh);
+      meshObject->withMesh([&](const Mesh& mesh) { drawWireFrame(*device, mesh); });
     } else {
       drawLit(*device, *meshObject, detail);
     }

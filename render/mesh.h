@@ -45,11 +45,20 @@ class Mesh {
   Kind kind_;
 };
 
+// What a cylinder is: its radii at -length/2 and +length/2, its length, and
+// how finely it is made.
+struct CylinderShape {
+  float radius1 = 0.0f, radius2 = 0.0f, length = 0.0f;
+  uint16_t slices = 0, stacks = 0;
+};
+
 // A closed cylinder centred on the origin along local z, from -length/2 to
 // +length/2, with normals (position and normal per vertex), one subset.
 class CylinderMesh final : public Mesh {
  public:
   CylinderMesh(float radius1, float radius2, float length, uint16_t slices, uint16_t stacks);
+  explicit CylinderMesh(const CylinderShape& shape)
+      : CylinderMesh(shape.radius1, shape.radius2, shape.length, shape.slices, shape.stacks) {}
   ~CylinderMesh() override;
   uint32_t numVertices() const override;
   uint32_t numFaces() const override;
@@ -65,6 +74,7 @@ class CylinderMesh final : public Mesh {
   float length() const { return length_; }
   uint16_t slices() const { return slices_; }
   uint16_t stacks() const { return stacks_; }
+  CylinderShape shape() const { return {radius1_, radius2_, length_, slices_, stacks_}; }
 
   // The shared geometry of this slices/stacks pair at radius 1 and length 1.
   struct UnitGeometry {

@@ -4,8 +4,8 @@
 // reverse of listing order), then its sub-folders (in listing order).
 //
 // Size budget: the tree holds one node per file, so a node must stay small:
-// 352 bytes, made in place in its tree's store (no heap block of its own;
-// the name kept in the store's arena), about 470 with its mesh, list entries
+// 344 bytes, made in place in its tree's store (no heap block of its own;
+// the name kept in the store's arena), about 410 with its list entries
 // and what the load needs besides (bench/load_tree prints it). The flags and
 // the look share one word; keep a new field from growing the node.
 #include <cstdint>
@@ -19,6 +19,10 @@ namespace arbolux {
 struct LayoutRect {
   float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
 };
+
+// How finely a beam's cylinder is made.
+constexpr uint16_t kBeamSlices = 16;
+constexpr uint16_t kBeamStacks = 2;
 
 class TreeNode : public MeshObject {
  public:
@@ -40,15 +44,16 @@ class TreeNode : public MeshObject {
   NodeName name;          // last path component, the system's bytes
   int64_t size = 0;       // kilobytes (1024 bytes), truncated; folders: all files below
   int64_t leafSize = 0;   // kilobytes of the files directly inside (files: size)
-  int64_t fileCount = 0;  // files directly inside a folder
   // File: its length; folder: that of all files below.
   int64_t bytes = 0;
   // File: the space it takes on disk, 0 for every name of a hard-linked
   // file but the first in walk order; folder: that of all files below.
   int64_t diskBytes = 0;
+  // Counts of nodes, so 32 bits: a tree of 2^31 nodes would not fit in memory.
+  int32_t fileCount = 0;  // files directly inside a folder
   // Folder: the files and the folders at any depth below it; file: 0.
-  int64_t filesBelow = 0;
-  int64_t foldersBelow = 0;
+  int32_t filesBelow = 0;
+  int32_t foldersBelow = 0;
 
   // Layout (beamtree/layout).
   LayoutRect slotRect;
@@ -65,6 +70,16 @@ class TreeNode : public MeshObject {
   size_t materialCount() const override;
   Material material(size_t subset) const override;
   BeamLook beamLook() const { return BeamLook::fromBits(look_); }
+  // The beam is built: the node is drawn as the cylinder of its radius and
+  // length (kept as their values, not as a mesh).
+  void setBeamBuilt(bool built) { setKeepsCylinder(built); }
+
+ protected:
+  CylinderShape keptCylinder() const override {
+    return {beamRadius, beamRadius, beamLength, kBeamSlices, kBeamStacks};
+  }
+
+ public:
   void setBeamLook(const BeamLook& look) { look_ = look.bits(); }
 };
 

@@ -37,8 +37,8 @@ int64_t sumSizes(TreeNode& folder) {
       frame.folder->leafSize = frame.leaves;
       frame.folder->bytes = frame.bytes;
       frame.folder->diskBytes = frame.diskBytes;
-      frame.folder->filesBelow = frame.files;
-      frame.folder->foldersBelow = frame.folders;
+      frame.folder->filesBelow = static_cast<int32_t>(frame.files);
+      frame.folder->foldersBelow = static_cast<int32_t>(frame.folders);
       const SumFrame done = frame;
       stack.pop_back();
       if (stack.empty()) return done.total;

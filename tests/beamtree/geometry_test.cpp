@@ -70,13 +70,14 @@ TEST(BeamGeometry, MeshesLocalBoxesAndMaterialsOfEveryBuiltNode) {
   EXPECT_EQ(grey.power, 60.0f);
   for (const char* name : {"root", "a", "b", "sub", "c", "deep", "d"}) {
     TreeNode& n = *findNode(*tree, name);
-    auto* mesh = dynamic_cast<arbolux::CylinderMesh*>(n.mesh.get());
-    ASSERT_NE(mesh, nullptr) << name;
-    EXPECT_EQ(mesh->slices(), 16);
-    EXPECT_EQ(mesh->stacks(), 2);
-    EXPECT_EQ(mesh->radius1(), n.beamRadius);
-    EXPECT_EQ(mesh->radius2(), n.beamRadius);
-    EXPECT_EQ(mesh->length(), n.beamLength);
+    arbolux::CylinderShape cylinder;
+    ASSERT_TRUE(n.cylinderShape(&cylinder)) << name;
+    EXPECT_EQ(n.mesh, nullptr) << name << ": the shape is kept, not a mesh";
+    EXPECT_EQ(cylinder.slices, 16);
+    EXPECT_EQ(cylinder.stacks, 2);
+    EXPECT_EQ(cylinder.radius1, n.beamRadius);
+    EXPECT_EQ(cylinder.radius2, n.beamRadius);
+    EXPECT_EQ(cylinder.length, n.beamLength);
     const float r = n.beamRadius, h = n.beamLength * 0.5f;
     for (auto [got, want] : {std::pair{n.getLocalBoxMin(), arbolux::Vector4(-r, -r, -h, 1)},
                              std::pair{n.getLocalBoxMax(), arbolux::Vector4(r, r, h, 1)}}) {
@@ -128,7 +129,7 @@ TEST(BeamGeometry, FileColoursFollowTheSequenceInBuildOrder) {
   EXPECT_EQ(arbolux::beamRandom(), predictor.next());  // nothing else was drawn
   for (const char* name : {"nothing", "z", "nothingBelow", "zz"}) {
     TreeNode& n = *findNode(*tree, name);
-    EXPECT_EQ(n.mesh, nullptr) << name;
+    EXPECT_FALSE(n.hasMesh()) << name;
     EXPECT_FALSE(n.isMeshReady()) << name;
     EXPECT_EQ(n.materialCount(), 0u) << name;
   }
@@ -148,7 +149,7 @@ TEST(BeamGeometry, ABeamWhoseCylinderCannotBeMadeKeepsItsColourTurn) {
   for (const char* name : {"a", "b", "c"})
     EXPECT_EQ(arbolux::beamMaterialOf(*findNode(*tree, name)), predictor.nextFile()) << name;
   const TreeNode& failed = *findNode(*tree, "b");
-  EXPECT_EQ(failed.mesh, nullptr);
+  EXPECT_FALSE(failed.hasMesh());
   EXPECT_FALSE(failed.isMeshReady());
   EXPECT_TRUE(findNode(*tree, "a")->isMeshReady());
   EXPECT_TRUE(findNode(*tree, "c")->isMeshReady());
@@ -223,7 +224,7 @@ TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
     EXPECT_EQ(a->turnFlag, b->turnFlag);
     EXPECT_EQ(a->isVisible(), b->isVisible());
     EXPECT_EQ(a->isMeshReady(), b->isMeshReady());
-    EXPECT_EQ(a->mesh == nullptr, b->mesh == nullptr);
+    EXPECT_EQ(a->hasMesh(), b->hasMesh());
     EXPECT_EQ(a->materialCount(), b->materialCount());
     EXPECT_TRUE(same(a->getPosition(), b->getPosition()));
     EXPECT_TRUE(same(a->getRotation(), b->getRotation()));

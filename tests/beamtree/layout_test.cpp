@@ -84,8 +84,8 @@ TEST(Layout, DegenerateFoldersGetFiniteDefinedBeams) {
   EXPECT_EQ(zsub.slotRect.maxX, zsub.slotRect.minX);
   EXPECT_EQ(zsub.beamRect.maxY - zsub.beamRect.minY, 0.0f);
   // Nothing of it is built, its files neither.
-  EXPECT_EQ(findNode(*tree, "z1")->mesh, nullptr);
-  EXPECT_EQ(zeros.mesh, nullptr);
+  EXPECT_FALSE(findNode(*tree, "z1")->hasMesh());
+  EXPECT_FALSE(zeros.hasMesh());
   EXPECT_FALSE(zeros.isMeshReady());
 }
 
