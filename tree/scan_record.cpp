@@ -1,16 +1,44 @@
 #include "tree/scan_record.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace arbolux {
 
+static_assert(sizeof(ScanRecord::Event) <= 40);
+
 void ScanRecord::add(Kind kind, std::string_view name, const EntryStat& stat) {
-  events.push_back({stat, static_cast<uint32_t>(names.size()), static_cast<uint32_t>(name.size()),
-                    kind});
+  const uint8_t flags =
+      (stat.brokenListing ? kBrokenListing : 0) | (stat.executable ? kExecutable : 0);
+  size_t device = events.empty() ? 0 : events.back().device;
+  if (device >= devices.size() || devices[device] != stat.dev) {
+    device = std::find(devices.begin(), devices.end(), stat.dev) - devices.begin();
+    if (device == devices.size()) {
+      if (device > UINT16_MAX) throw std::length_error("too many devices in a scan record");
+      devices.push_back(stat.dev);
+    }
+  }
+  events.push_back({stat.bytes, stat.diskBytes, stat.ino, stat.nlink,
+                    static_cast<uint32_t>(names.size()), static_cast<uint32_t>(name.size()),
+                    static_cast<uint16_t>(device), kind, flags});
   names.append(name);
+}
+
+EntryStat ScanRecord::stat(const Event& event) const {
+  EntryStat stat;
+  stat.bytes = event.bytes;
+  stat.diskBytes = event.diskBytes;
+  stat.ino = event.ino;
+  stat.nlink = event.nlink;
+  stat.brokenListing = (event.flags & kBrokenListing) != 0;
+  stat.executable = (event.flags & kExecutable) != 0;
+  if (event.device < devices.size()) stat.dev = devices[event.device];
+  return stat;
 }
 
 void ScanRecord::addLink(void* target) {
   links.push_back(target);
-  events.push_back({{}, static_cast<uint32_t>(links.size() - 1), 0, Kind::link});
+  events.push_back({0, 0, 0, 1, static_cast<uint32_t>(links.size() - 1), 0, 0, Kind::link, 0});
 }
 
 void ScanRecord::reserveBatch() {
@@ -22,6 +50,7 @@ void ScanRecord::clear() {
   events.clear();
   names.clear();
   links.clear();
+  devices.clear();
 }
 
 void ScanRecorder::add(ScanRecord::Kind kind, std::string_view name, const EntryStat& stat) {
@@ -63,11 +92,11 @@ size_t ScanPlayer::play(const ScanRecord& record, size_t from) {
       case Kind::folderEntered: {
         ScanSink::Folder parent = innermost();
         folders_.push_back(nullptr);
-        folders_.back() = sink_.folderEntered(parent, name, event.stat);
+        folders_.back() = sink_.folderEntered(parent, name, record.stat(event));
         break;
       }
       case Kind::file:
-        sink_.file(innermost(), name, event.stat);
+        sink_.file(innermost(), name, record.stat(event));
         break;
       case Kind::folderLeft: {
         ScanSink::Folder folder = innermost();
@@ -85,7 +114,7 @@ size_t ScanPlayer::play(const ScanRecord& record, size_t from) {
         sink_.folderNotEntered(innermost(), name);
         break;
       case Kind::otherFileSystem:
-        sink_.otherFileSystem(innermost(), name, event.stat);
+        sink_.otherFileSystem(innermost(), name, record.stat(event));
         break;
       case Kind::link:
         break;

@@ -20,12 +20,20 @@ struct ScanRecord {
   enum class Kind : uint8_t {
     folderEntered, file, folderLeft, entryError, listingError, notEntered, otherFileSystem, link,
   };
+  // 40 bytes: a big scan's records may hold a million of them at a time.
+  // A record meets few device numbers; an event keeps its one's index.
   struct Event {
-    EntryStat stat;
+    int64_t bytes;
+    int64_t diskBytes;
+    uint64_t ino;
+    uint32_t nlink;
     uint32_t nameOffset;  // a link: its index in links
     uint32_t nameLength;
+    uint16_t device;      // in devices
     Kind kind;
+    uint8_t flags;
   };
+  static constexpr uint8_t kBrokenListing = 1, kExecutable = 2;
   // What a record handed between threads holds before it is passed on.
   static constexpr size_t kBatchEvents = 4096;
   static constexpr size_t kBatchNameBytes = 1 << 17;
@@ -33,6 +41,7 @@ struct ScanRecord {
   std::vector<Event> events;
   std::string names;
   std::vector<void*> links;
+  std::vector<uint64_t> devices;
 
   void add(Kind kind, std::string_view name = {}, const EntryStat& stat = {});
   void addLink(void* target);
@@ -40,6 +49,7 @@ struct ScanRecord {
     return std::string_view(names.data() + event.nameOffset, event.nameLength);
   }
   void* link(const Event& event) const { return links[event.nameOffset]; }
+  EntryStat stat(const Event& event) const;
   // With capacity reserved for a batch, adding to a record that is not yet
   // a full batch does not allocate (a name is at most NAME_MAX bytes).
   void reserveBatch();

@@ -149,6 +149,9 @@ void WalkTasks::ended(WalkTask& task, std::exception_ptr error) {
   std::lock_guard<std::mutex> lock(mutex_);
   task.state = WalkTask::State::done;
   task.error = std::move(error);
+  // What only its walk needed goes: the scan keeps every task to its end.
+  task.place = {};
+  task.name = {};
   toPlayer_.notify_one();
 }
 

@@ -15,7 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
+#include <list>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -38,7 +38,9 @@ struct WalkTask {
   std::vector<uint32_t> place;
   State state = State::queued;
   bool holdsSlot = false;  // its descriptor counts in the budget until its walk starts
-  std::deque<std::unique_ptr<ScanRecord>> batches;  // walked, not yet played
+  // Walked, not yet played (a list: it holds nothing once empty, and a big
+  // tree has tasks by the ten thousand).
+  std::list<std::unique_ptr<ScanRecord>> batches;
   std::exception_ptr error;                        // the walk ended with it
 };
 

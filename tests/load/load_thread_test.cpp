@@ -65,7 +65,7 @@ std::string eventsOf(const ScanRecord& record) {
   std::string text;
   for (const ScanRecord::Event& e : record.events)
     text += std::to_string(static_cast<int>(e.kind)) + " " + std::string(record.name(e)) + " " +
-            std::to_string(e.stat.bytes) + "\n";
+            std::to_string(e.bytes) + "\n";
   return text;
 }
 
