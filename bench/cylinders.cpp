@@ -71,7 +71,7 @@ uint64_t drawFrame(GlDevice& device, Surface& target, const std::vector<Beam>& b
   uint64_t leftOut = 0;
   for (const Beam& b : beams) {
     const DrawChoice choice =
-        judge.judgeCylinder(static_cast<const CylinderMesh&>(*b.mesh), b.boxMin, b.boxMax);
+        judge.judgeCylinder(static_cast<const CylinderMesh&>(*b.mesh).shape(), b.boxMin, b.boxMax);
     if (choice == DrawChoice::leftOut) {
       ++leftOut;
       continue;

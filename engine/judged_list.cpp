@@ -20,7 +20,7 @@ DrawChoice Scene::judgeObject(const DetailJudge& judge, SceneObject& object) {
     return DrawChoice::full;
   Vector4 lo, hi;
   object.exactWorldBox(&lo, &hi);
-  return judge.judgeCylinder(CylinderMesh(shape), lo, hi);
+  return judge.judgeCylinder(shape, lo, hi);
 }
 
 bool Scene::updateJudgement() {

@@ -22,9 +22,10 @@ bool sphereAround(const Vector4& lo, const Vector4& hi, BoundingSphere* sphere) 
          std::isfinite(sphere->centre[1]) && std::isfinite(sphere->centre[2]);
 }
 
-bool coarsens(const CylinderMesh& cylinder) {
-  static const uint32_t coarseFaces = CylinderMesh(1, 1, 1, kCoarseSlices, kCoarseStacks).numFaces();
-  return cylinder.slices() >= kCoarseSlices && cylinder.numFaces() > coarseFaces;
+bool coarsens(const CylinderShape& cylinder) {
+  static const uint32_t coarseFaces = cylinderFaceCount(kCoarseSlices, kCoarseStacks);
+  return cylinder.slices >= kCoarseSlices &&
+         cylinderFaceCount(cylinder.slices, cylinder.stacks) > coarseFaces;
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ void DetailJudge::set(const Matrix4& view, const Matrix4& projection, const View
   volume_.set(view, projection, viewport.width, viewport.height);
 }
 
-DrawChoice DetailJudge::judgeCylinder(const CylinderMesh& cylinder, const Vector4& lo,
+DrawChoice DetailJudge::judgeCylinder(const CylinderShape& cylinder, const Vector4& lo,
                                       const Vector4& hi) const {
   BoundingSphere sphere;
   if (!volume_.judges() || !sphereAround(lo, hi, &sphere)) return DrawChoice::full;

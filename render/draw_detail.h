@@ -13,6 +13,7 @@
 namespace arbolux {
 
 class CylinderMesh;
+struct CylinderShape;
 
 // The coarse geometry of a cylinder: a hexagonal prism with its caps.
 constexpr uint16_t kCoarseSlices = 6, kCoarseStacks = 1;
@@ -36,7 +37,7 @@ class DetailJudge {
   // A cylinder whose world box is lo..hi (the box must hold the cylinder).
   // Only cylinders of at least the coarse slices and of more faces than the
   // coarse geometry are drawn coarse (the bound on the outline holds for them).
-  DrawChoice judgeCylinder(const CylinderMesh& cylinder, const Vector4& lo,
+  DrawChoice judgeCylinder(const CylinderShape& cylinder, const Vector4& lo,
                            const Vector4& hi) const;
 
  private:

@@ -10,10 +10,11 @@ namespace arbolux {
 
 static_assert(sizeof(CylinderMesh) <= 64, "cylinders are kept by the hundred thousand");
 
+uint32_t cylinderFaceCount(uint32_t slices, uint32_t stacks) { return 2 * slices * (stacks + 1); }
+
 namespace {
 
 uint32_t cylinderVertexCount(uint32_t slices, uint32_t stacks) { return 2 + slices * (stacks + 3); }
-uint32_t cylinderFaceCount(uint32_t slices, uint32_t stacks) { return 2 * slices * (stacks + 1); }
 
 // Vertex order: bottom centre, bottom cap ring, the side rings from z = -1/2
 // upwards, top cap ring, top centre. Side normals are those of radius 1.

@@ -52,6 +52,9 @@ struct CylinderShape {
   uint16_t slices = 0, stacks = 0;
 };
 
+// The triangles of a cylinder of so many slices and stacks.
+uint32_t cylinderFaceCount(uint32_t slices, uint32_t stacks);
+
 // A closed cylinder centred on the origin along local z, from -length/2 to
 // +length/2, with normals (position and normal per vertex), one subset.
 class CylinderMesh final : public Mesh {

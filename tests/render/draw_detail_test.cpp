@@ -85,8 +85,8 @@ TEST(DetailJudge, LeavesOutWhatLiesOutsideAndCoarsensWhatSpansUnderAPixel) {
     auto mesh = createCylinder(c.radius, c.radius, c.length, c.slices, c.stacks);
     Vector4 lo, hi;
     cylinderWorldBox(matrixTranslation(c.at.x, c.at.y, c.at.z), asCylinder(mesh), &lo, &hi);
-    EXPECT_EQ(judge.judgeCylinder(asCylinder(mesh), lo, hi), c.expected) << c.name;
-    EXPECT_EQ(blind.judgeCylinder(asCylinder(mesh), lo, hi), DrawChoice::full) << c.name;
+    EXPECT_EQ(judge.judgeCylinder(asCylinder(mesh).shape(), lo, hi), c.expected) << c.name;
+    EXPECT_EQ(blind.judgeCylinder(asCylinder(mesh).shape(), lo, hi), DrawChoice::full) << c.name;
   }
 }
 

@@ -75,7 +75,7 @@ class JudgedCylindersTest : public GlDeviceTest {
     const auto& cylinder = static_cast<const CylinderMesh&>(*instance.mesh);
     Vector4 lo, hi;
     cylinderWorldBox(instance.world, cylinder, &lo, &hi);
-    return judge.judgeCylinder(cylinder, lo, hi);
+    return judge.judgeCylinder(cylinder.shape(), lo, hi);
   }
 
   void freshDevice() {
