@@ -17,8 +17,9 @@ std::unique_ptr<ScanRecord> BatchPool::take() {
 }
 
 void BatchPool::give(std::unique_ptr<ScanRecord> batch) {
-  batch->clear();
   std::lock_guard<std::mutex> lock(mutex_);
+  if (spare_.size() >= keep_) return;  // freed: its blocks go back to the system
+  batch->clear();
   try {
     spare_.push_back(std::move(batch));
   } catch (...) {  // not kept for reuse: freed

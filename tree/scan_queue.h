@@ -45,7 +45,7 @@ class ScanQueue {
   std::mutex mutex_;
   std::condition_variable toConsumer_, toWalker_;
   std::deque<std::unique_ptr<ScanRecord>> waiting_;
-  BatchPool pool_{true};
+  BatchPool pool_{true, kMaxWaiting + 2};
   bool closed_ = false, cancelled_ = false;
   std::exception_ptr error_;
 };

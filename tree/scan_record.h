@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/mapped_memory.h"
 #include "tree/scan_sink.h"
 
 namespace arbolux {
@@ -38,8 +39,9 @@ struct ScanRecord {
   static constexpr size_t kBatchEvents = 4096;
   static constexpr size_t kBatchNameBytes = 1 << 17;
 
-  std::vector<Event> events;
-  std::string names;
+  // Mapped blocks: a batch's memory goes back to the system once freed.
+  std::vector<Event, MappedAllocator<Event>> events;
+  std::basic_string<char, std::char_traits<char>, MappedAllocator<char>> names;
   std::vector<void*> links;
   std::vector<uint64_t> devices;
 

@@ -53,7 +53,8 @@ class WalkTasks {
 
   // threads: how many threads walk tasks (a task is handed over only while
   // fewer than that wait).
-  WalkTasks(const ScanContext& context, size_t threads) : context_(context), threads_(threads) {}
+  WalkTasks(const ScanContext& context, size_t threads)
+      : context_(context), threads_(threads), pool_(false, 2 * threads) {}
   // Closes the folders of the tasks never walked.
   ~WalkTasks();
   WalkTasks(const WalkTasks&) = delete;
@@ -109,7 +110,9 @@ class WalkTasks {
   // sub-folders over even when enough tasks wait, so that the folders the
   // player needs next are walked by many threads.
   std::atomic<const WalkTask*> played_{nullptr};
-  BatchPool pool_{false};
+  // As many kept as may be filled and played at a time. Batches grow as they
+  // fill: a task that lists a few entries takes a few hundred bytes.
+  BatchPool pool_;
   size_t waitingEvents_ = 0;     // in batches not yet played
   WalkTask* playing_ = nullptr;  // the task the player waits on or plays
   bool over_ = false, cancelled_ = false;
