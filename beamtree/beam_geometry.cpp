@@ -32,7 +32,7 @@ bool installMesh(TreeNode& node, PreparedMesh& prepared) {
 }
 
 void setColour(TreeNode& node, const BeamColour& colour) {
-  node.beamColour = colour;
+  node.setBeamColour(colour);
   node.setBeamLook(BeamLook{});
 }
 

@@ -10,6 +10,6 @@ namespace arbolux {
 // Draws green, then red, from the colour sequence.
 BeamColour nextFileBeamColour();
 BeamColour folderBeamColour();
-inline Material beamMaterialOf(const TreeNode& node) { return beamMaterialOf(node.beamColour); }
+inline Material beamMaterialOf(const TreeNode& node) { return beamMaterialOf(node.beamColour()); }
 
 }  // namespace arbolux

@@ -4,13 +4,13 @@
 
 namespace arbolux {
 
-size_t TreeNode::materialCount() const { return beamColour.kind == BeamColour::Kind::none ? 0 : 1; }
+size_t TreeNode::materialCount() const { return colourKind_ == BeamColour::Kind::none ? 0 : 1; }
 
 Material TreeNode::material(size_t) const { return beamLookMaterial(*this, beamLook()); }
 
 Material beamLookMaterial(const TreeNode& node, const BeamLook& look) {
   return lookedMaterial(look.byType && node.isFile ? fileKindMaterial(fileKindOf(node))
-                                                   : beamMaterialOf(node.beamColour),
+                                                   : beamMaterialOf(node.beamColour()),
                         look);
 }
 

@@ -4,7 +4,7 @@
 // reverse of listing order), then its sub-folders (in listing order).
 //
 // Size budget: the tree holds one node per file, so a node must stay small:
-// 344 bytes, made in place in its tree's store (no heap block of its own;
+// 336 bytes, made in place in its tree's store (no heap block of its own;
 // the name kept in the store's arena), about 410 with its list entries
 // and what the load needs besides (bench/load_tree prints it). The flags and
 // the look share one word; keep a new field from growing the node.
@@ -39,6 +39,8 @@ class TreeNode : public MeshObject {
 
  private:
   uint8_t look_ = 0;  // the look drawn (BeamLook::bits), beside the flags as well
+  // The colour's kind, beside them too; its red and green are at the end.
+  BeamColour::Kind colourKind_ = BeamColour::Kind::none;
 
  public:
   NodeName name;          // last path component, the system's bytes
@@ -62,8 +64,13 @@ class TreeNode : public MeshObject {
   float beamRadius = 0.0f;
   float beamLength = 0.0f;
 
-  // Geometry (beamtree/beam_geometry).
-  BeamColour beamColour;
+  // Geometry (beamtree/beam_geometry): the beam's own colour.
+  BeamColour beamColour() const { return {colourKind_, colourRed_, colourGreen_}; }
+  void setBeamColour(const BeamColour& colour) {
+    colourKind_ = colour.kind;
+    colourRed_ = colour.red;
+    colourGreen_ = colour.green;
+  }
 
   // The node is drawn in its colour in its look: one material once its beam
   // is built (a colour given), none before; no textures.
@@ -81,6 +88,9 @@ class TreeNode : public MeshObject {
 
  public:
   void setBeamLook(const BeamLook& look) { look_ = look.bits(); }
+
+ private:
+  float colourRed_ = 0.0f, colourGreen_ = 0.0f;
 };
 
 // The material of the node's colour in a look (coloured by type, a file's

@@ -67,7 +67,7 @@ TEST(Export, WritesEveryFieldInItsOrder) {
   root->setPosition(arbolux::Vector4(0, 0, 9.5f));
   root->setVisibleFlag(false);
   root->setMeshReady(true);
-  root->beamColour = arbolux::folderBeamColour();
+  root->setBeamColour(arbolux::folderBeamColour());
   root->setLocalBox(arbolux::Vector4(-1.75f, -1.75f, 0), arbolux::Vector4(1.75f, 1.75f, 0));
   f.turnFlag = true;
   f.setRotation(arbolux::Vector4(-1.57075f, 0, 0.1f));
