@@ -186,8 +186,9 @@ void Scene::drawPickedBoxes() {
   drawMarkedBox();
   const std::shared_ptr<Renderer> boxRenderer = boxObject_->getRenderer();
   for (const SceneObject* object : pickedInList_) {
-    const Vector4 size = object->worldBoxMax - object->worldBoxMin;
-    const Vector4 centre = object->worldBoxMin + size / 2.0f;
+    const Vector4 lo(object->worldBoxMin);
+    const Vector4 size = Vector4(object->worldBoxMax) - lo;
+    const Vector4 centre = lo + size / 2.0f;
     if (device_)
       device_->setTransform(TransformState::World,
                             matrixTranslation(centre.x, centre.y, centre.z));

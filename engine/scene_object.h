@@ -107,8 +107,8 @@ class SceneObject {
   Vector4 getLocalBoxMin() const { return {localBoxMin_.x, localBoxMin_.y, localBoxMin_.z}; }
   Vector4 getLocalBoxMax() const { return {localBoxMax_.x, localBoxMax_.y, localBoxMax_.z}; }
   void setLocalBox(const Vector4& lo, const Vector4& hi);
-  const Vector4* getWorldBoxMin() const { return &worldBoxMin; }
-  const Vector4* getWorldBoxMax() const { return &worldBoxMax; }
+  Vector4 getWorldBoxMin() const { return Vector4(worldBoxMin); }
+  Vector4 getWorldBoxMax() const { return Vector4(worldBoxMax); }
   bool isWorldBoxExact() const { return worldBoxExact_; }
   // Exact world box from the eight local corners, children first (visible,
   // not frozen ones only).
@@ -202,8 +202,9 @@ class SceneObject {
   Vector3 localBoxMax_;
 
  public:
-  Vector4 worldBoxMin{-0.1f, -0.1f, -0.1f, 1.0f};
-  Vector4 worldBoxMax{0.1f, 0.1f, 0.1f, 1.0f};
+  // Points, kept without their w (1), as the local box is.
+  Vector3 worldBoxMin{-0.1f, -0.1f, -0.1f};
+  Vector3 worldBoxMax{0.1f, 0.1f, 0.1f};
 
  private:
   // Sets bits of changes_ and kBelow on every ancestor up to the first that

@@ -90,13 +90,16 @@ void SceneObject::computeWorld(const Matrix4& parentWorld) {
 
 void SceneObject::setProvisionalBox() {
   worldBoxExact_ = false;
+  Vector4 lo, hi;
   if (ownsUpdateWalk()) {
-    localToWorld(&worldBoxMin, getLocalBoxMin());
-    localToWorld(&worldBoxMax, getLocalBoxMax());
+    localToWorld(&lo, getLocalBoxMin());
+    localToWorld(&hi, getLocalBoxMax());
   } else {
-    worldBoxMin = vec4Transform(getLocalBoxMin(), world);
-    worldBoxMax = vec4Transform(getLocalBoxMax(), world);
+    lo = vec4Transform(getLocalBoxMin(), world);
+    hi = vec4Transform(getLocalBoxMax(), world);
   }
+  worldBoxMin = lo.xyz();
+  worldBoxMax = hi.xyz();
 }
 
 // One mark covers the subtree; every object of a scene's list that changes

@@ -202,14 +202,15 @@ Viewport Scene::drawnOverArea(const PictureKey& key) const {
   const Matrix4 viewProjection = key.view * key.projection;
   for (const LitBeam& lit : litBeams_) {
     const SceneObject& object = *lit.object;
-    area = unite(area, screenArea(object.worldBoxMin, object.worldBoxMax, viewProjection,
-                                  key.viewport));
+    area = unite(area, screenArea(Vector4(object.worldBoxMin), Vector4(object.worldBoxMax),
+                                  viewProjection, key.viewport));
   }
   if (!showPickedBox || !boxObject_) return area;
   for (const SceneObject* object : pickedInList_) {
     // The box as drawPickedBoxes places it: centred on the world box, of its size.
-    const Vector4 size = object->worldBoxMax - object->worldBoxMin;
-    const Vector4 centre = object->worldBoxMin + size / 2.0f;
+    const Vector4 lo(object->worldBoxMin);
+    const Vector4 size = Vector4(object->worldBoxMax) - lo;
+    const Vector4 centre = lo + size / 2.0f;
     const Vector4 half(std::fabs(size.x) / 2.0f, std::fabs(size.y) / 2.0f,
                        std::fabs(size.z) / 2.0f);
     area = unite(area, screenArea(centre - half, centre + half, viewProjection, key.viewport));

@@ -159,14 +159,17 @@ void SceneObject::updateWorldMatricesAndBounds(const Matrix4* parentWorld) {
 void SceneObject::computeOwnBounds() {
   Row corners[8];
   worldCorners(*this, corners);
-  boxAround(corners, &worldBoxMin, &worldBoxMax);
+  Vector4 lo, hi;
+  boxAround(corners, &lo, &hi);
+  worldBoxMin = lo.xyz();
+  worldBoxMax = hi.xyz();
   worldBoxExact_ = true;
 }
 
 void SceneObject::exactWorldBox(Vector4* lo, Vector4* hi) const {
   if (worldBoxExact_) {
-    *lo = worldBoxMin;
-    *hi = worldBoxMax;
+    *lo = Vector4(worldBoxMin);
+    *hi = Vector4(worldBoxMax);
     return;
   }
   Row corners[8];

@@ -18,6 +18,8 @@ struct Vector4 {
   constexpr Vector4() = default;
   constexpr Vector4(float x_, float y_, float z_) : x(x_), y(y_), z(z_), w(1.0f) {}
   constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  // The point v (w 1).
+  explicit constexpr Vector4(const Vector3& v) : x(v.x), y(v.y), z(v.z), w(1.0f) {}
 
   void set(float x_, float y_, float z_) { x = x_; y = y_; z = z_; w = 1.0f; }
 

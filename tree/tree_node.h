@@ -4,7 +4,7 @@
 // reverse of listing order), then its sub-folders (in listing order).
 //
 // Size budget: the tree holds one node per file, so a node must stay small:
-// 336 bytes, made in place in its tree's store (no heap block of its own;
+// 328 bytes, made in place in its tree's store (no heap block of its own;
 // the name kept in the store's arena), about 410 with its list entries
 // and what the load needs besides (bench/load_tree prints it). The flags and
 // the look share one word; keep a new field from growing the node.

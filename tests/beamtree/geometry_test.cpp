@@ -230,7 +230,8 @@ TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
     EXPECT_TRUE(same(a->getRotation(), b->getRotation()));
     EXPECT_TRUE(same(a->getLocalBoxMin(), b->getLocalBoxMin()));
     EXPECT_TRUE(same(a->getLocalBoxMax(), b->getLocalBoxMax()));
-    ASSERT_TRUE(same(a->worldBoxMin, b->worldBoxMin) && same(a->worldBoxMax, b->worldBoxMax))
+    ASSERT_TRUE(same(a->getWorldBoxMin(), b->getWorldBoxMin()) &&
+                same(a->getWorldBoxMax(), b->getWorldBoxMax()))
         << a->name << " " << compared;
     if (!a->isFile) {
       EXPECT_EQ(arbolux::beamMaterialOf(*a), arbolux::beamMaterialOf(*b));

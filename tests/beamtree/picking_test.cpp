@@ -149,8 +149,8 @@ TEST_P(PickBoxTest, HugeOrUndefinedWorldBoxesAreSkippedButTheirChildrenSearched)
   TreeNode* child = add(*nearBeam, makeBeam({0, 0, 10}, 1, 2, alongX()));  // world z = 5
   placeTree(*root);
   const float half = GetParam().boxSize / 2;
-  nearBeam->worldBoxMin = Vector4(-half, -half, -half);
-  nearBeam->worldBoxMax = Vector4(half, half, half);
+  nearBeam->worldBoxMin = Vector3(-half, -half, -half);
+  nearBeam->worldBoxMax = Vector3(half, half, half);
   float best = kPickStartDistance;
   TreeNode* found = pickNode(root.get(), eye, dir, eye, best);
   EXPECT_EQ(found, GetParam().nearPicked ? nearBeam : child);

@@ -77,7 +77,7 @@ TEST(Camera, InASceneUpdateDoesNotClearPickedAndProjectionReachesTheDevice) {
   scene.updateWorldMatrices();
   scene.applyViewMatrix();
   EXPECT_EQ(device.getTransform(TransformState::View), camera->getViewMatrix());
-  expectNear(camera->getWorldBoxMin()->xyz(), Vector3(0, 50, -15));  // its box: the eye
+  expectNear(camera->worldBoxMin, Vector3(0, 50, -15));  // its box: the eye
 }
 
 }  // namespace

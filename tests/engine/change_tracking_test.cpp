@@ -199,8 +199,8 @@ bool sameBits(const void* a, const void* b, size_t size) { return std::memcmp(a,
 
 void expectSameObject(const SceneObject& a, const SceneObject& b) {
   EXPECT_TRUE(sameBits(&a.world, &b.world, sizeof(Matrix4)));
-  EXPECT_TRUE(sameBits(&a.worldBoxMin, &b.worldBoxMin, sizeof(Vector4)));
-  EXPECT_TRUE(sameBits(&a.worldBoxMax, &b.worldBoxMax, sizeof(Vector4)));
+  EXPECT_TRUE(sameBits(&a.worldBoxMin, &b.worldBoxMin, sizeof(Vector3)));
+  EXPECT_TRUE(sameBits(&a.worldBoxMax, &b.worldBoxMax, sizeof(Vector3)));
   EXPECT_EQ(a.isWorldBoxExact(), b.isWorldBoxExact());
   EXPECT_EQ(a.isPicked(), b.isPicked());
 }

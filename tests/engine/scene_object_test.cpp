@@ -79,8 +79,8 @@ TEST(SceneObjectWorld, ProvisionalBoxIsTheTwoTransformedCorners) {
   object.setPosition(3, 0, 0);
   object.setRotation(0, kHalfPi, 0);  // turns the corners, so min is no longer the minimum
   object.updateWorldMatrix(nullptr);
-  expectNear(object.worldBoxMin, Vector4(1, -1, 1));
-  expectNear(object.worldBoxMax, Vector4(5, 1, -1));
+  expectNear(object.getWorldBoxMin(), Vector4(1, -1, 1));
+  expectNear(object.getWorldBoxMax(), Vector4(5, 1, -1));
 }
 
 TEST(SceneObjectHierarchy, AddChildKeepsTheOldParentsEntry) {

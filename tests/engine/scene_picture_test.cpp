@@ -180,8 +180,8 @@ TEST_F(ScenePictureTest, DepthIsCopiedOnlyWhereTheBoxLies) {
   // The beam's world box, seen on the 320 x 240 viewport, lies inside the area.
   const Matrix4 viewProjection = scene_.getCamera()->getViewMatrix() * scene_.getProjection();
   for (int corner = 0; corner < 8; ++corner) {
-    const Vector4& lo = beams_[1]->worldBoxMin;
-    const Vector4& hi = beams_[1]->worldBoxMax;
+    const Vector4 lo = beams_[1]->getWorldBoxMin();
+    const Vector4 hi = beams_[1]->getWorldBoxMax();
     const Vector4 clip = vec4Transform(
         Vector4(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z),
         viewProjection);

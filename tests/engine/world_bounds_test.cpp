@@ -39,9 +39,8 @@ TEST(WorldBounds, TheBoxIsTakenAroundTheTransformedCorners) {
     beam.setRotation(c.rotation);
     beam.updateWorldMatrix(nullptr);
     beam.updateWorldBounds();
-    expectNear(beam.worldBoxMin, c.expectedMin, c.tolerance);
-    expectNear(beam.worldBoxMax, c.expectedMax, c.tolerance);
-    EXPECT_EQ(beam.worldBoxMin.w, 1.0f);
+    expectNear(beam.getWorldBoxMin(), c.expectedMin, c.tolerance);
+    expectNear(beam.getWorldBoxMax(), c.expectedMax, c.tolerance);
   }
 }
 
@@ -105,11 +104,11 @@ TEST(WorldBounds, HiddenChildrenKeepTheirProvisionalBoxAndNothingIsMerged) {
   hidden->setVisibleFlag(false);
   folder->updateWorldMatrix(nullptr);
   folder->updateWorldBounds();
-  expectNear(hidden->worldBoxMin, Vector4(-2, -1, 1), 1e-5f);  // the turned min corner
-  expectNear(shown->worldBoxMin, Vector4(-2, -1, -1), 1e-5f);
-  expectNear(shown->worldBoxMax, Vector4(2, 1, 1), 1e-5f);
-  expectNear(folder->worldBoxMin, Vector4(0, 0, 0), 0.0f);
-  expectNear(folder->worldBoxMax, Vector4(0, 0, 0), 0.0f);
+  expectNear(hidden->getWorldBoxMin(), Vector4(-2, -1, 1), 1e-5f);  // the turned min corner
+  expectNear(shown->getWorldBoxMin(), Vector4(-2, -1, -1), 1e-5f);
+  expectNear(shown->getWorldBoxMax(), Vector4(2, 1, 1), 1e-5f);
+  expectNear(folder->getWorldBoxMin(), Vector4(0, 0, 0), 0.0f);
+  expectNear(folder->getWorldBoxMax(), Vector4(0, 0, 0), 0.0f);
 }
 
 // What the render list judges an object on: the exact box also where the
@@ -126,19 +125,19 @@ TEST(WorldBounds, TheExactBoxOfAHiddenChildIsMadeWithoutBeingStored) {
   folder->setVisibleFlag(false);  // the walk from the top passes it by
   top->updateWorldMatricesAndBounds(nullptr);
   EXPECT_FALSE(child->isWorldBoxExact());
-  const Vector4 provisional = child->worldBoxMin;
+  const Vector4 provisional = child->getWorldBoxMin();
   Vector4 lo, hi;
   child->exactWorldBox(&lo, &hi);
-  expectNear(child->worldBoxMin, provisional, 0.0f);  // nothing stored
+  expectNear(child->getWorldBoxMin(), provisional, 0.0f);  // nothing stored
   child->updateWorldBounds();  // the walk from the child itself
   EXPECT_TRUE(child->isWorldBoxExact());
-  expectNear(lo, child->worldBoxMin, 0.0f);
-  expectNear(hi, child->worldBoxMax, 0.0f);
+  expectNear(lo, child->getWorldBoxMin(), 0.0f);
+  expectNear(hi, child->getWorldBoxMax(), 0.0f);
   expectNear(lo, Vector4(1, -1, -1), 1e-5f);
   Vector4 storedLo, storedHi;
   child->exactWorldBox(&storedLo, &storedHi);
-  expectNear(storedLo, child->worldBoxMin, 0.0f);
-  expectNear(storedHi, child->worldBoxMax, 0.0f);
+  expectNear(storedLo, child->getWorldBoxMin(), 0.0f);
+  expectNear(storedHi, child->getWorldBoxMax(), 0.0f);
 }
 
 TEST(BoxObject, IsAnUnfilledPositionOnlyMeshUntilSized) {

@@ -52,8 +52,8 @@ Forest randomForest(unsigned seed) {
 
 void expectSameBits(const SceneObject& a, const SceneObject& b) {
   EXPECT_EQ(std::memcmp(&a.world, &b.world, sizeof(Matrix4)), 0);
-  EXPECT_EQ(std::memcmp(&a.worldBoxMin, &b.worldBoxMin, sizeof(Vector4)), 0);
-  EXPECT_EQ(std::memcmp(&a.worldBoxMax, &b.worldBoxMax, sizeof(Vector4)), 0);
+  EXPECT_EQ(std::memcmp(&a.worldBoxMin, &b.worldBoxMin, sizeof(Vector3)), 0);
+  EXPECT_EQ(std::memcmp(&a.worldBoxMax, &b.worldBoxMax, sizeof(Vector3)), 0);
   if (auto* camera = dynamic_cast<const Camera*>(&a)) {
     EXPECT_EQ(camera->getViewMatrix(), dynamic_cast<const Camera&>(b).getViewMatrix());
   }

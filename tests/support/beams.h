@@ -32,8 +32,8 @@ inline void placeTree(TreeNode& root) {
     SceneObject* object = stack.back();
     stack.pop_back();
     Vector4 c = object->getWorldPosition();
-    object->worldBoxMin = c - Vector4(1, 1, 1);
-    object->worldBoxMax = c + Vector4(1, 1, 1);
+    object->worldBoxMin = (c - Vector4(1, 1, 1)).xyz();
+    object->worldBoxMax = (c + Vector4(1, 1, 1)).xyz();
     for (const auto& child : object->getChildren()) stack.push_back(child.get());
   }
 }
