@@ -77,8 +77,7 @@ class MeshObject : public SceneObject {
   }
 
  private:
-  bool meshReady_ = false;
-  bool keepsCylinder_ = false;
+  // (meshReady_ and keepsCylinder_ are bits of SceneObject's flags.)
   // Where the scene's render list had this object when it was last made
   // (the scene checks it is still so before using it).
   uint32_t listSlot_ = UINT32_MAX;

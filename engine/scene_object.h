@@ -176,6 +176,13 @@ class SceneObject {
   bool pickNoted_ : 1 = false;   // in its scene's list of picked objects
   bool ownNoted_ : 1 = false;    // in its scene's list of objects with their own walk
   bool removalNoted_ : 1 = false;  // in its scene's removals (what a set of them would tell)
+
+ protected:
+  // MeshObject's, kept among these bits rather than in bytes of its own.
+  bool meshReady_ : 1 = false;
+  bool keepsCylinder_ : 1 = false;
+
+ private:
   uint8_t changes_ = 0;          // Change bits
   uint32_t listings_ = 0;
 

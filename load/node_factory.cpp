@@ -4,7 +4,7 @@
 
 namespace arbolux {
 
-static_assert(sizeof(void*) != 8 || sizeof(TreeNode) <= 328,
+static_assert(sizeof(void*) != 8 || sizeof(TreeNode) <= 320,
               "TreeNode grew past its size budget (see tree_node.h)");
 
 // Made before it is linked: a node that cannot be linked is dropped again.

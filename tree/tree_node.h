@@ -4,10 +4,10 @@
 // reverse of listing order), then its sub-folders (in listing order).
 //
 // Size budget: the tree holds one node per file, so a node must stay small:
-// 328 bytes, made in place in its tree's store (no heap block of its own;
+// 320 bytes, made in place in its tree's store (no heap block of its own;
 // the name kept in the store's arena), about 410 with its list entries
-// and what the load needs besides (bench/load_tree prints it). The flags and
-// the look share one word; keep a new field from growing the node.
+// and what the load needs besides (bench/load_tree prints it). Keep a new
+// field from growing the node.
 #include <cstdint>
 
 #include "engine/mesh_object.h"
@@ -25,24 +25,31 @@ constexpr uint16_t kBeamSlices = 16;
 constexpr uint16_t kBeamStacks = 2;
 
 class TreeNode : public MeshObject {
+  // The fields are ordered so that none takes padding: the flags, the look
+  // and the colour's kind in 4 bytes, two counts, then the 8-byte fields.
  public:
-  bool isFile = false;
+  bool isFile : 1 = false;
   // Folder: its listing could not be opened or broke off (what could be read
   // is below it). File: its status could not be read (size 0).
-  bool unreadable = false;
+  bool unreadable : 1 = false;
   // Folder: on another file system, not entered (it has no children).
-  bool otherFileSystem = false;
+  bool otherFileSystem : 1 = false;
   // File: a regular file with an execute bit set (a scan file does not tell).
-  bool executable = false;
-  // Layout (beamtree/layout), beside the flags so that it takes no padding.
-  bool turnFlag = false;
+  bool executable : 1 = false;
+  // Layout (beamtree/layout).
+  bool turnFlag : 1 = false;
 
  private:
-  uint8_t look_ = 0;  // the look drawn (BeamLook::bits), beside the flags as well
-  // The colour's kind, beside them too; its red and green are at the end.
+  uint8_t look_ = 0;  // the look drawn (BeamLook::bits)
+  // The colour's kind; its red and green are at the end.
   BeamColour::Kind colourKind_ = BeamColour::Kind::none;
 
  public:
+  // Counts of nodes, so 32 bits: a tree of 2^31 nodes would not fit in memory.
+  int32_t fileCount = 0;  // files directly inside a folder
+  // Folder: the files and the folders at any depth below it; file: 0.
+  int32_t filesBelow = 0;
+
   NodeName name;          // last path component, the system's bytes
   int64_t size = 0;       // kilobytes (1024 bytes), truncated; folders: all files below
   int64_t leafSize = 0;   // kilobytes of the files directly inside (files: size)
@@ -51,11 +58,7 @@ class TreeNode : public MeshObject {
   // File: the space it takes on disk, 0 for every name of a hard-linked
   // file but the first in walk order; folder: that of all files below.
   int64_t diskBytes = 0;
-  // Counts of nodes, so 32 bits: a tree of 2^31 nodes would not fit in memory.
-  int32_t fileCount = 0;  // files directly inside a folder
-  // Folder: the files and the folders at any depth below it; file: 0.
-  int32_t filesBelow = 0;
-  int32_t foldersBelow = 0;
+  int32_t foldersBelow = 0;  // beside filesBelow, on the far side of the 8-byte fields
 
   // Layout (beamtree/layout).
   LayoutRect slotRect;
