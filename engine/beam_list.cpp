@@ -83,6 +83,9 @@ bool beamBox(const BeamInstance& beam, float lo[3], float hi[3]) {
 
 void BeamList::clear() {
   beams_.clear();
+  count_ = 0;
+  cores_.clear();
+  cores_.shrink_to_fit();
   nodes_.clear();
   runs_.clear();
   runBeams_.clear();
@@ -93,8 +96,22 @@ void BeamList::clear() {
   nested_ = false;
 }
 
+void BeamList::dropInstances() { std::vector<BeamInstance>().swap(beams_); }
+
+void BeamList::makeCores() {
+  cores_.resize(instances());
+  for (uint32_t i = 0; i < cores_.size(); ++i) {
+    const BeamInstance& beam = instance(i);
+    Core& core = cores_[i];
+    for (int k = 0; k < 3; ++k) core.centre[k] = beam.world[k][3];
+    core.radius = beam.radius;
+    core.length = beam.length;
+  }
+}
+
 size_t BeamList::memoryBytes() const {
   return (beams_.capacity() + runBeams_.capacity()) * sizeof(BeamInstance) +
+         cores_.capacity() * sizeof(Core) +
          nodes_.capacity() * sizeof(Node) + runs_.capacity() * sizeof(Run);
 }
 
@@ -133,7 +150,9 @@ bool BeamList::build(const std::vector<SceneObject*>& list, const BeamMaterials&
       return false;
     }
   }
+  count_ = beams_.size();
   nest(list, beamOfEntry);
+  makeCores();
   return true;
 }
 

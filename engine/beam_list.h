@@ -27,9 +27,20 @@ class BeamList {
   bool build(const std::vector<SceneObject*>& list, const BeamMaterials& materials);
   void clear();
 
-  size_t size() const { return beams_.size(); }
+  size_t size() const { return count_; }
+  // The beams' whole instances, until dropInstances (once the device holds
+  // them; a build makes them again).
+  bool hasInstances() const { return beams_.size() == count_; }
+  void dropInstances();
   const std::vector<BeamInstance>& beams() const { return beams_; }
   const BeamInstance& beam(uint32_t i) const { return beams_[i]; }
+  // What a frame reads of an instance (beams, then runs), kept for as long
+  // as the list: its centre, radius and length, 20 of its 72 bytes.
+  struct Core {
+    float centre[3];
+    float radius, length;
+  };
+  const Core& core(uint32_t i) const { return cores_[i]; }
   // One past the last beam of i's subtree.
   uint32_t end(uint32_t i) const { return nodes_[i].end; }
   // The box around the cylinders of i's subtree (lo[0] > hi[0]: none finite).
@@ -48,10 +59,10 @@ class BeamList {
   };
   const std::vector<Run>& runs() const { return runs_; }
   const std::vector<BeamInstance>& runBeams() const { return runBeams_; }
-  // Beams, then runs.
-  size_t instances() const { return beams_.size() + runBeams_.size(); }
+  // Beams, then runs (a beam's only while hasInstances).
+  size_t instances() const { return count_ + runBeams_.size(); }
   const BeamInstance& instance(uint32_t i) const {
-    return i < beams_.size() ? beams_[i] : runBeams_[i - beams_.size()];
+    return i < count_ ? beams_[i] : runBeams_[i - count_];
   }
 
  private:
@@ -67,7 +78,11 @@ class BeamList {
   bool continuesRun(uint32_t i, const std::vector<uint32_t>& parents) const;
   void addRun(uint32_t first, uint32_t end);
 
+  void makeCores();
+
   std::vector<BeamInstance> beams_;
+  size_t count_ = 0;  // beams, with or without their instances
+  std::vector<Core> cores_;
   std::vector<Node> nodes_;
   std::vector<Run> runs_;
   std::vector<BeamInstance> runBeams_;

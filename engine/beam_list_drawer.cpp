@@ -15,8 +15,9 @@ constexpr uint32_t kCollapsed = UINT32_MAX;
 
 // The pixel (row by row) under a beam's centre and its depth there, through
 // view x projection m; UINT32_MAX when it lies off the viewport or behind the eye.
-uint32_t pointPixel(const BeamInstance& beam, const Matrix4& m, const Viewport& vp, float* depth) {
-  const float x = beam.world[0][3], y = beam.world[1][3], z = beam.world[2][3];
+uint32_t pointPixel(const BeamList::Core& beam, const Matrix4& m, const Viewport& vp,
+                    float* depth) {
+  const float x = beam.centre[0], y = beam.centre[1], z = beam.centre[2];
   const float cx = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
   const float cy = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
   const float cz = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
@@ -78,9 +79,15 @@ bool BeamListDrawer::prepare(const Scene& scene) {
   if (!usable_) return false;
   Device* device = scene.getDevice();
   if (buffer_ && device_ == device) return true;
-  return upload(*device);
+  // Another device (or none held the instances): they are made again.
+  if (!list_.hasInstances()) {
+    usable_ = list_.build(list, materials_);
+    ++builds_;
+  }
+  return usable_ && upload(*device);
 }
 
+// Once the device holds the instances, the list keeps only what frames read.
 bool BeamListDrawer::upload(Device& device) {
   buffer_.reset();
   device_ = &device;
@@ -90,6 +97,7 @@ bool BeamListDrawer::upload(Device& device) {
   device.writeInstances(*buffer_, 0, list_.beams().data(), list_.size());
   if (!list_.runBeams().empty())
     device.writeInstances(*buffer_, list_.size(), list_.runBeams().data(), list_.runBeams().size());
+  list_.dropInstances();
   return true;
 }
 
@@ -146,9 +154,9 @@ bool BeamListDrawer::drawList(const Scene& scene, DrawPass& pass) {
 }
 
 float BeamListDrawer::radiusPixels(const ViewVolume& volume, uint32_t i, double* footprint) const {
-  const BeamInstance& beam = list_.instance(i);
+  const BeamList::Core& beam = list_.core(i);
   BoundingSphere sphere;
-  for (int k = 0; k < 3; ++k) sphere.centre[k] = beam.world[k][3];
+  for (int k = 0; k < 3; ++k) sphere.centre[k] = beam.centre[k];
   const double r = beam.radius, half = 0.5 * static_cast<double>(beam.length);
   sphere.radius = std::sqrt(r * r + half * half);
   *footprint = volume.footprintPixels(sphere);
@@ -162,7 +170,7 @@ double BeamListDrawer::fragmentsOf(const ViewVolume& volume, uint32_t i) const {
   constexpr double kWholeViewport = 1024.0 * 768.0;
   double footprint = 0;
   const double radius = radiusPixels(volume, i, &footprint);
-  const BeamInstance& beam = list_.beam(i);
+  const BeamList::Core& beam = list_.core(i);
   if (!std::isfinite(radius)) return kWholeViewport;
   const double length = beam.radius > 0 ? radius * (beam.length / beam.radius) : 0.0;
   return std::min(3.14159 * radius * radius + 2.0 * radius * length, kWholeViewport);
@@ -193,7 +201,7 @@ void BeamListDrawer::walkMoving(const ViewVolume& volume) {
       continue;
     }
     emitted_.push_back({i, static_cast<uint32_t>(radii_.size())});
-    const BeamInstance& beam = list_.beam(i);
+    const BeamList::Core& beam = list_.core(i);
     float radius = 0.0f;
     if (list_.end(i) == i + 1 && sphere.radius > 0) {
       // A leaf: its box's sphere serves for its own size on the viewport.
@@ -212,7 +220,7 @@ void BeamListDrawer::walkMoving(const ViewVolume& volume) {
 bool BeamListDrawer::takeRun(const ViewVolume& volume, size_t r) {
   const BeamList::Run& run = list_.runs()[r];
   const uint32_t instance = static_cast<uint32_t>(list_.size() + r);
-  const BeamInstance& beam = list_.instance(instance);
+  const BeamInstance& beam = list_.runBeams()[r];
   float lo[3], hi[3];
   BoundingSphere sphere;
   if (!beamBox(beam, lo, hi) || !sphereAroundBox(lo, hi, &sphere)) return false;
@@ -267,7 +275,7 @@ void BeamListDrawer::keepNearestPoints(const Device& device) {
   for (const InstanceRange& range : points) {
     for (uint32_t b = range.first; b < range.first + range.count; ++b) {
       float depth = 0.0f;
-      const uint32_t pixel = pointPixel(list_.instance(b), m, vp, &depth);
+      const uint32_t pixel = pointPixel(list_.core(b), m, vp, &depth);
       if (pixel != UINT32_MAX && depth <= nearest_[pixel]) {
         nearest_[pixel] = depth;
         owner_[pixel] = b;

@@ -4,6 +4,7 @@
 // draw exactly are left to the renderers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numbers>
 
 #include "engine/beam_list_drawer.h"
@@ -84,20 +85,24 @@ TEST_F(BeamListTest, TheListIsDrawnInOrderWithSubtreesOutOfViewLeftOutWhole) {
   EXPECT_TRUE(beams.nested());
   const uint32_t ends[] = {5, 2, 3, 5, 5, 8, 7, 8};
   for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(beams.end(i), ends[i]) << i;
-  EXPECT_LT(beams.beam(0).red, 0.0f) << "a folder";
-  EXPECT_EQ(beams.beam(2).red, 0.6f);
-  EXPECT_EQ(beams.beam(2).green, 0.2f);
-  EXPECT_EQ(beams.beam(4).world[1][3], 0.3f) << "the world position, below its folder";
-  EXPECT_EQ(beams.beam(4).world[2][3], 1.0f);
+  ASSERT_EQ(device.instanceDraws.size(), 1u);
+  // What was uploaded is what is drawn; the list keeps only what frames read.
+  auto* buffer = static_cast<const NullInstanceBuffer*>(device.instanceDraws[0].buffer);
+  EXPECT_FALSE(beams.hasInstances());
+  EXPECT_LT(buffer->beams[0].red, 0.0f) << "a folder";
+  EXPECT_EQ(buffer->beams[2].red, 0.6f);
+  EXPECT_EQ(buffer->beams[2].green, 0.2f);
+  EXPECT_EQ(buffer->beams[4].world[1][3], 0.3f) << "the world position, below its folder";
+  EXPECT_EQ(buffer->beams[4].world[2][3], 1.0f);
+  EXPECT_EQ(beams.core(4).centre[1], 0.3f);
+  EXPECT_EQ(beams.core(4).centre[2], 1.0f);
+  EXPECT_EQ(beams.core(4).radius, buffer->beams[4].radius);
   // The folder's box holds its sub-folder's file.
   EXPECT_GE(beams.boxHi(0)[1], 0.3f + 0.2f);
   EXPECT_GE(beams.boxHi(0)[2], 1.5f);
-  ASSERT_EQ(device.instanceDraws.size(), 1u);
   EXPECT_EQ(device.instanceDraws[0].shape, BeamShape::full);
   EXPECT_EQ(device.instanceDraws[0].ranges, (std::vector<InstanceRange>{{0, 5}}));
   EXPECT_TRUE(device.draws.empty()) << "no beam drawn by its renderer";
-  // What was uploaded is what is drawn.
-  auto* buffer = static_cast<const NullInstanceBuffer*>(device.instanceDraws[0].buffer);
   EXPECT_EQ(buffer->beams[3].world[2][3], 1.0f);
 }
 
@@ -120,6 +125,26 @@ TEST_F(BeamListTest, AFrameThatShowsTheSameMakesNothingAgain) {
   EXPECT_EQ(drawer.builds(), 2u);
   ASSERT_EQ(device.instanceDraws.size(), 1u);
   EXPECT_EQ(device.instanceDraws[0].ranges, (std::vector<InstanceRange>{{0, 8}}));
+}
+
+// The list keeps only what frames read once the device holds the instances:
+// another device is given them made again, the same.
+TEST_F(BeamListTest, AnotherDeviceIsGivenTheSameInstancesAgain) {
+  makeTree();
+  frame();
+  ASSERT_EQ(device.instanceDraws.size(), 1u);
+  const std::vector<BeamInstance> first =
+      static_cast<const NullInstanceBuffer*>(device.instanceDraws[0].buffer)->beams;
+  ASSERT_EQ(first.size(), 8u);
+  drawer.forgetDevice();  // what the scene does when its device changes
+  frame();
+  ASSERT_EQ(device.instanceDraws.size(), 1u);
+  const std::vector<BeamInstance>& again =
+      static_cast<const NullInstanceBuffer*>(device.instanceDraws[0].buffer)->beams;
+  ASSERT_EQ(again.size(), first.size());
+  EXPECT_EQ(std::memcmp(again.data(), first.data(), first.size() * sizeof(BeamInstance)), 0);
+  EXPECT_EQ(drawer.builds(), 2u);
+  EXPECT_EQ(device.instanceDraws[0].ranges, (std::vector<InstanceRange>{{0, 5}}));
 }
 
 // A folder's files end to end along its axis make a run with a cylinder of
@@ -272,8 +297,9 @@ TEST_F(BeamListTest, EveryMaterialOfTheDrawerIsCarriedExactly) {
   frame();
   ASSERT_EQ(looks.beams().size(), drawn.size());
   ASSERT_EQ(device.instanceDraws.size(), 1u) << "drawn as instances";
+  auto* buffer = static_cast<const NullInstanceBuffer*>(device.instanceDraws[0].buffer);
   for (size_t i = 0; i < drawn.size(); ++i)
-    EXPECT_EQ(beamMaterialOf(looks.beams().beam(i), materials), drawn[i]) << i;
+    EXPECT_EQ(beamMaterialOf(buffer->beams[i], materials), drawn[i]) << i;
 }
 
 // A list with one beam the instances cannot draw as its renderer would is
