@@ -34,7 +34,9 @@ TEST(MappedMemory, ContainersGrowFromHeapBlocksIntoMappedOnesAndBack) {
 TEST(MappedMemory, AnImpossibleSizeThrowsBadAlloc) {
   MappedAllocator<uint64_t> allocator;
   EXPECT_THROW(allocator.allocate(SIZE_MAX / 4), std::bad_alloc);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's heap ends the program instead
   EXPECT_THROW(allocator.allocate(SIZE_MAX / 16), std::bad_alloc);  // mmap refuses it
+#endif
 }
 
 }  // namespace
