@@ -5,7 +5,7 @@
 //
 // Size budget: the tree holds one node per file, so a node must stay small:
 // 320 bytes, made in place in its tree's store (no heap block of its own;
-// the name kept in the store's arena), about 410 with its list entries
+// the name kept in the store's arena), about 390 with its list entries
 // and what the load needs besides (bench/load_tree prints it). Keep a new
 // field from growing the node.
 #include <cstdint>
@@ -58,7 +58,7 @@ class TreeNode : public MeshObject {
   // File: the space it takes on disk, 0 for every name of a hard-linked
   // file but the first in walk order; folder: that of all files below.
   int64_t diskBytes = 0;
-  int32_t foldersBelow = 0;  // beside filesBelow, on the far side of the 8-byte fields
+  int32_t foldersBelow = 0;  // as filesBelow, folders only (after the 8-byte fields: no gap)
 
   // Layout (beamtree/layout).
   LayoutRect slotRect;
