@@ -63,8 +63,8 @@ void RevivavoDcene::updateMarkedBox() {
     // not shown: it lies outside the root shown
   } else if (selection_->isFile) {
     shown = selection_->isMeshReady();
-    lo = Vector4(selection_->worldBoxMin);
-    hi = Vector4(selection_->worldBoxMax);
+    lo = selection_->getWorldBoxMin();
+    hi = selection_->getWorldBoxMax();
   } else {
     shown = drawnWorldBox(*selection_, &lo, &hi);
   }

@@ -26,7 +26,7 @@ bool passesPickFilters(const TreeNode& node) {
   // A beam whose cylinder was never made is not drawn, so it cannot be pointed at.
   if (!node.isMeshReady() || node.beamRadius == 0.0f || node.beamLength == 0.0f) return false;
   // Written so that a NaN diagonal fails too.
-  return (Vector4(node.worldBoxMax) - Vector4(node.worldBoxMin)).length() < kHugeBox;
+  return (node.getWorldBoxMax() - node.getWorldBoxMin()).length() < kHugeBox;
 }
 
 PickRay pickRayThrough(int mouseX, int mouseY, const Viewport& viewport, const Matrix4& projection,

@@ -62,11 +62,14 @@ void BeamListDrawer::forgetDevice() {
   restValid_ = false;
 }
 
-// The instances are made again when what the list shows may have changed.
+// The instances are made again when what the list shows may have changed,
+// or when a device is to have them and the list no longer holds them.
 bool BeamListDrawer::prepare(const Scene& scene) {
   const std::vector<SceneObject*>& list = scene.getUsedRenderList();
+  Device* device = scene.getDevice();
+  const bool uploaded = buffer_ && device_ == device;
   if (!made_ || stamp_ != scene.contentStamp() || listData_ != list.data() ||
-      listSize_ != list.size()) {
+      listSize_ != list.size() || (!uploaded && !list_.hasInstances())) {
     buffer_.reset();
     restValid_ = false;
     usable_ = list_.build(list, materials_);
@@ -77,14 +80,8 @@ bool BeamListDrawer::prepare(const Scene& scene) {
     listSize_ = list.size();
   }
   if (!usable_) return false;
-  Device* device = scene.getDevice();
   if (buffer_ && device_ == device) return true;
-  // Another device (or none held the instances): they are made again.
-  if (!list_.hasInstances()) {
-    usable_ = list_.build(list, materials_);
-    ++builds_;
-  }
-  return usable_ && upload(*device);
+  return upload(*device);
 }
 
 // Once the device holds the instances, the list keeps only what frames read.

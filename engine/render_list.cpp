@@ -181,14 +181,19 @@ void Scene::notePickedOfNoted() {
   }
 }
 
+void Scene::pickedBox(const SceneObject& object, Vector4* centre, Vector4* size) {
+  const Vector4 lo = object.getWorldBoxMin();
+  *size = object.getWorldBoxMax() - lo;
+  *centre = lo + *size / 2.0f;
+}
+
 void Scene::drawPickedBoxes() {
   if (!showPickedBox || !boxObject_) return;
   drawMarkedBox();
   const std::shared_ptr<Renderer> boxRenderer = boxObject_->getRenderer();
   for (const SceneObject* object : pickedInList_) {
-    const Vector4 lo(object->worldBoxMin);
-    const Vector4 size = Vector4(object->worldBoxMax) - lo;
-    const Vector4 centre = lo + size / 2.0f;
+    Vector4 centre, size;
+    pickedBox(*object, &centre, &size);
     if (device_)
       device_->setTransform(TransformState::World,
                             matrixTranslation(centre.x, centre.y, centre.z));

@@ -309,6 +309,9 @@ class Scene {
   // The picked objects of the render list, noted while drawing it (reused).
   std::vector<const SceneObject*> pickedInList_;
   void drawPickedBoxes();  // and the marked box
+  // Where drawPickedBoxes puts the box of a picked object: centred on its
+  // world box, of its size (signed).
+  static void pickedBox(const SceneObject& object, Vector4* centre, Vector4* size);
   bool markedBoxShown_ = false;
   Vector4 markedLo_, markedHi_;
   void drawMarkedBox();

@@ -202,15 +202,13 @@ Viewport Scene::drawnOverArea(const PictureKey& key) const {
   const Matrix4 viewProjection = key.view * key.projection;
   for (const LitBeam& lit : litBeams_) {
     const SceneObject& object = *lit.object;
-    area = unite(area, screenArea(Vector4(object.worldBoxMin), Vector4(object.worldBoxMax),
+    area = unite(area, screenArea(object.getWorldBoxMin(), object.getWorldBoxMax(),
                                   viewProjection, key.viewport));
   }
   if (!showPickedBox || !boxObject_) return area;
   for (const SceneObject* object : pickedInList_) {
-    // The box as drawPickedBoxes places it: centred on the world box, of its size.
-    const Vector4 lo(object->worldBoxMin);
-    const Vector4 size = Vector4(object->worldBoxMax) - lo;
-    const Vector4 centre = lo + size / 2.0f;
+    Vector4 centre, size;
+    pickedBox(*object, &centre, &size);
     const Vector4 half(std::fabs(size.x) / 2.0f, std::fabs(size.y) / 2.0f,
                        std::fabs(size.z) / 2.0f);
     area = unite(area, screenArea(centre - half, centre + half, viewProjection, key.viewport));

@@ -168,8 +168,8 @@ void SceneObject::computeOwnBounds() {
 
 void SceneObject::exactWorldBox(Vector4* lo, Vector4* hi) const {
   if (worldBoxExact_) {
-    *lo = Vector4(worldBoxMin);
-    *hi = Vector4(worldBoxMax);
+    *lo = getWorldBoxMin();
+    *hi = getWorldBoxMax();
     return;
   }
   Row corners[8];
