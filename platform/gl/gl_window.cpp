@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace arbolux {
 
@@ -25,6 +26,11 @@ uint32_t windowFlags(const GlWindowOptions& options) {
   return flags;
 }
 
+bool offscreenDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::create(const GlWindowOptions& options, std::string* error) {
@@ -37,6 +43,13 @@ std::unique_ptr<GlWindow> GlWindow::create(const GlWindowOptions& options, std::
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+  // SDL falls back to drawing offscreen when no window system answers; a
+  // window nobody can see would leave the program running unseen.
+  if (!options.offscreen && !std::getenv("SDL_VIDEODRIVER") && offscreenDriver()) {
+    const char* display = std::getenv("DISPLAY");
+    return fail(std::string("no window system answers (DISPLAY ") +
+                (display ? display : "is not set") + ")");
+  }
   std::unique_ptr<GlWindow> window(new GlWindow);
   requestContext();
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,

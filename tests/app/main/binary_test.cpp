@@ -132,6 +132,15 @@ TEST_F(BinaryTest, WithoutDisplayItSaysSoInOneLine) {
   EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
 }
 
+// A display no server answers on: SDL would draw offscreen instead, and the
+// program would run with no window to be seen.
+TEST_F(BinaryTest, ADisplayThatDoesNotAnswerEndsWithStatusOne) {
+  copyAssets({"config.xml"});
+  Outcome r = run(dir_, "", "unset WAYLAND_DISPLAY SDL_VIDEODRIVER; export DISPLAY=:4999;");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("no window system answers (DISPLAY :4999)"), std::string::npos) << r.err;
+}
+
 TEST_F(BinaryTest, BrokenFaderEffectShowsTheCompilerTextAndExitsWith255) {
   copyAssets({"config.xml"});
   writeFile("sceneFader.fx", "technique fade\npass\nvertex\nthis is not GLSL\n"

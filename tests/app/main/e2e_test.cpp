@@ -80,7 +80,8 @@ class EndToEndTest : public ::testing::Test {
     args.insert(args.begin(), "--log");
     program_ = std::make_unique<ProgramWindow>(ARBOLUX_BINARY, args, assets_, work_.string());
     // Once a folder is loaded, its path comes before the title.
-    EXPECT_TRUE(program_->findWindow(std::string(".*") + kTitle, kPatience)) << program_->log();
+    EXPECT_TRUE(program_->findWindow(std::string(".*") + kTitle, kPatience))
+        << program_->findReport() << program_->log();
     // The scene fades in over its first second; the log says when it is done.
     EXPECT_TRUE(waitUntil([&] { return program_->log().find("Fading IN ready!") != std::string::npos; },
                           kPatience))

@@ -82,7 +82,10 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds dead
 }
 
 // A private server keeps other tests' windows off our screenshots and input;
-// -displayfd lets Xvfb pick a free display number itself.
+// -displayfd lets Xvfb pick a free display number itself. -noreset: a
+// server that resets when its last client leaves (each look of the test is a
+// client of its own) refuses connections meanwhile, and the program, finding
+// no display, would run offscreen.
 XServer::XServer() {
   if (!toolAvailable("Xvfb")) {
     if (const char* display = std::getenv("DISPLAY"); display && *display) {
@@ -104,8 +107,8 @@ XServer::XServer() {
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24",
+           "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -273,6 +276,26 @@ std::string windowName(const std::string& id) {
                         XInternAtom(display, "UTF8_STRING", False));
 }
 
+// Every window below window, a line each: id, owner's pid, map state, name.
+void describeWindows(Display* display, Window window, int depth, std::string* out) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) {
+    const std::string owner = windowProperty(display, children[i], "_NET_WM_PID", XA_CARDINAL);
+    XWindowAttributes attributes;
+    const bool known = XGetWindowAttributes(display, children[i], &attributes);
+    *out += std::string(2 * depth, ' ') + std::to_string(children[i]) + " pid " +
+            (owner.size() >= sizeof(uint32_t)
+                 ? std::to_string(*reinterpret_cast<const uint32_t*>(owner.data()))
+                 : std::string("-")) +
+            " map " + (known ? std::to_string(attributes.map_state) : std::string("?")) + " '" +
+            windowName(std::to_string(children[i])) + "'\n";
+    describeWindows(display, children[i], depth + 1, out);
+  }
+  if (children) XFree(children);
+}
+
 // The viewable windows of the process pid below window, in stacking order.
 void windowsOf(Display* display, Window window, pid_t pid, std::vector<Window>* found) {
   Window root = 0, parent = 0, *children = nullptr;
@@ -316,7 +339,17 @@ bool ProgramWindow::findWindow(const std::string& title, std::chrono::seconds de
         return false;
       },
       deadline);
-  if (!seen || !found) return false;
+  if (!seen || !found) {
+    const char* name = std::getenv("DISPLAY");
+    findReport_ = std::string("display ") + (name ? name : "(none)") + ", program " +
+                  std::to_string(pid_) + (running() ? " running" : " ended") + "\n";
+    const XConnection connection;
+    if (Display* display = connection.get())
+      describeWindows(display, DefaultRootWindow(display), 0, &findReport_);
+    else
+      findReport_ += "no connection to the display\n";
+    return false;
+  }
   window_ = std::to_string(found);
   const XConnection connection;
   Display* display = connection.get();

@@ -73,6 +73,8 @@ class ProgramWindow {
   // Waits for the main window (by process, and a title that the regular
   // expression title matches whole); false on timeout.
   bool findWindow(const std::string& title, std::chrono::seconds deadline);
+  // After a findWindow that failed: the display and the windows it had.
+  const std::string& findReport() const { return findReport_; }
   bool running();
   // Waits for the exit; the exit code, or nothing (timeout or killed by a signal).
   std::optional<int> waitForExit(std::chrono::seconds deadline);
@@ -104,6 +106,7 @@ class ProgramWindow {
   std::string window_;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   std::string logPath_;
+  std::string findReport_;
 };
 
 }  // namespace arbolux::e2e
