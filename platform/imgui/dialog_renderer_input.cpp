@@ -76,10 +76,16 @@ bool ImGuiInputFeed::take(const Message& message, FrameChanges* changes) {
       const bool down = message.type == Message::Type::KeyDown;
       const uint32_t key = message.virtualKey;
       if (key >= kKeys || key >= std::size(io.KeysDown) || io.KeysDown[key] == down) return true;
-      if (changes->changed.test(kButtons + key) || changes->text) return false;
+      // A modifier that changes after a key went down in the same frame
+      // would change what that press means (Ctrl let go before the A of
+      // Ctrl+A is up).
+      const bool modifier = key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU;
+      if (changes->changed.test(kButtons + key) || changes->text || (modifier && changes->pressed))
+        return false;
       setKey(io, key, down);
       changes->changed.set(kButtons + key);
       changes->key = true;
+      changes->pressed = changes->pressed || down;
       return true;
     }
     case Message::Type::Text:

@@ -30,6 +30,7 @@ class ImGuiInputFeed {
   struct FrameChanges {
     std::bitset<kButtons + kKeys> changed;
     bool key = false, button = false, moved = false, wheel = false, text = false;
+    bool pressed = false;  // a key went down
   };
   // Applies message unless it has to wait; false when it waits.
   bool take(const Message& message, FrameChanges* changes);
