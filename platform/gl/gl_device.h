@@ -123,10 +123,10 @@ class GlDevice final : public Device {
   uint32_t& renderStateSlot(RenderState state);
   void updateSampler();
   // Retained beams (gl_device_instances.cpp).
-  void prepareInstanceDraw(const GlInstanceBuffer& buffer, bool points);
+  void prepareInstanceDraw(bool points);
   GLuint shapeArray(GlInstanceBuffer& buffer, BeamShape shape);
   void drawPointRanges(GlInstanceBuffer& buffer, const InstanceRange* ranges, size_t rangeCount);
-  std::vector<GlBeamInstance> beamStaging_;
+  std::vector<GlInstance> staging_;
   std::vector<uint32_t> pointIndices_;
 
   std::shared_ptr<GlContextToken> token_;

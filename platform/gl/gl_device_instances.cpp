@@ -1,9 +1,10 @@
 // Retained beams on GL: the instances live in a buffer of their own in the
-// fixed program's beam layout; a range of them is drawn by pointing the
+// fixed program's instance layout; a range of them is drawn by pointing the
 // instance attributes of the shape's vertex array at its first instance
 // (GL 3.3 has no base instance). Points are drawn in one call over all
 // ranges, with the instance data read per vertex.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_instance_buffer.h"
@@ -32,24 +33,31 @@ void GlDevice::writeInstances(InstanceBuffer& buffer, size_t first, const BeamIn
   auto* gl = dynamic_cast<GlInstanceBuffer*>(&buffer);
   if (!gl || first > gl->size() || count > gl->size() - first) return;
   drawBatch();
-  beamStaging_.resize(std::min(count, kStagingInstances));
+  staging_.resize(std::min(count, kStagingInstances));
   glBindBuffer(GL_ARRAY_BUFFER, gl->buffer());
   for (size_t done = 0; done < count;) {
     const size_t n = std::min(count - done, kStagingInstances);
-    for (size_t i = 0; i < n; ++i) beamStaging_[i] = gl->instanceOf(beams[done + i]);
-    glBufferSubData(GL_ARRAY_BUFFER,
-                    static_cast<GLintptr>((first + done) * sizeof(GlBeamInstance)),
-                    static_cast<GLsizeiptr>(n * sizeof(GlBeamInstance)), beamStaging_.data());
+    for (size_t i = 0; i < n; ++i) {
+      const BeamInstance& beam = beams[done + i];
+      GlInstance& instance = staging_[i];
+      packGlMaterial(beamMaterialOf(beam, gl->materials()), &instance);
+      std::memcpy(instance.world, beam.world, sizeof instance.world);
+      instance.specularRadius1[3] = beam.radius;
+      instance.emissiveRadius2[3] = beam.radius;
+      instance.length = beam.length;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((first + done) * sizeof(GlInstance)),
+                    static_cast<GLsizeiptr>(n * sizeof(GlInstance)), staging_.data());
     done += n;
   }
   cache_.forgetBindings();
-  if (beamStaging_.size() > 4096) std::vector<GlBeamInstance>().swap(beamStaging_);
+  if (staging_.size() > 4096) std::vector<GlInstance>().swap(staging_);
 }
 
-void GlDevice::prepareInstanceDraw(const GlInstanceBuffer& buffer, bool points) {
+void GlDevice::prepareInstanceDraw(bool points) {
   useFixedProgram();
   const float column3[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  fixed_.uploadBatch(true, column3, points, &buffer.table());
+  fixed_.uploadBatch(true, column3, points);
 }
 
 // The unit cylinder's vertices and indices with the buffer's instances; the
@@ -72,7 +80,7 @@ GLuint GlDevice::shapeArray(GlInstanceBuffer& buffer, BeamShape shape) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.pointIndices());
   }
   glBindBuffer(GL_ARRAY_BUFFER, buffer.buffer());
-  setGlBeamAttributes(0, unit ? 1 : 0);
+  setGlInstanceAttributes(0, unit ? 1 : 0);
   glBindVertexArray(0);
   cache_.forgetBindings();
   return array;
@@ -90,21 +98,21 @@ void GlDevice::drawInstances(const InstanceBuffer& buffer, BeamShape shape,
   }
   const GLuint array = shapeArray(*gl, shape);
   const GlGeometry* unit = cylinderGeometry(shapeGeometry(shape).slices, shapeGeometry(shape).stacks);
-  prepareInstanceDraw(*gl, false);
+  prepareInstanceDraw(false);
   cache_.vertexArray(array);
   glBindBuffer(GL_ARRAY_BUFFER, gl->buffer());
   for (size_t i = 0; i < rangeCount; ++i) {
     const InstanceRange& range = ranges[i];
     if (range.count == 0 || range.first >= gl->size() || range.count > gl->size() - range.first)
       continue;
-    setGlBeamAttributes(range.first, 1);
+    setGlInstanceAttributes(range.first, 1);
     glDrawElementsInstanced(GL_TRIANGLES, unit->indexCount, unit->indexType, nullptr,
                             static_cast<GLsizei>(range.count));
     ++frameStats_.drawCalls;
     frameStats_.beamsDrawn += range.count;
     frameStats_.triangles += static_cast<uint64_t>(unit->indexCount / 3) * range.count;
   }
-  setGlBeamAttributes(0, 1);
+  setGlInstanceAttributes(0, 1);
 }
 
 // The point's position and normal come from the shader, so the vertex
@@ -123,7 +131,7 @@ void GlDevice::drawPointRanges(GlInstanceBuffer& buffer, const InstanceRange* ra
   if (pointIndices_.empty()) return;
   frameStats_.points += pointIndices_.size();
   const GLuint array = shapeArray(buffer, BeamShape::point);
-  prepareInstanceDraw(buffer, true);
+  prepareInstanceDraw(true);
   cache_.vertexArray(array);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pointIndices_.size() * 4),
                pointIndices_.data(), GL_STREAM_DRAW);

@@ -21,11 +21,6 @@ layout(location = 7) in vec4 inAmbientPower;
 layout(location = 8) in vec4 inSpecularRadius1;
 layout(location = 9) in vec4 inEmissiveRadius2;
 layout(location = 10) in float inLength;
-layout(location = 11) in vec4 inBeamColourEntry;  // GlBeamInstance: colour, table entry
-layout(location = 12) in vec2 inBeamRadiusLength;
-
-uniform bool beamTable;  // the instances are GlBeamInstance
-uniform vec4 beamMaterials[64];  // four a table entry
 
 uniform vec4 worldColumn3;
 uniform bool cylinder;
@@ -47,38 +42,14 @@ out vec3 vSpecular;
 out vec2 vTexCoord;
 out float vDepth;
 
-// The instance's values (GlInstance), read or made from a beam.
-vec4 iDiffuse, iAmbientPower, iSpecularRadius1, iEmissiveRadius2;
-float iLength;
-
-void readInstance() {
-  if (!beamTable) {
-    iDiffuse = inDiffuse;
-    iAmbientPower = inAmbientPower;
-    iSpecularRadius1 = inSpecularRadius1;
-    iEmissiveRadius2 = inEmissiveRadius2;
-    iLength = inLength;
-    return;
-  }
-  int entry = 4 * int(inBeamColourEntry.w + 0.5);
-  bool file = inBeamColourEntry.r >= 0.0;
-  vec4 colour = vec4(inBeamColourEntry.rgb, 1.0);
-  float radius = inBeamRadiusLength.x;
-  iDiffuse = file ? colour : beamMaterials[entry];
-  iAmbientPower = file ? vec4(colour.rgb, beamMaterials[entry + 1].a) : beamMaterials[entry + 1];
-  iSpecularRadius1 = vec4(beamMaterials[entry + 2].rgb, radius);
-  iEmissiveRadius2 = vec4(beamMaterials[entry + 3].rgb, radius);
-  iLength = inBeamRadiusLength.y;
-}
-
 // The unit cylinder (radius 1, length 1) scaled to this instance. Normals go
 // through the adjugate of the scale, so caps stay lit at length 0, and sides
 // tilt with the taper.
 void shapeCylinder(inout vec3 p, inout vec3 n) {
-  float r1 = iSpecularRadius1.w, r2 = iEmissiveRadius2.w;
+  float r1 = inSpecularRadius1.w, r2 = inEmissiveRadius2.w;
   float r = mix(r1, r2, p.z + 0.5);
-  p = vec3(p.xy * r, p.z * iLength);
-  n = vec3(n.xy * iLength, n.z * r + (r1 - r2) * length(n.xy));
+  p = vec3(p.xy * r, p.z * inLength);
+  n = vec3(n.xy * inLength, n.z * r + (r1 - r2) * length(n.xy));
 }
 
 // n times the inverse transpose of the world's 3x3 part, up to a positive factor.
@@ -105,25 +76,24 @@ void light(vec3 n, vec3 viewPosition) {
   float len = length(n);
   vec3 N = len > 0.0 ? n / len : vec3(0.0);
   vec3 ambient = globalAmbient + (lightEnabled ? lightAmbient : vec3(0.0));
-  vec3 color = iAmbientPower.rgb * ambient + iEmissiveRadius2.rgb;
+  vec3 color = inAmbientPower.rgb * ambient + inEmissiveRadius2.rgb;
   vec3 specular = vec3(0.0);
   float ndl = lightEnabled ? dot(N, lightDirection) : 0.0;
   if (ndl > 0.0) {
-    color += iDiffuse.rgb * lightDiffuse * ndl;
+    color += inDiffuse.rgb * lightDiffuse * ndl;
     if (specularEnable) {
       vec3 H = normalize(normalize(-viewPosition) + lightDirection);
       float ndh = max(dot(N, H), 0.0);
-      float power = iAmbientPower.a;
+      float power = inAmbientPower.a;
       float highlight = power > 0.0 ? pow(ndh, power) : 1.0;
-      specular = iSpecularRadius1.rgb * lightSpecular * highlight;
+      specular = inSpecularRadius1.rgb * lightSpecular * highlight;
     }
   }
-  vColor = vec4(clamp(color, 0.0, 1.0), iDiffuse.a);
+  vColor = vec4(clamp(color, 0.0, 1.0), inDiffuse.a);
   vSpecular = clamp(specular, 0.0, 1.0);
 }
 
 void main() {
-  readInstance();
   vec3 p = pointShape ? vec3(0.0) : inPosition, n = inNormal;
   if (cylinder && !pointShape) shapeCylinder(p, n);
   vec4 lp = vec4(p, 1.0);
@@ -172,8 +142,6 @@ void main() {
 }
 )";
 
-static_assert(kBeamTableEntries * 4 == 64, "the size of beamMaterials in the vertex stage");
-
 // The cofactor matrix of the upper 3x3 of m times the sign of its determinant,
 // in GLSL's column order (so that mat3 * n == n times it as a row vector).
 void normalMatrix(const Matrix4& m, float out[9]) {
@@ -216,25 +184,6 @@ void setGlInstanceAttributes(size_t firstInstance, GLuint divisor) {
   }
 }
 
-void setGlBeamAttributes(size_t firstInstance, GLuint divisor) {
-  const GLsizei stride = sizeof(GlBeamInstance);
-  const struct {
-    GLuint location;
-    GLint size;
-    size_t offset;
-  } attributes[] = {{3, 4, offsetof(GlBeamInstance, world[0])},
-                    {4, 4, offsetof(GlBeamInstance, world[1])},
-                    {5, 4, offsetof(GlBeamInstance, world[2])},
-                    {11, 4, offsetof(GlBeamInstance, colour)},
-                    {12, 2, offsetof(GlBeamInstance, radius)}};
-  for (const auto& a : attributes) {
-    glEnableVertexAttribArray(a.location);
-    glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(a.offset + firstInstance * stride));
-    glVertexAttribDivisor(a.location, divisor);
-  }
-}
-
 void packGlMaterial(const Material& m, GlInstance* instance) {
   auto copy = [](float* out, const ColorValue& c, float w) {
     out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = w;
@@ -269,8 +218,6 @@ bool GlFixedProgram::create(std::string* log) {
   cylinder_ = at("cylinder");
   pointShape_ = at("pointShape");
   worldColumn3_ = at("worldColumn3");
-  beamTable_ = at("beamTable");
-  beamMaterials_ = at("beamMaterials");
   glUseProgram(program_);
   glUniform1i(texture0_, 0);
   return true;
@@ -302,14 +249,10 @@ void GlFixedProgram::upload(const GlFixedState& s) {
   glUniform1i(textureEnabled_, s.textureEnabled);
 }
 
-void GlFixedProgram::uploadBatch(bool cylinder, const float worldColumn3[4], bool points,
-                                 const GlBeamTable* beams) {
+void GlFixedProgram::uploadBatch(bool cylinder, const float worldColumn3[4], bool points) {
   glUniform1i(cylinder_, cylinder);
   glUniform1i(pointShape_, points);
   glUniform4fv(worldColumn3_, 1, worldColumn3);
-  glUniform1i(beamTable_, beams != nullptr);
-  if (beams && beams->entries > 0)
-    glUniform4fv(beamMaterials_, 4 * beams->entries, &beams->values[0][0][0]);
 }
 
 }  // namespace arbolux

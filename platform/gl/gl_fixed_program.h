@@ -26,30 +26,6 @@ struct GlInstance {
 };
 static_assert(sizeof(GlInstance) == 29 * sizeof(float));
 
-// A retained beam as the program reads it: its world columns, its colour
-// (red < 0: a folder) and the entry of the beam table that holds the rest of
-// its material, its radius and length. The program makes of it the very
-// GlInstance values its material and sizes would give.
-struct GlBeamInstance {
-  float world[3][4];
-  float colour[3];
-  float tableEntry;  // a small whole number
-  float radius, length;
-};
-static_assert(sizeof(GlBeamInstance) == 18 * sizeof(float));
-
-// The materials beams are drawn in: four vec4 each, as GlInstance holds them
-// (diffuse, ambient and power, specular, emissive).
-inline constexpr int kBeamTableEntries = 16;
-struct GlBeamTable {
-  float values[kBeamTableEntries][4][4] = {};
-  int entries = 0;
-};
-
-// Points the beam attributes (locations 3..5, 11, 12) of the bound VAO at
-// the bound GL_ARRAY_BUFFER of GlBeamInstance, as setGlInstanceAttributes does.
-void setGlBeamAttributes(size_t firstInstance, GLuint divisor);
-
 // Points the instance attributes (locations 3..10) of the bound VAO at the
 // bound GL_ARRAY_BUFFER, from its instance firstInstance on, advancing per
 // instance (divisor 1) or per vertex (divisor 0).
@@ -78,9 +54,7 @@ class GlFixedProgram {
   // The program must be in use.
   void upload(const GlFixedState& state);
   // points: every instance drawn as one point at its centre (GL_POINTS).
-  // beams: the instances are GlBeamInstance, their materials in the table.
-  void uploadBatch(bool cylinder, const float worldColumn3[4], bool points = false,
-                   const GlBeamTable* beams = nullptr);
+  void uploadBatch(bool cylinder, const float worldColumn3[4], bool points = false);
 
  private:
   GLuint program_ = 0;
@@ -88,7 +62,7 @@ class GlFixedProgram {
   GLint lightEnabled_ = -1, lightDirection_ = -1, lightDiffuse_ = -1, lightSpecular_ = -1;
   GLint lightAmbient_ = -1, globalAmbient_ = -1, fogMode_ = -1, fogColor_ = -1;
   GLint fogDensity_ = -1, textureEnabled_ = -1, texture0_ = -1, cylinder_ = -1;
-  GLint worldColumn3_ = -1, pointShape_ = -1, beamTable_ = -1, beamMaterials_ = -1;
+  GLint worldColumn3_ = -1, pointShape_ = -1;
 };
 
 }  // namespace arbolux
