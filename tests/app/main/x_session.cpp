@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -268,50 +270,64 @@ std::string windowProperty(Display* display, Window window, const char* name, At
 }
 
 // The window's name (UTF-8), as window managers show it.
+std::string nameOf(Display* display, Window window) {
+  return windowProperty(display, window, "_NET_WM_NAME",
+                        XInternAtom(display, "UTF8_STRING", False));
+}
+
 std::string windowName(const std::string& id) {
   const XConnection connection;
   Display* display = connection.get();
   if (!display || id.empty()) return {};
-  return windowProperty(display, std::stoul(id), "_NET_WM_NAME",
-                        XInternAtom(display, "UTF8_STRING", False));
+  return nameOf(display, std::stoul(id));
 }
 
-// Every window below window, a line each: id, owner's pid, map state, name.
-void describeWindows(Display* display, Window window, int depth, std::string* out) {
+// The process that says it owns the window (_NET_WM_PID), if one does.
+std::optional<uint32_t> ownerOf(Display* display, Window window) {
+  const std::string owner = windowProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
+  if (owner.size() < sizeof(uint32_t)) return std::nullopt;
+  return *reinterpret_cast<const uint32_t*>(owner.data());
+}
+
+// Calls visit with every window below window and its depth (0: a child of
+// window), each before its own children, in stacking order.
+void walkWindows(Display* display, Window window, int depth,
+                 const std::function<void(Window, int)>& visit) {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
   for (unsigned i = 0; i < count; ++i) {
-    const std::string owner = windowProperty(display, children[i], "_NET_WM_PID", XA_CARDINAL);
-    XWindowAttributes attributes;
-    const bool known = XGetWindowAttributes(display, children[i], &attributes);
-    *out += std::string(2 * depth, ' ') + std::to_string(children[i]) + " pid " +
-            (owner.size() >= sizeof(uint32_t)
-                 ? std::to_string(*reinterpret_cast<const uint32_t*>(owner.data()))
-                 : std::string("-")) +
-            " map " + (known ? std::to_string(attributes.map_state) : std::string("?")) + " '" +
-            windowName(std::to_string(children[i])) + "'\n";
-    describeWindows(display, children[i], depth + 1, out);
+    visit(children[i], depth);
+    walkWindows(display, children[i], depth + 1, visit);
   }
   if (children) XFree(children);
 }
 
-// The viewable windows of the process pid below window, in stacking order.
-void windowsOf(Display* display, Window window, pid_t pid, std::vector<Window>* found) {
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
-  for (unsigned i = 0; i < count; ++i) {
-    const std::string owner = windowProperty(display, children[i], "_NET_WM_PID", XA_CARDINAL);
+// Every window of the display, a line each: id, owner's pid, map state, name.
+std::string describeWindows(Display* display) {
+  std::string out;
+  walkWindows(display, DefaultRootWindow(display), 0, [&](Window window, int depth) {
+    const std::optional<uint32_t> owner = ownerOf(display, window);
     XWindowAttributes attributes;
-    if (owner.size() >= sizeof(uint32_t) &&
-        *reinterpret_cast<const uint32_t*>(owner.data()) == static_cast<uint32_t>(pid) &&
-        XGetWindowAttributes(display, children[i], &attributes) &&
-        attributes.map_state == IsViewable)
-      found->push_back(children[i]);
-    windowsOf(display, children[i], pid, found);
-  }
-  if (children) XFree(children);
+    const bool known = XGetWindowAttributes(display, window, &attributes);
+    out += std::string(2 * depth, ' ') + std::to_string(window) + " pid " +
+           (owner ? std::to_string(*owner) : std::string("-")) + " map " +
+           (known ? std::to_string(attributes.map_state) : std::string("?")) + " '" +
+           nameOf(display, window) + "'\n";
+  });
+  return out;
+}
+
+// The viewable windows of the process pid, in stacking order.
+std::vector<Window> windowsOf(Display* display, pid_t pid) {
+  std::vector<Window> found;
+  walkWindows(display, DefaultRootWindow(display), 0, [&](Window window, int) {
+    XWindowAttributes attributes;
+    if (ownerOf(display, window) == static_cast<uint32_t>(pid) &&
+        XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+      found.push_back(window);
+  });
+  return found;
 }
 
 }  // namespace
@@ -328,10 +344,8 @@ bool ProgramWindow::findWindow(const std::string& title, std::chrono::seconds de
         const XConnection connection;
         Display* display = connection.get();
         if (!display) return false;
-        std::vector<Window> windows;
-        windowsOf(display, DefaultRootWindow(display), pid_, &windows);
-        for (Window window : windows) {
-          if (std::regex_match(windowName(std::to_string(window)), wanted)) {
+        for (Window window : windowsOf(display, pid_)) {
+          if (std::regex_match(nameOf(display, window), wanted)) {
             found = window;
             return true;
           }
@@ -345,7 +359,7 @@ bool ProgramWindow::findWindow(const std::string& title, std::chrono::seconds de
                   std::to_string(pid_) + (running() ? " running" : " ended") + "\n";
     const XConnection connection;
     if (Display* display = connection.get())
-      describeWindows(display, DefaultRootWindow(display), 0, &findReport_);
+      findReport_ += describeWindows(display);
     else
       findReport_ += "no connection to the display\n";
     return false;
