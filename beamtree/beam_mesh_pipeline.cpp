@@ -39,7 +39,10 @@ PreparedMesh prepareMesh(float radius, float length) {
                      computeBoundingBox(vertices, count, stride, &prepared.lo, &prepared.hi);
     mesh.unlockVertexBuffer();
   } catch (const std::bad_alloc&) {
-    prepared.boxOk = false;  // out of memory: a failed creation or measurement
+    // Out of memory while making or measuring it: the beam is not made, so
+    // that a load counts it as such rather than keeping a beam without its box.
+    prepared.mesh.reset();
+    prepared.boxOk = false;
   }
   return prepared;
 }
