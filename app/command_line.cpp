@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <set>
 #include <string_view>
 
 #include "app/switch_conflicts.h"
@@ -68,6 +70,9 @@ class Parser {
   bool intValue(std::string_view name, int low, int high, std::optional<int>* out);
   bool fileAndDirectory(std::string_view name, std::string* file, std::string* directory);
   bool handleSwitch(std::string_view name, Options* options, bool* help, bool* version);
+  bool valueSwitch(std::string_view name, Options* options);
+  // A switch with a value names one thing: given again, it is refused.
+  bool once(std::string_view name);
   bool handlePositional(std::string_view arg, Options* options);
 
   int argc_;
@@ -75,7 +80,13 @@ class Parser {
   int index_ = 1;
   std::optional<std::string> inlineValue_;
   std::string error_;
+  std::set<std::string, std::less<>> given_;
 };
+
+bool Parser::once(std::string_view name) {
+  if (given_.emplace(name).second) return true;
+  return fail(std::string(name) + " can be given only once");
+}
 
 bool Parser::value(std::string_view name, std::string* out) {
   if (inlineValue_) {
@@ -125,7 +136,39 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
     o->log = true;
   } else if (name == "--windowed" || name == "--fullscreen") {
     o->windowed = name == "--windowed";
-  } else if (name == "--width") {
+  } else if (name == "--one-file-system") {
+    o->scan.oneFileSystem = true;
+  } else if (name == "--exclude") {
+    if (!textValue(name, "a pattern", &text)) return false;
+    o->scan.excludes.push_back(text);
+  } else if (name == "--stats") {
+    o->stats = true;
+  } else if (name == "--ortho") {
+    o->ortho = true;
+  } else if (name == "--full-detail") {
+    o->fullDetail = true;
+  } else if (name == "--fog") {
+    o->fog = true;
+  } else if (name == "--fit") {
+    o->fit = true;
+  } else if (name == "--colour-by-type") {
+    o->colourByType = true;
+  } else {
+    return valueSwitch(name, o);
+  }
+  if (inlineValue_) return fail(std::string(name) + " takes no value");
+  return true;
+}
+
+bool Parser::valueSwitch(std::string_view name, Options* o) {
+  static constexpr std::string_view kNames[] = {
+      "--width", "--height", "--frames", "--load-frames", "--snapshot", "--export", "--export-scan",
+      "--mouse", "--view",   "--turn",   "--enter",       "--select",   "--search"};
+  if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames))
+    return fail("unknown switch '" + std::string(name) + "'");
+  if (!once(name)) return false;
+  std::string text;
+  if (name == "--width") {
     return intValue(name, 1, kMaxWindowSide, &o->width);
   } else if (name == "--height") {
     return intValue(name, 1, kMaxWindowSide, &o->height);
@@ -137,14 +180,9 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
     if (!value(name, &o->snapshot)) return false;
     if (o->snapshot.empty()) return fail("--snapshot needs a file name");
   } else if (name == "--export") {
-    if (!fileAndDirectory(name, &o->exportFile, &o->exportDirectory)) return false;
+    return fileAndDirectory(name, &o->exportFile, &o->exportDirectory);
   } else if (name == "--export-scan") {
-    if (!fileAndDirectory(name, &o->exportScanFile, &o->exportScanDirectory)) return false;
-  } else if (name == "--one-file-system") {
-    o->scan.oneFileSystem = true;
-  } else if (name == "--exclude") {
-    if (!textValue(name, "a pattern", &text)) return false;
-    o->scan.excludes.push_back(text);
+    return fileAndDirectory(name, &o->exportScanFile, &o->exportScanDirectory);
   } else if (name == "--mouse") {
     if (!value(name, &text)) return false;
     const size_t colon = text.find(':');
@@ -156,40 +194,25 @@ bool Parser::handleSwitch(std::string_view name, Options* o, bool* help, bool* v
     }
     if (!o->mouse)
       return fail("--mouse needs X,Y or X1,Y1:X2,Y2 in whole pixels, not '" + text + "'");
-  } else if (name == "--stats") {
-    o->stats = true;
   } else if (name == "--view") {
     if (!value(name, &text)) return false;
     if (text != "2d") return fail("--view knows only '2d', not '" + text + "'");
     o->view2d = true;
-  } else if (name == "--ortho") {
-    o->ortho = true;
   } else if (name == "--turn") {
     if (!value(name, &text)) return false;
     o->turnDegrees = parseDegrees(text);
     if (!o->turnDegrees)
       return fail("--turn needs degrees from -360 to 360, not '" + text + "'");
-  } else if (name == "--full-detail") {
-    o->fullDetail = true;
-  } else if (name == "--fog") {
-    o->fog = true;
   } else if (name == "--enter") {
     if (!textValue(name, "a folder's path below DIR", &text)) return false;
     o->enter = text;
-  } else if (name == "--fit") {
-    o->fit = true;
   } else if (name == "--select") {
     if (!textValue(name, "a path below DIR", &text)) return false;
     o->select = text;
   } else if (name == "--search") {
     if (!textValue(name, "a text to search for", &text)) return false;
     o->search = text;
-  } else if (name == "--colour-by-type") {
-    o->colourByType = true;
-  } else {
-    return fail("unknown switch '" + std::string(name) + "'");
   }
-  if (inlineValue_) return fail(std::string(name) + " takes no value");
   return true;
 }
 
@@ -290,7 +313,8 @@ RunConfig runConfigOf(const Options& options) {
 }
 
 bool scriptedRun(const Options& options) {
-  return !options.snapshot.empty() || !options.exportFile.empty() || options.frames.has_value() ||
+  return !options.snapshot.empty() || !options.exportFile.empty() ||
+         !options.exportScanFile.empty() || options.frames.has_value() ||
          options.loadFrames.has_value();
 }
 

@@ -46,7 +46,8 @@ std::string usageText();
 
 // What the main loop needs of the switches: a snapshot run is offscreen.
 RunConfig runConfigOf(const Options& options);
-// A run that ends by itself: --snapshot, --export, --frames or --load-frames.
+// A run that ends by itself: --snapshot, --export, --export-scan, --frames or
+// --load-frames.
 bool scriptedRun(const Options& options);
 
 }  // namespace arbolux

@@ -19,6 +19,7 @@ std::atomic<bool> signalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "used from a signal handler");
 
 extern "C" void endAtOnce(int signal) {
+  if (holdEndingSignal(signal)) return;  // raised again once the target is whole
   removePendingOutputs();
   _exit(128 + signal);
 }
@@ -50,7 +51,7 @@ void installSignalHandlers(const Options& options) {
     // job): it stays ignored.
     if (!ignoredAtStart(signal)) handle(signal, scripted ? endAtOnce : closeThenEnd);
   }
-  if (!options.exportFile.empty() || !options.snapshot.empty()) {
+  if (!options.exportFile.empty() || !options.exportScanFile.empty() || !options.snapshot.empty()) {
     handle(SIGPIPE, SIG_IGN);
     handle(SIGXFSZ, SIG_IGN);
   }

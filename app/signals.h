@@ -1,6 +1,7 @@
 #pragma once
 // How a run ends on SIGINT, SIGTERM or SIGHUP. A scripted run (--snapshot,
-// --export, --frames) ends at once, even inside a scan or a long frame: the
+// --export, --export-scan, --frames) ends at once, even inside a scan or a
+// long frame (but never in the middle of a file rewritten in place): the
 // output files not yet complete are removed, so their targets stay as they
 // were, and the status is 128 + the signal. A run in a window closes on the
 // first signal as its "Exit..." button does and ends at once on a second.

@@ -1,14 +1,21 @@
 #include "base/output_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "base/escape.h"
+#include "base/log.h"
 
 namespace arbolux {
 
@@ -44,7 +51,82 @@ std::string temporaryName(const std::string& target, unsigned attempt) {
          std::to_string(attempt);
 }
 
+// Whether a target is being rewritten in place, for holdEndingSignal: idle,
+// rewriting (ending signals held), or ending (a handler took the process
+// down: no rewrite may start).
+enum RewriteState : int { kIdle, kRewriting, kEnding };
+std::atomic<int> rewriteState{kIdle};
+std::atomic<int> heldSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "used from a signal handler");
+
+// While it lives, no signal ends the process before the rewrite is whole:
+// this thread blocks every signal but the faults, and a handler running on
+// another thread holds its signal (holdEndingSignal). Ready() is false when
+// the process is ending already.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&all, fault);
+    pthread_sigmask(SIG_BLOCK, &all, &previous_);
+    int idle = kIdle;
+    ready_ = rewriteState.compare_exchange_strong(idle, kRewriting);
+  }
+  ~SignalsHeld() {
+    if (ready_) rewriteState.store(kIdle);
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);  // a blocked one arrives now
+    if (const int held = heldSignal.exchange(0)) raise(held);
+  }
+  bool ready() const { return ready_; }
+
+ private:
+  sigset_t previous_;
+  bool ready_ = false;
+};
+
+// The folder for a temporary that cannot lie beside its target.
+std::string temporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder && *folder ? folder : "/tmp";
+}
+
+bool readAllAt(int fd, char* data, size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t n = pread(fd, data, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+bool writeAllAt(int fd, const char* data, size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t n = pwrite(fd, data, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool holdEndingSignal(int signal) noexcept {
+  int idle = kIdle;
+  if (rewriteState.compare_exchange_strong(idle, kEnding)) return false;
+  if (rewriteState.load() == kEnding) return false;
+  heldSignal.store(signal);
+  return true;
+}
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   struct stat status;
@@ -83,7 +165,7 @@ void OutputFile::openTemporary(const std::string& target, int mode) {
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0 && mode >= 0 && (errno == EACCES || errno == EPERM)) {
-      openDirectly();  // a writable file in a folder that takes no new names
+      openInPlace();  // a writable file in a folder that takes no new names
       return;
     }
     if (fd < 0) {
@@ -99,6 +181,57 @@ void OutputFile::openTemporary(const std::string& target, int mode) {
     return;
   }
   fail(EEXIST);
+}
+
+// The target opened for writing but left as it is until the commit copies
+// the temporary over it.
+void OutputFile::openInPlace() {
+  targetFd_ = open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (targetFd_ < 0) {
+    fail(errno);
+    return;
+  }
+  std::string name = temporaryFolder() + "/arbolux-output-XXXXXX";
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    fail(errno);
+    return;
+  }
+  fd_ = fd;
+  temporary_ = std::move(name);
+  addPending(temporary_.c_str());
+}
+
+// Grows the target to the new length first (a full disk or a size limit
+// fails there, the target as it was), then copies, syncs and cuts it to the
+// new length, every ending signal held meanwhile.
+bool OutputFile::copyOverTarget() {
+  struct stat made, previous;
+  if (fstat(fd_, &made) != 0 || fstat(targetFd_, &previous) != 0) return fail(errno);
+  const off_t length = made.st_size;
+  SignalsHeld held;
+  if (!held.ready()) return fail(EINTR);
+  if (length > 0) {
+    const int error = posix_fallocate(targetFd_, 0, length);
+    if (error != 0) {
+      struct stat now;
+      if (fstat(targetFd_, &now) == 0 && now.st_size != previous.st_size)
+        (void)ftruncate(targetFd_, previous.st_size);
+      return fail(error);
+    }
+  }
+  std::vector<char> buffer(size_t{1} << 20);
+  for (off_t offset = 0; offset < length;) {
+    const size_t size = static_cast<size_t>(std::min<off_t>(length - offset, buffer.size()));
+    if (!readAllAt(fd_, buffer.data(), size, offset)) return fail(errno ? errno : EIO);
+    if (!writeAllAt(targetFd_, buffer.data(), size, offset)) return fail(errno);
+    offset += static_cast<off_t>(size);
+  }
+  if (ftruncate(targetFd_, length) != 0 || fsync(targetFd_) != 0) return fail(errno);
+  log("Rewrote " + escapeControls(path_) +
+      " in place: its folder takes no new files, so it was made whole in " + temporaryFolder() +
+      " first");
+  return true;
 }
 
 void OutputFile::openDirectly() {
@@ -133,6 +266,12 @@ bool OutputFile::write(const void* data, size_t size) {
 bool OutputFile::commit() {
   if (done_) return ok();
   done_ = true;
+  const bool inPlace = targetFd_ >= 0;
+  if (inPlace) {
+    if (ok()) copyOverTarget();
+    if (close(targetFd_) != 0 && errno != EINTR) fail(errno);
+    targetFd_ = -1;
+  }
   if (fd_ >= 0) {
     if (ok() && sync_ && fsync(fd_) != 0) fail(errno);
     // Linux closes the descriptor even when close reports EINTR.
@@ -140,8 +279,8 @@ bool OutputFile::commit() {
     fd_ = -1;
   }
   if (!temporary_.empty()) {
-    if (ok() && rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
-    if (!ok()) unlink(temporary_.c_str());
+    if (!inPlace && ok() && rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
+    if (inPlace || !ok()) unlink(temporary_.c_str());
     dropPending(temporary_.c_str());
   }
   return ok();
@@ -151,6 +290,8 @@ void OutputFile::discard() {
   done_ = true;
   if (fd_ >= 0 && ownsFd_) close(fd_);
   fd_ = -1;
+  if (targetFd_ >= 0) close(targetFd_);
+  targetFd_ = -1;
   if (temporary_.empty()) return;
   unlink(temporary_.c_str());
   dropPending(temporary_.c_str());

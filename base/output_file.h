@@ -3,8 +3,11 @@
 // target is written to a temporary file beside it, which is synced and
 // renamed over the target only once every write succeeded; on failure, or
 // when the object goes uncommitted, the temporary is removed and the target
-// stays as it was. Anything else (standard output, a device, a pipe) is
-// written directly, every write checked.
+// stays as it was. A writable target in a folder that takes no new names is
+// made whole in a temporary in $TMPDIR (else /tmp) first, then copied over
+// the target with the ending signals held, so that a signal leaves either
+// the previous file or the new one. Anything else (standard output, a
+// device, a pipe) is written directly, every write checked.
 #include <string>
 
 namespace arbolux {
@@ -32,13 +35,16 @@ class OutputFile {
 
  private:
   void openTemporary(const std::string& target, int mode);
+  void openInPlace();
   void openDirectly();
+  bool copyOverTarget();
   bool fail(int errorNumber);  // keeps the first failure
   void discard();
 
   std::string path_;       // the target (a link's target for a link)
   std::string temporary_;  // empty when writing directly
   int fd_ = -1;
+  int targetFd_ = -1;  // rewritten in place from the temporary: the target, open
   bool ownsFd_ = true;
   bool sync_ = false;  // a regular file: synced before it counts as written
   bool done_ = false;
@@ -48,5 +54,10 @@ class OutputFile {
 // Removes the temporaries of every output file not yet committed. Only
 // async-signal-safe calls: for a signal handler that ends the process.
 void removePendingOutputs() noexcept;
+
+// For a handler of an ending signal, first thing: true while a target is
+// being rewritten in place. The signal is then held (the handler returns at
+// once) and raised again when the target is whole.
+bool holdEndingSignal(int signal) noexcept;
 
 }  // namespace arbolux

@@ -68,9 +68,9 @@ TEST(CommandLine, MouseTakesAPointOrALineAndStatsAFlag) {
   EXPECT_TRUE(options().stats);
   EXPECT_EQ(runConfigOf(options()).pointerTo, (std::pair<int, int>{900, -5}));
   EXPECT_TRUE(runConfigOf(options()).stats);
-  ASSERT_EQ(parse({"--mouse", "1,2:3,4", "--mouse", "5,6"}), ParseResult::Run);
+  ASSERT_EQ(parse({"--mouse", "5,6"}), ParseResult::Run);
   EXPECT_EQ(options().mouse, (std::pair<int, int>{5, 6}));
-  EXPECT_FALSE(options().mouseTo.has_value()) << "the later --mouse replaces the line";
+  EXPECT_FALSE(options().mouseTo.has_value());
   EXPECT_FALSE(options().stats);
 }
 
@@ -88,11 +88,17 @@ TEST(CommandLine, TurnTakesDegreesAndFullDetailAFlag) {
   }
 }
 
-TEST(CommandLine, LaterSwitchWinsAndParsingStartsAfresh) {
-  ASSERT_EQ(parse({"--fullscreen", "--windowed", "--width", "10", "--width", "20"}),
+// A flag given again is the same as once, the later of --windowed and
+// --fullscreen wins, and --exclude adds a pattern each time; a switch with a
+// value given again is refused (FaultsSayWhatIsWrongThenTheUsage).
+TEST(CommandLine, FlagsMayRepeatAndParsingStartsAfresh) {
+  ASSERT_EQ(parse({"--fullscreen", "--windowed", "--fog", "--fog", "--width", "10", "--exclude",
+                   "a", "--exclude=b"}),
             ParseResult::Run);
   EXPECT_EQ(options().windowed, true);
-  EXPECT_EQ(options().width, 20);
+  EXPECT_TRUE(options().fog);
+  EXPECT_EQ(options().width, 10);
+  EXPECT_EQ(options().scan.excludes, (std::vector<std::string>{"a", "b"}));
   ASSERT_EQ(parse({"--log"}), ParseResult::Run);
   EXPECT_FALSE(options().width.has_value());
 }
@@ -226,6 +232,13 @@ TEST(CommandLine, FaultsSayWhatIsWrongThenTheUsage) {
       {{"--log=yes"}, "--log"},
       {{"a", "b"}, "b"},
       {{"-x"}, "-x"},
+      // A switch with a value names one thing: given twice, one would be lost.
+      {{"--export", "a.json", "/d1", "--export", "b.json", "/d2"}, "--export can be given only once"},
+      {{"--export-scan=a", "/d", "--export-scan", "b", "/d"}, "--export-scan can be given only"},
+      {{"--snapshot", "a.png", "--snapshot=b.png"}, "--snapshot can be given only once"},
+      {{"--width", "10", "--width", "20"}, "--width can be given only once"},
+      {{"--enter", "a", "--enter", "b", "/d"}, "--enter can be given only once"},
+      {{"--search", "a", "--search", "a", "/d"}, "--search can be given only once"},
   };
   for (const Case& c : cases) {
     std::string err;

@@ -4,6 +4,7 @@
 #include "app/signals.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,11 +52,13 @@ TEST(Signals, ScriptedRunsEndAtOnceAndLeaveTheirTargetsAlone) {
     Options options;
     int signal;
   };
-  Options snapshot, exporting, frames;
+  Options snapshot, exporting, scanning, frames;
   snapshot.snapshot = "shot.png";
   exporting.exportFile = "tree.json";
+  scanning.exportScanFile = "scan.json";
   frames.frames = 10;
-  const Case cases[] = {{snapshot, SIGTERM}, {exporting, SIGINT}, {frames, SIGHUP}};
+  const Case cases[] = {{snapshot, SIGTERM}, {exporting, SIGINT}, {scanning, SIGHUP},
+                        {scanning, SIGTERM}, {frames, SIGHUP}};
   for (const Case& c : cases) {
     fixtures::TempDir dir("arbolux-signal");
     const fs::path target = fs::path(dir.path()) / "out";
@@ -97,18 +100,34 @@ TEST(Signals, SignalIgnoredAtTheStartStaysIgnored) {
   EXPECT_EQ(status, 0);
 }
 
-TEST(Signals, RunsThatWriteFilesSeeClosedPipesAsFailedWrites) {
-  const int status = statusOfChild([] {
-    Options exporting;
-    exporting.exportFile = "-";
-    installSignalHandlers(exporting);
-    int fds[2];
-    if (pipe(fds) != 0) return 1;
-    close(fds[0]);
-    OutputFile file(fds[1]);
-    return !file.write("x", 1) && file.error() == std::strerror(EPIPE) ? 0 : 3;
-  });
-  EXPECT_EQ(status, 0);
+// Every writer sees a closed pipe and a file size limit as failed writes
+// (the reason then said, the temporary removed) instead of dying of SIGPIPE
+// or SIGXFSZ.
+TEST(Signals, RunsThatWriteFilesSeeClosedPipesAndSizeLimitsAsFailedWrites) {
+  Options snapshot, exporting, scanning;
+  snapshot.snapshot = "shot.png";
+  exporting.exportFile = "-";
+  scanning.exportScanFile = "-";
+  for (const Options& writer : {snapshot, exporting, scanning}) {
+    fixtures::TempDir dir("arbolux-signal");
+    const std::string target = dir / "out";
+    const int status = statusOfChild([&] {
+      installSignalHandlers(writer);
+      int fds[2];
+      if (pipe(fds) != 0) return 1;
+      close(fds[0]);
+      OutputFile piped(fds[1]);
+      if (piped.write("x", 1) || piped.error() != std::strerror(EPIPE)) return 3;
+      const rlimit limit{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      OutputFile file(target);
+      const std::string block(8192, 'x');
+      file.write(block.data(), block.size());
+      return !file.commit() && file.error() == std::strerror(EFBIG) ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0) << writer.snapshot << writer.exportFile << writer.exportScanFile;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
+  }
 }
 
 }  // namespace

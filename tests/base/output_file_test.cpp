@@ -2,19 +2,24 @@
 // for everything else.
 #include "base/output_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
+#include "base/log.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/unprivileged.h"
 
@@ -162,18 +167,108 @@ TEST_F(OutputFileTest, PipeIsWrittenDirectly) {
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
-// A writable file in a folder that takes no new names is written in place.
-TEST_F(OutputFileTest, WritableFileInClosedFolderIsWrittenInPlace) {
-  writeAll(target, "previous");
-  chmod(target.c_str(), 0666);
-  const std::string result = fixtures::runUnprivileged([&] {
-    OutputFile file(target);
-    file.write("replaced", 8);
-    return std::string(file.commit() ? "committed" : file.error());
-  });
-  EXPECT_EQ(result, "committed");
+// Runs body in a child process as nobody when the test runs as root (a
+// folder that takes no new names stops only others), with the ending signals
+// handled as a scripted run handles them; its exit status, or -1.
+int statusAsNobody(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(100);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      std::signal(signal, [](int number) {
+        if (holdEndingSignal(number)) return;
+        removePendingOutputs();
+        _exit(128 + number);
+      });
+    }
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A writable file in a folder that takes no new names: the new contents are
+// made whole in $TMPDIR, then copied over the target, which keeps its mode.
+// A signal before the copy leaves the previous file; one that lands while the
+// target is being rewritten waits until it is whole; a $TMPDIR that cannot
+// take the temporary fails the write. No temporary is left anywhere.
+struct InPlaceTest : OutputFileTest {
+  fs::path scratch = fs::path(dir.path()) / "scratch";  // the children's TMPDIR
+  std::string large = std::string(24 << 20, 'n');
+
+  void SetUp() override {
+    fs::create_directory(scratch);
+    chmod(scratch.c_str(), 0777);
+    writeAll(target, "previous");
+    chmod(target.c_str(), 0666);
+    chmod(dir.path().c_str(), 0555);
+  }
+  void TearDown() override { chmod(dir.path().c_str(), 0755); }
+  int inChild(const std::function<int()>& body) {
+    return statusAsNobody([&] {
+      setenv("TMPDIR", scratch.c_str(), 1);
+      return body();
+    });
+  }
+};
+
+TEST_F(InPlaceTest, TheTargetIsRewrittenWholeOrLeftAsItWas) {
+  EXPECT_EQ(inChild([&] {
+              std::string logged;
+              setLogSink([&logged](const std::string& message) { logged += message; });
+              OutputFile file(target);
+              if (!file.write("replaced", 8) || !file.commit()) return 1;
+              return logged.find("in place") != std::string::npos ? 0 : 2;
+            }),
+            0);
   EXPECT_EQ(readAll(target), "replaced");
   EXPECT_EQ(modeOf(target), 0666u);
+
+  // Signalled before the commit: the previous file, nothing left.
+  EXPECT_EQ(inChild([&] {
+              OutputFile file(target);
+              file.write(large.data(), large.size());
+              raise(SIGTERM);
+              return 0;
+            }),
+            128 + SIGTERM);
+  EXPECT_EQ(readAll(target), "replaced");
+
+  // Signalled once the copy began (the target grew): the signal waits for
+  // the end of the copy, and the target is the whole new file.
+  EXPECT_EQ(inChild([&] {
+              std::atomic<bool> done{false};
+              std::thread watcher([&] {
+                struct stat status;
+                while (!done && (stat(target.c_str(), &status) != 0 || status.st_size <= 8))
+                  std::this_thread::yield();
+                kill(getpid(), SIGHUP);
+              });
+              OutputFile file(target);
+              file.write(large.data(), large.size());
+              const bool committed = file.commit();
+              done = true;
+              watcher.join();
+              return committed ? 0 : 1;
+            }),
+            128 + SIGHUP);
+  EXPECT_TRUE(readAll(target) == large) << "the whole new file";
+
+  // A $TMPDIR that cannot hold the temporary: the reason, the target as it was.
+  writeAll(target, "previous");
+  EXPECT_EQ(inChild([&] {
+              setenv("TMPDIR", (scratch / "missing").c_str(), 1);
+              OutputFile file(target);
+              file.write("x", 1);
+              return !file.commit() && file.error() == std::strerror(ENOENT) ? 0 : 1;
+            }),
+            0);
+  EXPECT_EQ(readAll(target), "previous");
+  EXPECT_TRUE(names(scratch).empty());
+  EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"out.json", "scratch"}));
 }
 
 }  // namespace

@@ -113,28 +113,72 @@ TEST_F(FaultTest, SnapshotOfAFailedLoadEndsWithStatusOneAndWritesNothing) {
   EXPECT_TRUE(readAll(shot) == kPrevious);
 }
 
+// A scan file with the time of its scan as 0.
+std::string withoutTimestamp(std::string scan) {
+  const size_t at = scan.find("\"timestamp\":");
+  if (at == std::string::npos) return scan;
+  const size_t start = at + 12, end = scan.find_first_not_of("0123456789", start);
+  return scan.replace(start, end - start, "0");
+}
+
 // A signal ends a scripted run at once with 128 + the signal, wherever it is:
 // the target is either the previous file or the complete new one, never a
-// part, and no temporary is left. The export is signalled after a range of
-// delays, so some land in the scan, some in the build, some in the writing.
-TEST_F(FaultTest, SignalDuringAnExportLeavesThePreviousFileWhole) {
-  const std::string complete = treeExport();
-  for (int delayMs : {0, 10, 30, 60, 100, 150, 250}) {
-    const fs::path json = target("tree.json");
-    programs::Started exporting(assetsDir(), "--export " + quoted(json) + " " + quoted(tree()),
-                                scratch_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    exporting.signal(SIGTERM);
-    const Outcome r = exporting.wait();
-    if (r.exitCode == 128 + SIGTERM) {
-      // The signal may land after the new file took the old one's place.
-      const std::string now = readAll(json);
-      EXPECT_TRUE(now == kPrevious || now == complete) << delayMs << " ms";
-    } else {
-      EXPECT_EQ(r.exitCode, 0) << delayMs << " ms: " << r.err;
-      EXPECT_TRUE(readAll(json) == complete) << delayMs << " ms: the whole new export";
+// part, and no temporary is left. Each writer is signalled after a range of
+// delays, so some land in the scan, some in the build, some in the writing;
+// its target lies in a folder that takes new files, or in one that does not
+// (written in place through a temporary in TMPDIR, by a user other than root,
+// as root is not stopped by a folder's mode).
+TEST_F(FaultTest, SignalDuringAWriteLeavesThePreviousFileWhole) {
+  struct Writer {
+    std::string switchName, complete;
+  };
+  const Writer writers[] = {
+      {"--export", treeExport()},
+      {"--export-scan", withoutTimestamp(run(assetsDir(), "--export-scan - " + quoted(tree())).out)}};
+  const fs::path tmp = scratch_ / "tmp";
+  fs::create_directory(tmp);
+  fs::permissions(tmp, fs::perms::all);
+  fs::permissions(scratch_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  const std::string nobody =
+      geteuid() == 0 ? "exec setpriv --reuid=65534 --regid=65534 --clear-groups sh -c 'exec \"$@\"'"
+                     : "";
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  int turn = 0;
+  for (const bool closedFolder : {false, true}) {
+    for (const Writer& writer : writers) {
+      for (int delayMs : {0, 10, 30, 60, 100, 150, 250, 400}) {
+        const int signal = signals[turn++ % 3];
+        const std::string what = writer.switchName + (closedFolder ? " in place, " : ", ") +
+                                 strsignal(signal) + " after " + std::to_string(delayMs) + " ms";
+        const fs::path json = target("out.json");
+        if (closedFolder) {
+          fs::permissions(json, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                    ~fs::perms::others_exec);
+          fs::permissions(out_, fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        }
+        programs::Started writing(
+            assetsDir(), writer.switchName + " " + quoted(json) + " " + quoted(tree()), scratch_,
+            "export TMPDIR=" + quoted(tmp) + "; " + (closedFolder ? nobody : ""));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        writing.signal(signal);
+        const Outcome r = writing.wait();
+        fs::permissions(out_, fs::perms::owner_all);
+        const std::string now = withoutTimestamp(readAll(json));
+        if (r.exitCode == 128 + signal) {
+          // The signal may land after the new file took the old one's place.
+          EXPECT_TRUE(now == kPrevious || now == writer.complete) << what;
+        } else {
+          EXPECT_EQ(r.exitCode, 0) << what << ": " << r.err;
+          EXPECT_TRUE(now == writer.complete) << what << ": the whole new file";
+        }
+        EXPECT_EQ(outputs(), std::vector<std::string>{"out.json"}) << what;
+        EXPECT_TRUE(fs::is_empty(tmp)) << what;
+        fs::remove(json);
+      }
     }
-    EXPECT_EQ(outputs(), std::vector<std::string>{"tree.json"}) << delayMs << " ms";
   }
 }
 
