@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "base/saturating.h"
 #include "tree/tree_node.h"
 
 namespace arbolux {
@@ -17,13 +18,6 @@ int64_t sumSizes(TreeNode& folder);
 // The first node (as a path of names from root) whose sizes or file count
 // break the tree's invariants, or an empty string when all hold.
 std::string findSizeViolation(const TreeNode& root);
-
-// a + b, held at the end of the range instead of overflowing.
-inline int64_t addSaturated(int64_t a, int64_t b) {
-  int64_t sum;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
 
 // The child as a tree node (every child of a tree node is one).
 // The folder a node lies in; null for a node whose parent is no tree node.

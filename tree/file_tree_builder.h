@@ -1,0 +1,48 @@
+#pragma once
+// Builds a FileTree from what a scan reports. The entries are kept in the
+// order they arrive (the walk's), each folder learning where its entries end
+// when it is left; finish() then puts them in the tree's order (a folder,
+// its files reversed, its sub-folders) in two linear passes, one column at a
+// time, and sums the sizes. Unreadable entries and folders become entries
+// marked unreadable, folders on other file systems entries marked as such. A
+// file with several hard links takes its disk space at its first name only.
+#include <unordered_set>
+
+#include "tree/file_tree.h"
+#include "tree/scan_sink.h"
+
+namespace arbolux {
+
+class FileTreeBuilder final : public ScanSink {
+ public:
+  Folder folderEntered(Folder parent, std::string_view name, const EntryStat& stat) override;
+  // Kilobytes: the length divided by 1024, truncated.
+  void file(Folder parent, std::string_view name, const EntryStat& stat) override;
+  void folderLeft(Folder folder) override;
+  void error(Folder folder, ScanError what, std::string_view name) override;
+  void folderNotEntered(Folder parent, std::string_view name) override;
+  void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) override;
+
+  // The tree in its order with its sums; the builder is empty afterwards.
+  // May throw std::bad_alloc.
+  FileTree finish();
+
+ private:
+  struct FileKey {
+    uint64_t dev, ino;
+    bool operator==(const FileKey&) const = default;
+  };
+  struct FileKeyHash {
+    size_t operator()(const FileKey& key) const;
+  };
+
+  // A new entry at the end, all its columns or none (may throw).
+  FileTree::Index add(Folder parent, std::string_view name, uint8_t flags);
+  void order();
+  void sum();
+
+  FileTree tree_;
+  std::unordered_set<FileKey, FileKeyHash> linked_;  // hard-linked files met so far
+};
+
+}  // namespace arbolux
