@@ -8,7 +8,9 @@
 // own: the walk without nodes (in parallel and in step), the nodes made from
 // a recorded scan, the scan with nodes in step, and reading a scan file of
 // the tree (written once with the scan-file writer) with and without nodes;
-// then peak memory per node.
+// then peak memory per node. First of all, the load into the file tree of
+// arrays (scan and sums) in a process of its own, so that its peak is its own.
+// DIR may also be a scan file.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,6 +32,7 @@
 #include "beamtree/layout.h"
 #include "engine/renderer.h"
 #include "tests/support/fixtures.h"
+#include "tree/file_tree_builder.h"
 #include "tree/scan_file_writer.h"
 #include "tree/scan_parallel.h"
 #include "tree/scan_record.h"
@@ -154,6 +157,30 @@ double scanWithNodes(const std::string& dir, arbolux::ScanMode mode) {
   }, dir);
 }
 
+// In a child process: the scan into the file tree and its sums, the time
+// and the peak growth an entry.
+void printFileTreeLoad(const std::string& dir) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const long before = peakRssKilobytes();
+    arbolux::FileTreeBuilder builder;
+    arbolux::FileTree tree;
+    const double scan = timed([&] { arbolux::scanDirectory(dir, builder); });
+    const double sums = timed([&] { tree = builder.finish(); });
+    const long after = peakRssKilobytes();
+    std::printf("file tree      %8.3f s scan, %.3f s order and sums; %zu entries, %.0f bytes an"
+                " entry of the peak's growth (%zu of them the hot columns)\n",
+                scan, sums, tree.size(),
+                (after - before) * 1024.0 / static_cast<double>(std::max<size_t>(1, tree.size())),
+                arbolux::FileTree::kHotBytes);
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
 void best(double* best, double value) {
   if (value >= 0 && (*best < 0 || value < *best)) *best = value;
 }
@@ -191,6 +218,8 @@ int main(int argc, char** argv) {
     std::printf("generating %s with %lld entries\n", dir.c_str(), entries);
     fixtures::generateTree(dir, entries);
   }
+
+  printFileTreeLoad(dir);  // first, in a child of a process that holds nothing yet
 
   const char* gduArgs[] = {"gdu", "-n", "-p", dir.c_str(), nullptr};
   const char* duArgs[] = {"du", "-sk", dir.c_str(), nullptr};
