@@ -61,10 +61,10 @@ bool readScanFile(const std::string& path, ScanSink& sink, const ScanOptions& op
     return false;
   }
   auto buffer = std::make_unique<char[]>(kReadBytes);
+  errno = 0;  // the stream reads from here on, and takes a failed read for the end
   rapidjson::FileReadStream stream(file.get(), buffer.get(), kReadBytes);
   ScanFileHandler handler(sink, options);
   rapidjson::Reader reader;
-  errno = 0;
   const rapidjson::ParseResult result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
   const int readError = errno;
   if (handler.thrown()) std::rethrow_exception(handler.thrown());
