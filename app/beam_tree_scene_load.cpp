@@ -83,8 +83,7 @@ LoadResult RevivavoDcene::endLoad() {
   showLoadEnded();
   // What the scan made of the chosen folder goes with the job's tree here, so
   // the box stands over the empty scene.
-  const ScanFailure& why = job.scanFailure();
-  failLoad(LoadFailure{loadPath_, why.error, why.listingBroken});
+  failLoad(loadFailureOf(loadPath_, job.scanFailure()));
   return LoadResult::failed;
 }
 

@@ -192,9 +192,7 @@ int exportTree(const std::string& file, const std::string& dir, const ScanOption
       },
       outOfMemory);
   if (!loaded) {
-    const ScanFailure& why = job.scanFailure();
-    const LoadFailure failure{dir, why.error, why.listingBroken};
-    std::fputs(escapeControls(loadFailureMessage(failure), LineBreaks::Keep).c_str(), stderr);
+    std::fputs(loadFailureMessage(loadFailureOf(dir, job.scanFailure())).c_str(), stderr);
     return 1;
   }
   TreeNode* shown = enter ? findFolder(*tree.root, *enter) : tree.root;
@@ -227,8 +225,7 @@ int exportScan(const std::string& file, const std::string& dir, const ScanOption
                           ScanFileWriter::topPrefixOf(dir));
     ScanFailure why;
     if (!scanDirectory(dir, writer, ScanMode::parallel, scan, &why)) {
-      const LoadFailure failure{dir, why.error, why.listingBroken};
-      std::fputs(escapeControls(loadFailureMessage(failure), LineBreaks::Keep).c_str(), stderr);
+      std::fputs(loadFailureMessage(loadFailureOf(dir, why)).c_str(), stderr);
       return false;
     }
     writer.finish();  // a failed write shows when the file is committed

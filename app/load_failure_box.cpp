@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/texts.h"
+#include "base/escape.h"
 #include "base/utf8.h"
 
 namespace arbolux {
@@ -91,14 +92,18 @@ std::string LoadFailureBox::texts() const {
   std::string lines;
   for (int id : {kTitle, kHeading, kPath, kReason, kAdvice}) {
     for (const auto& control : dialog_.controls())
-      if (control->id() == id) lines += control->textUtf8() + "\n";
+      if (control->id() == id) lines += escapeControls(control->textUtf8()) + "\n";
   }
   return lines;
 }
 
 std::string loadFailureMessage(const LoadFailure& failure) {
-  return std::string(texts::kLoadFailedHeading) + "\n\n" + failure.path + "\n" +
-         loadFailureReason(failure) + "\n\n" + loadFailureAdvice(failure) + "\n";
+  return std::string(texts::kLoadFailedHeading) + "\n\n" + escapeControls(failure.path) + "\n" +
+         escapeControls(loadFailureReason(failure)) + "\n\n" + loadFailureAdvice(failure) + "\n";
+}
+
+LoadFailure loadFailureOf(const std::string& path, const ScanFailure& why) {
+  return {path, why.error, why.listingBroken, why.reason, why.scanFile};
 }
 
 }  // namespace arbolux

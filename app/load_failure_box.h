@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/modal_box.h"
+#include "tree/scanner.h"
 #include "ui/load_failure.h"
 
 namespace arbolux {
@@ -25,7 +26,7 @@ class LoadFailureBox : public ModalBox {
   void layout(int viewWidth, int viewHeight);
   // While visible, takes every mouse and key message.
   bool msgProc(const Message& message);
-  // The texts shown, one line each (the snapshot prints them).
+  // The texts shown, one line each, controls escaped (the snapshot prints them).
   std::string texts() const;
 
  private:
@@ -33,7 +34,11 @@ class LoadFailureBox : public ModalBox {
 };
 
 // The same texts as one message, for standard error: the heading, a blank
-// line, the path and the reason, a blank line, the advice.
+// line, the path and the reason, a blank line, the advice; controls in the
+// path and the reason escaped (base/escape.h).
 std::string loadFailureMessage(const LoadFailure& failure);
+
+// The failure of a load of path that failed as why says.
+LoadFailure loadFailureOf(const std::string& path, const ScanFailure& why);
 
 }  // namespace arbolux

@@ -89,7 +89,8 @@ bool ScanFileHandler::String(const char* text, size_t length, bool) {
   if (member_ == Member::name) {
     info_.name.assign(text, length);
     info_.named = true;
-    return true;
+    const bool topFolder = folders_.size() == 1 && folders_.back().mode == Mode::noInfo;
+    return topFolder || fileName(info_.name);
   }
   if (member_ == Member::excluded) {
     info_.excluded.assign(text, length);
@@ -97,6 +98,16 @@ bool ScanFileHandler::String(const char* text, size_t length, bool) {
     return true;
   }
   return infoValue(Value::other);
+}
+
+// A name below the top folder is one a file system allows: a component of a
+// path, not empty, not "." or "..", without a slash or a NUL byte.
+bool ScanFileHandler::fileName(std::string_view name) {
+  if (name.empty()) return fail("\"name\" is empty");
+  if (name == "." || name == "..") return fail("\"name\" is \"" + std::string(name) + "\"");
+  if (name.find('/') != std::string_view::npos) return fail("\"name\" holds a slash");
+  if (name.find('\0') != std::string_view::npos) return fail("\"name\" holds a NUL byte");
+  return true;
 }
 
 // A member's value in an info object (strings and flags are taken above).
@@ -296,7 +307,7 @@ bool ScanFileHandler::folderInfo() {
   info_.stat.dev = folder.dev;
   info_.stat.nlink = 1;
   if (top) {
-    info_.name = leafName(info_.name);
+    info_.name = leafName(lexicalPath(info_.name));
     info_.isExcluded = false;
   } else if (leftOut(info_)) {
     folder.mode = Mode::skipped;

@@ -73,6 +73,7 @@ class ScanFileHandler {
 
   bool fail(std::string problem);
   bool wrongValue(const char* what);
+  bool fileName(std::string_view name);
   bool scalar(Value value);
   bool integer(uint64_t value);  // (uint64_t)-1 for a negative one
   bool infoValue(Value value, uint64_t number = 0);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -24,40 +25,58 @@ struct FileCloser {
 
 }  // namespace
 
-bool isScanFile(const std::string& path) {
+ScanFileProbe probeScanFile(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char head[256];
-  const ssize_t got = read(fd, head, sizeof head);
-  close(fd);
-  for (ssize_t i = 0; i < got; ++i) {
-    const char c = head[i];
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-    return c == '[';
+  if (fd < 0) return {ScanFileKind::unreadable, errno};
+  ScanFileProbe probe;
+  char head[4096];
+  for (;;) {
+    const ssize_t got = read(fd, head, sizeof head);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) probe = {ScanFileKind::unreadable, errno};
+    if (got <= 0) break;  // white space only, or nothing: not a scan file
+    const char* c = head;
+    const char* const end = head + got;
+    while (c < end && (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r')) ++c;
+    if (c == end) continue;
+    probe.kind = *c == '[' ? ScanFileKind::scanFile : ScanFileKind::other;
+    break;
   }
-  return false;
+  close(fd);
+  return probe;
+}
+
+bool isScanFile(const std::string& path) {
+  return probeScanFile(path).kind == ScanFileKind::scanFile;
 }
 
 bool readScanFile(const std::string& path, ScanSink& sink, const ScanOptions& options,
-                  std::string* problem) {
+                  ScanFileProblem* problem) {
+  *problem = {};
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) {
-    *problem = "Cannot open the scan file " + path;
+    problem->error = errno;
     return false;
   }
   auto buffer = std::make_unique<char[]>(kReadBytes);
+  errno = 0;  // the stream reads from here on, and takes a failed read for the end
   rapidjson::FileReadStream stream(file.get(), buffer.get(), kReadBytes);
   ScanFileHandler handler(sink, options);
   rapidjson::Reader reader;
   const rapidjson::ParseResult result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+  const int readError = errno;
   if (handler.thrown()) std::rethrow_exception(handler.thrown());
   if (result && handler.complete()) return true;
-  const std::string why = !handler.problem().empty() ? handler.problem()
-                                                     : GetParseError_En(result.Code());
-  *problem = "The scan file " + path + " is malformed: " + why + " at byte " +
-             std::to_string(result.Offset());
+  // The stream takes a failed read for the end of the file: what the parser
+  // makes of that end is not the reason.
+  if (std::ferror(file.get())) {
+    problem->error = readError != 0 ? readError : EIO;
+    return false;
+  }
+  problem->what = !handler.problem().empty() ? handler.problem() : GetParseError_En(result.Code());
+  problem->offset = result.Offset();
   return false;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "tree/scanner.h"
+
 namespace arbolux {
 
 namespace {
@@ -85,7 +87,7 @@ std::string scanFileTopPath(const std::string& path) {
   TopPathHandler handler;
   rapidjson::Reader reader;
   reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
-  return handler.path();
+  return lexicalPath(handler.path());
 }
 
 }  // namespace arbolux

@@ -7,7 +7,8 @@
 namespace arbolux {
 
 // The top folder's recorded name, read from the start of the scan file at
-// path; empty when the file cannot be read or records none.
+// path, lexically normalised (tree/scanner.h); empty when the file cannot be
+// read or records none.
 std::string scanFileTopPath(const std::string& path);
 
 }  // namespace arbolux

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "tree/scanner.h"
+
 namespace arbolux {
 
 namespace {
@@ -67,7 +69,7 @@ void ScanFileWriter::entryStart(bool folder, std::string_view name) {
   if (folder) buffer_ += '[';
   buffer_ += "{\"name\":";
   if (devices_.empty()) {
-    string(topPrefix_ + std::string(name));
+    string(lexicalPath(topPrefix_ + std::string(name)));
   } else {
     string(name);
   }

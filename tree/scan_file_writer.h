@@ -25,7 +25,8 @@ namespace arbolux {
 class ScanFileWriter final : public ScanSink {
  public:
   // Writes to out, which must stay open; the top folder is recorded as
-  // topPrefix followed by its name (see topPrefixOf).
+  // topPrefix followed by its name (see topPrefixOf), lexically normalised
+  // (a scan of "." or "d/.." records the folder's own path).
   ScanFileWriter(std::ostream& out, std::string_view version, int64_t timestamp,
                  std::string topPrefix = {});
   ScanFileWriter(const ScanFileWriter&) = delete;

@@ -55,6 +55,12 @@ struct ScanFailure {
   int error = 0;
   // The folder was opened, but its listing broke off.
   bool listingBroken = false;
+  // What went wrong, where the error's own text does not say it: "out of
+  // memory" (memory ran out in the program), "malformed scan file: ... at
+  // byte N"; empty: the error's text is the reason.
+  std::string reason = {};
+  // The path is a file, read (or to be read) as a scan file.
+  bool scanFile = false;
 };
 
 // Scans the folder at path (the path itself may be or pass through links),
@@ -73,6 +79,10 @@ bool scanDirectoryParallel(const std::string& path, ScanSink& sink, size_t threa
 
 // The last component of a path, trailing slashes ignored; "/" for the root.
 std::string leafName(const std::string& path);
+// The path lexically normalised: no "." components, ".." taking away the
+// component before it (at the root, nothing), no repeated or trailing
+// slashes; "." for a relative path that comes to nothing, "" for "".
+std::string lexicalPath(const std::string& path);
 
 extern const char* const kReadErrorMessage;
 

@@ -103,7 +103,10 @@ void SinkGuard::refused(Folder folder, const std::exception& why) {
 
 void SinkGuard::stopAtTheTop(const std::exception& why, bool listingBroken) {
   topRefused_ = true;
-  refusal_ = {dynamic_cast<const std::bad_alloc*>(&why) ? ENOMEM : 0, listingBroken};
+  if (dynamic_cast<const std::bad_alloc*>(&why))
+    refusal_ = {ENOMEM, listingBroken, "out of memory"};
+  else
+    refusal_ = {0, listingBroken, why.what()};
   throw ScanStopped{};
 }
 

@@ -31,7 +31,8 @@ class SinkGuard final : public ScanSink {
   // The top folder's listing broke off (by itself or by a refusal).
   bool topListingBroken() const { return topBroken_; }
   // The sink refused the top folder or an entry of its listing; refusal()
-  // says how (ENOMEM for memory running out, else 0).
+  // says how (ENOMEM and "out of memory" for memory running out, else 0
+  // and what the sink threw).
   bool topRefused() const { return topRefused_; }
   const ScanFailure& refusal() const { return refusal_; }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <sstream>
 
+#include "base/escape.h"
 #include "beamtree/beam_material.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tree_builder.h"
@@ -208,6 +210,58 @@ TEST(Export, ProgramKeepsALockedFolderMarkedAndItsSiblings) {
   EXPECT_NE(output.out.find("{\"name\":\"a\",\"isFile\":false,\"size\":40,\"leafSize\":0,"
                             "\"fileCount\":0,"),
             std::string::npos);
+}
+
+// A scan file that cannot be loaded: both exports fail with status 1 and
+// say why on standard error, as the failure box does: the parser's text and
+// byte, or the system's reason; the path's controls escaped. Any white
+// space before the bracket is read.
+TEST(Export, ProgramTellsWhyABadScanFileFailed) {
+  fixtures::TempDir tmp;
+  chmod(tmp.path().c_str(), 0755);  // for the unprivileged run
+  const std::string heading = "Error while reading directory!\n\n";
+  const std::string malformed =
+      "\n\nIt is not a scan file as ncdu -o, gdu -o or arbolux --export-scan write it. Please "
+      "choose another scan file, or a folder.\n";
+  struct Case {
+    const char* what;
+    std::string name, text;
+    unsigned mode;
+    int status;
+    std::string err;  // PATH for the file's path, escaped
+  } cases[] = {
+      {"malformed, controls in the path", "bad\x1b[31m\nname.json", "[1,2,{},", 0644, 1,
+       "The scan file PATH is malformed: Invalid value. at byte 8\n" + heading +
+           "PATH\nmalformed scan file: Invalid value. at byte 8" + malformed},
+      {"a name no file system allows", "slash.json",
+       "[1,2,{},[{\"name\":\"/r\"},{\"name\":\"a/b\"}]]", 0644, 1,
+       "The scan file PATH is malformed: \"name\" holds a slash at byte 36\n" + heading +
+           "PATH\nmalformed scan file: \"name\" holds a slash at byte 36" + malformed},
+      {"unreadable", "locked.json", "[1,2,{},[{\"name\":\"/r\"}]]", 0, 1,
+       heading + "PATH\nPermission denied\n\nYou may not read this file. Please choose one you "
+                 "have permission to read.\n"},
+      {"white space before the bracket", "spaced.json",
+       std::string(300, ' ') + "[1,2,{},[{\"name\":\"/r\"}]]", 0644, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = tmp / c.name;
+    std::ofstream(path, std::ios::binary) << c.text;
+    chmod(path.c_str(), c.mode);
+    std::string expected = c.err;
+    for (size_t at; (at = expected.find("PATH")) != std::string::npos;)
+      expected.replace(at, 4, tmp.path() + "/" + arbolux::escapeControls(c.name));
+    std::string quoted = "'" + path + "'";
+    for (const char* exportSwitch : {"--export", "--export-scan"}) {
+      const std::string command = std::string(ARBOLUX_BINARY) + " " + exportSwitch + " - " +
+                                  quoted + " 2>&1 >/dev/null";
+      const std::string got = fixtures::runUnprivileged([&] {
+        const Output output = run(command);
+        return std::to_string(output.status) + "\n" + output.out;
+      });
+      EXPECT_EQ(got, std::to_string(c.status) + "\n" + expected) << c.what << ", " << exportSwitch;
+    }
+    unlink(path.c_str());
+  }
 }
 
 // A fresh process starts the colour sequence anew: two exports of the same

@@ -1,8 +1,10 @@
 // A failed load in the window: the failure box over the empty scene with its
 // prompt, taking every message until OK, after which the chooser opens again.
 #include <cerrno>
+#include <fstream>
 #include <functional>
 
+#include "base/escape.h"
 #include "platform/imgui/folder_chooser.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
@@ -108,6 +110,43 @@ TEST_F(LoadFailureBoxTest, WhatTheScanMadeBeforeItFailedGoes) {
   s.pickUnderMouse();
   EXPECT_EQ(text(kHeaderText), "Load a directory to display");
   EXPECT_TRUE(s.failureBox().visible());
+}
+
+// A scan file that cannot be loaded: the box gives the real reason (the
+// parser's, with the byte, or the system's, or memory's), and its texts as
+// the snapshot prints them have the path's controls escaped.
+TEST_F(LoadFailureBoxTest, ABadScanFileShowsItsRealReason) {
+  struct Case {
+    const char* what;
+    std::string name, text, reason, advice;
+  } cases[] = {
+      {"malformed", "bad\nname.json", "[1,2,{},[{\"name\":\"/r\"},{\"name\":\"..\"}]]",
+       "malformed scan file: \"name\" is \"..\" at byte 35",
+       "It is not a scan file as ncdu -o, gdu -o or arbolux --export-scan write it. Please "
+       "choose another scan file, or a folder."},
+      {"cut off", "cut.json", "[1,2,{},[{\"name\":\"/r\"}", "malformed scan file: Missing a "
+       "comma or ']' after an array element. at byte 22",
+       "It is not a scan file as ncdu -o, gdu -o or arbolux --export-scan write it. Please "
+       "choose another scan file, or a folder."},
+      {"its folder marked unreadable", "unread.json",
+       "[1,2,{},[{\"name\":\"/r\",\"read_error\":true}]]",
+       "the scan file records the folder as unreadable",
+       "Please choose another scan file, or a folder."},
+  };
+  for (const Case& c : cases) {
+    const std::string path = tmp / c.name;
+    std::ofstream(path, std::ios::binary) << c.text;
+    chooseThroughThePanel(path);
+    ASSERT_TRUE(s.loadFailure().has_value()) << c.what;
+    EXPECT_EQ(s.loadFailure()->path, path);
+    EXPECT_EQ(s.loadFailure()->reason, c.reason);
+    EXPECT_TRUE(s.loadFailure()->scanFile);
+    EXPECT_EQ(s.failureBox().texts(), "Vavivedi\nError while reading directory!\n" +
+                                          escapeControls(path) + "\n" + c.reason + "\n" +
+                                          c.advice + "\n")
+        << c.what;
+    key(VK_ESCAPE);
+  }
 }
 
 TEST_F(LoadFailureBoxTest, WhileShownTheBoxTakesEveryMessage) {

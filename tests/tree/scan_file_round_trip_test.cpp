@@ -155,4 +155,35 @@ TEST(ScanFileRoundTrip, OtherFileSystemsAreMarkedInScanFiles) {
   EXPECT_EQ(exported.find("there"), std::string::npos);
 }
 
+// The top folder's path is recorded lexically normalised, however DIR
+// names it (".", "sub/..", a trailing slash), and a scan file of it loads
+// as a tree whose root is named by the folder's own name.
+TEST(ScanFileRoundTrip, TheTopPathIsRecordedNormalised) {
+  TempDir tmp;
+  const std::string top = tmp / "small";
+  makeDir(top);
+  makeDir(top + "/sub");
+  makeFile(top + "/sub/f", 3);
+  const std::string program = quoted(ARBOLUX_BINARY);
+  const std::string recorded = "[{\"name\":\"" + top + "\",";
+  for (const char* dir : {".", "./", "sub/..", "sub/../.", "../small", top.c_str()}) {
+    const std::string scan = run("cd " + quoted(top) + " && " + program + " --export-scan - " +
+                                 quoted(dir));
+    const size_t line = scan.find('\n');
+    ASSERT_NE(line, std::string::npos) << dir << ": " << scan;
+    EXPECT_EQ(scan.substr(line + 1, recorded.size()), recorded) << dir;
+    const std::string file = tmp / "scan.json";
+    FILE* out = std::fopen(file.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(scan.substr(2).c_str(), out);  // after the status
+    std::fclose(out);
+    EXPECT_EQ(run(program + " --export - " + quoted(file)).substr(0, 23),
+              "0 {\"format\":\"arbolux-tr")
+        << dir;
+    EXPECT_NE(run(program + " --export - " + quoted(file)).find("\"root\":{\"name\":\"small\","),
+              std::string::npos)
+        << dir;
+  }
+}
+
 }  // namespace

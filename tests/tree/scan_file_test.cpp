@@ -4,13 +4,21 @@
 // offset of the fault and never crash; the writer's own form read back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/escape.h"
 #include "base/log.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/unprivileged.h"
 #include "tests/tree/call_log_sink.h"
 #include "tests/tree/recording_sink.h"
 #include "tree/scan_file_reader.h"
@@ -111,6 +119,8 @@ TEST(ScanFile, TheTopFolderAndTheScansResult) {
   } cases[] = {
       {"named by the last component", kHead + "[{\"name\":\"/a/b/\"}]]", true, "b{}"},
       {"the root of the file system", kHead + "[{\"name\":\"/\"}]]", true, "/{}"},
+      {"the path normalised first", kHead + "[{\"name\":\"/a/b/.\"}]]", true, "b{}"},
+      {"the path normalised, going up", kHead + "[{\"name\":\"/a/b/c/..//\"}]]", true, "b{}"},
       {"a relative name", kHead + "[{\"name\":\"here\"},{\"name\":\"f\",\"asize\":1}]]", true,
        "here{f:1}"},
       {"never left out", kHead + "[{\"name\":\"x\",\"excluded\":\"pattern\"}]]", true, "x{}"},
@@ -147,6 +157,10 @@ TEST(ScanFile, AScanFileIsARegularFileBeginningWithABracket) {
   const std::pair<std::string, bool> cases[] = {
       {"[1,2,{},[{\"name\":\"x\"}]]", true},
       {" \n\t\r[1,2,{},[{\"name\":\"x\"}]]", true},
+      {std::string(255, ' ') + "[1,2,{},[{\"name\":\"x\"}]]", true},
+      {std::string(256, ' ') + "[1,2,{},[{\"name\":\"x\"}]]", true},
+      {std::string(100000, '\t') + "[1,2,{},[{\"name\":\"x\"}]]", true},
+      {std::string(100000, ' ') + "x", false},
       {"{\"format\":\"arbolux-tree\"}", false},
       {"", false},
       {"   ", false},
@@ -164,46 +178,170 @@ TEST(ScanFile, AScanFileIsARegularFileBeginningWithABracket) {
   EXPECT_FALSE(arbolux::isScanFile(tmp / "missing"));
 }
 
-// Every fault stops the reading at its byte, says where, and fails the scan.
-TEST(ScanFile, MalformedFilesFailWithTheOffsetOfTheFault) {
-  const std::string root = "[{\"name\":\"r\"}";
-  struct Case {
-    std::string text;
-    std::string says;
-  } cases[] = {
-      {"[1,2,{},", "at byte 8"},                      // ends too soon
-      {"[1,2,{}," + root + ",{\"name\":\"a\"", "after an object member. at byte 33"},
-      {"[2,2,{}," + root + "]]", "major version is not 1 at byte 1"},
-      {"[\"1\",2,{}," + root + "]]", "major version is not 1"},
-      {"[1,\"x\",{}," + root + "]]", "minor version is not a number"},
-      {"[1,2,[]," + root + "]]", "metadata is not an object"},
-      {"[1,2,{},{}]", "fourth element is not a folder's array"},
-      {"[1,2,{}]", "holds no folder"},
-      {"[1,2,{}," + root + "],[]]", "more than one folder"},
-      {"[1,2,{},[]]", "array is empty"},
-      {"[1,2,{},[[{\"name\":\"r\"}]]]", "does not begin with its info object"},
-      {"[1,2,{},[{\"name\":\"r\"},5]]", "holds only folders"},
-      {"[1,2,{},[{\"name\":\"r\"},{\"asize\":1}]]", "has no \"name\""},
-      {"[1,2,{},[{\"name\":5}]]", "\"name\" has a value of the wrong kind"},
-      {"[1,2,{},[{\"name\":\"r\"},{\"name\":\"a\",\"asize\":\"5\"}]]", "\"asize\" is not a whole"},
-      {"[1,2,{},[{\"name\":\"r\"},{\"name\":\"a\",\"asize\":-5}]]", "\"asize\" is not a whole"},
-      {"[1,2,{},[{\"name\":\"r\"},{\"name\":\"a\",\"dsize\":1.5}]]", "\"dsize\" is not a whole"},
-      {"[1,2,{},[{\"name\":\"r\"},{\"name\":\"a\",\"ino\":[]}]]", "\"ino\" holds an array"},
-      {"[1,2,{},[{\"name\":\"r\",\"read_error\":1}]]", "\"read_error\" has a value"},
-      {"[1,2,{}," + root + "]] x", "The document root must not be followed by other values"},
-      {"[1,2,{},[{\"name\":\"r\"},{\"name\":\"a\tb\"}]]", "at byte 32"},  // a raw control character
-      {"[1,2,{},[{\"name\":\"r\"},{\"name\":\"\\ud800\"}]]", "surrogate"},
-      {"[1,2,{},[{\"name\":\"r\"} {\"name\":\"a\"}]]", "Missing a comma"},
+// How a bad scan file fails: the reason the failure gives (its own, or the
+// system's text of its error) and, for a malformed one, the message logged
+// and written to standard error, which names the file, controls escaped.
+struct Outcome {
+  bool ok = false;
+  std::string reason;  // as the failed load shows it
+  int error = 0;
+  bool listingBroken = false, scanFile = false;
+  std::vector<std::string> logs;
+  std::string err;  // standard error
+};
+
+Outcome readBad(const std::string& path, const std::string& refuse) {
+  Outcome out;
+  RecordingSink sink;
+  auto refusing = [&](Recorded& node) {
+    if (node.name == refuse) throw std::bad_alloc();
   };
+  sink.onFile = refusing;
+  sink.onFolder = refusing;
+  arbolux::ScanFailure failure;
+  arbolux::setLogSink([&](const std::string& m) { out.logs.push_back(m); });
+  testing::internal::CaptureStderr();
+  out.ok = arbolux::scanDirectory(path, sink, arbolux::ScanMode::parallel, {}, &failure);
+  out.err = testing::internal::GetCapturedStderr();
+  arbolux::setLogSink({});
+  out.reason = !failure.reason.empty() ? failure.reason : std::strerror(failure.error);
+  out.error = failure.error;
+  out.listingBroken = failure.listingBroken;
+  out.scanFile = failure.scanFile;
+  return out;
+}
+
+TEST(ScanFile, BadScanFilesFailWithTheirRealReason) {
+  const std::string head = "[1,2,{},[{\"name\":\"r\"}";  // 21 bytes
+  const std::string m = "malformed scan file: ";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string reason;
+    int error = 0;
+    std::string name = "scan.json";
+    const char* refuse = "";  // an entry the sink refuses, as memory running out would
+    unsigned mode = 0644;     // read by an unprivileged user
+    bool listingBroken = false;
+  } cases[] = {
+      // The parser's own faults, with its text and offset.
+      {"ends too soon", "[1,2,{},", m + "Invalid value. at byte 8"},
+      {"ends in an object", head + ",{\"name\":\"a\"",
+       m + "Missing a comma or '}' after an object member. at byte 33"},
+      {"no comma", head + " {\"name\":\"a\"}]]",
+       m + "Missing a comma or ']' after an array element. at byte 22"},
+      {"followed by more", head + "]] x",
+       m + "The document root must not be followed by other values. at byte 24"},
+      {"a raw control character", head + ",{\"name\":\"a\tb\"}]]",
+       m + "Invalid escape character in string. at byte 32"},
+      {"a lone surrogate", head + ",{\"name\":\"\\ud800\"}]]",
+       m + "The surrogate pair in string is invalid. at byte 31"},
+      {"not JSON after the bracket", "[1,2,{},[{name:1}]]",
+       m + "Missing a name for object member. at byte 10"},
+      // What the reader itself finds wrong, at the byte it found it.
+      {"major version", "[2,2,{}," + head.substr(8) + "]]",
+       m + "the format's major version is not 1 at byte 1"},
+      {"major version a string", "[\"1\",2,{}," + head.substr(8) + "]]",
+       m + "the format's major version is not 1 at byte 4"},
+      {"minor version", "[1,\"x\",{}," + head.substr(8) + "]]",
+       m + "the format's minor version is not a number at byte 6"},
+      {"metadata", "[1,2,[]," + head.substr(8) + "]]", m + "the metadata is not an object at byte 5"},
+      {"fourth element", "[1,2,{},{}]", m + "the fourth element is not a folder's array at byte 8"},
+      {"no folder", "[1,2,{}]", m + "the scan file holds no folder at byte 7"},
+      {"two folders", head + "],[]]", m + "the scan file holds more than one folder at byte 23"},
+      {"an empty folder array", "[1,2,{},[]]", m + "a folder's array is empty at byte 9"},
+      {"no info object", "[1,2,{},[[{\"name\":\"r\"}]]]",
+       m + "a folder's array does not begin with its info object at byte 9"},
+      {"a number among entries", head + ",5]]",
+       m + "a folder's array holds only folders (arrays) and entries (objects) at byte 22"},
+      {"no name", head + ",{\"asize\":1}]]", m + "an entry has no \"name\" at byte 32"},
+      {"a name of the wrong kind", "[1,2,{},[{\"name\":5}]]",
+       m + "\"name\" has a value of the wrong kind at byte 17"},
+      {"a size as a string", head + ",{\"name\":\"a\",\"asize\":\"5\"}]]",
+       m + "\"asize\" is not a whole number of at least 0 at byte 45"},
+      {"a negative size", head + ",{\"name\":\"a\",\"asize\":-5}]]",
+       m + "\"asize\" is not a whole number of at least 0 at byte 42"},
+      {"a fraction", head + ",{\"name\":\"a\",\"dsize\":1.5}]]",
+       m + "\"dsize\" is not a whole number of at least 0 at byte 42"},
+      {"an inode as an array", head + ",{\"name\":\"a\",\"ino\":[]}]]",
+       m + "\"ino\" holds an array or object at byte 40"},
+      {"a flag as a number", "[1,2,{},[{\"name\":\"r\",\"read_error\":1}]]",
+       m + "\"read_error\" has a value of the wrong kind at byte 34"},
+      // Names below the top folder that no file system allows.
+      {"a name with a slash", head + ",{\"name\":\"a/b\"}]]", m + "\"name\" holds a slash at byte 35"},
+      {"a folder's name with a slash", head + ",[{\"name\":\"c/\"}]]]",
+       m + "\"name\" holds a slash at byte 35"},
+      {"a name with a NUL", head + ",{\"name\":\"a\\u0000b\"}]]",
+       m + "\"name\" holds a NUL byte at byte 40"},
+      {"an empty name", head + ",{\"name\":\"\"}]]", m + "\"name\" is empty at byte 32"},
+      {"a name that is .", head + ",[{\"name\":\".\"},{\"name\":\"x\"}]]",
+       m + "\"name\" is \".\" at byte 34"},
+      {"a name that is ..", head + ",{\"name\":\"..\"}]]", m + "\"name\" is \"..\" at byte 34"},
+      {"a bad name left out all the same", head + ",{\"name\":\"..\",\"excluded\":\"pattern\"}]]",
+       m + "\"name\" is \"..\" at byte 34"},
+      // White space before the bracket, however much, is read (and counted).
+      {"300 bytes of white space", std::string(300, ' ') + "[1,2,{}]",
+       m + "the scan file holds no folder at byte 307"},
+      {"70000 bytes of white space", std::string(70000, '\n') + "[1,2,{}]",
+       m + "the scan file holds no folder at byte 70007"},
+      // The path itself is escaped where the message reaches a terminal.
+      {"controls in the file's path", "[1,2,{},", m + "Invalid value. at byte 8", 0,
+       "bad\x1b[31m\nname.json"},
+      // Neither malformed nor read: the system's reason, or memory's.
+      {"unreadable", head + "]]", "Permission denied", EACCES, "scan.json", "", 0},
+      {"memory runs out for the top folder", head + "]]", "out of memory", ENOMEM, "scan.json",
+       "r"},
+      {"memory runs out in its listing", head + ",{\"name\":\"a\"}]]", "out of memory", ENOMEM,
+       "scan.json", "a", 0644, true},
+      {"the top folder recorded unreadable", "[1,2,{},[{\"name\":\"r\",\"read_error\":true}]]",
+       "the scan file records the folder as unreadable"},
+  };
+  TempDir tmp;
+  chmod(tmp.path().c_str(), 0755);  // for the unprivileged reader
   for (const Case& c : cases) {
-    Read read;
-    readText(c.text, &read);
-    EXPECT_FALSE(read.ok) << c.text;
-    ASSERT_EQ(read.logs.size(), 1u) << c.text;
-    EXPECT_NE(read.logs[0].find("is malformed: "), std::string::npos) << read.logs[0];
-    EXPECT_NE(read.logs[0].find(c.says), std::string::npos) << read.logs[0];
-    EXPECT_NE(read.logs[0].find(" at byte "), std::string::npos) << read.logs[0];
+    const std::string path = tmp / c.name;
+    writeText(path, c.text);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    if (c.mode != 0644) {  // as a user the mode stops
+      const std::string outcome = fixtures::runUnprivileged([&] {
+        const Outcome child = readBad(path, c.refuse);
+        return child.reason + "|" + std::to_string(child.error) + "|" +
+               std::to_string(child.scanFile) + "|" + std::to_string(child.logs.size()) + "|" +
+               child.err;
+      });
+      EXPECT_EQ(outcome, c.reason + "|" + std::to_string(c.error) + "|1|0|") << c.what;
+      unlink(path.c_str());
+      continue;
+    }
+    const Outcome out = readBad(path, c.refuse);
+    EXPECT_FALSE(out.ok) << c.what;
+    EXPECT_EQ(out.reason, c.reason) << c.what;
+    EXPECT_EQ(out.error, c.error) << c.what;
+    EXPECT_EQ(out.listingBroken, c.listingBroken) << c.what;
+    EXPECT_TRUE(out.scanFile) << c.what;
+    if (c.reason.rfind(m, 0) == 0) {
+      const std::string told = "The scan file " + arbolux::escapeControls(path) +
+                               " is malformed: " + c.reason.substr(m.size());
+      ASSERT_EQ(out.logs.size(), 1u) << c.what;
+      EXPECT_EQ(out.logs[0], told) << c.what;
+      EXPECT_EQ(out.err, told + "\n") << c.what;
+    } else {
+      EXPECT_EQ(out.err, "") << c.what;
+    }
+    unlink(path.c_str());
   }
+}
+
+// A file that can be opened but not read: the system's error is the reason.
+TEST(ScanFile, AReadThatFailsGivesTheSystemsError) {
+  TempDir tmp;
+  RecordingSink sink;
+  arbolux::ScanFileProblem problem;
+  EXPECT_FALSE(arbolux::readScanFile(tmp.path(), sink, {}, &problem));  // a folder
+  EXPECT_EQ(problem.error, EISDIR);
+  EXPECT_EQ(problem.what, "");
+  EXPECT_FALSE(arbolux::readScanFile(tmp / "missing", sink, {}, &problem));
+  EXPECT_EQ(problem.error, ENOENT);
 }
 
 // Nesting costs the reader no stack: a chain of 200,000 folders reads, as

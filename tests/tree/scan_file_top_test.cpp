@@ -20,6 +20,7 @@ TEST(ScanFileTop, TheRecordedPathOfTheTopFolder) {
       {R"([1,2,{"a":[1,{"name":"no"}],"b":{"name":"no"}},)"
        R"([{"dev":1,"x":{"name":"no"},"name":"/home/me/K\u00e4se"},[{"name":"sub"}]]])",
        "/home/me/K\xc3\xa4se"},
+      {R"([1,2,{},[{"name":"/srv/data/./old/../"}]])", "/srv/data"},  // lexically normalised
       {R"([1,2,{},[{"asize":1},{"name":"f"}]])", ""},  // no name: none recorded
       {R"([1,2,{},[])", ""},                           // cut off
       {"not json", ""},

@@ -192,6 +192,17 @@ TEST(Scanner, LeafNameIsTheLastComponent) {
   for (const auto& [path, leaf] : cases) EXPECT_EQ(arbolux::leafName(path), leaf) << path;
 }
 
+TEST(Scanner, LexicalPathHasNoDotsAndNoTrailingSlash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/user/photos", "/home/user/photos"}, {"/home/user/photos/", "/home/user/photos"},
+      {"/home/user/.", "/home/user"}, {"/home/user/..", "/home"}, {"/home//user/./a/../b", "/home/user/b"},
+      {"/..", "/"}, {"/../x", "/x"}, {"/", "/"}, {"///", "/"}, {".", "."}, {"./", "."},
+      {"a/..", "."}, {"..", ".."}, {"../a/../..", "../.."}, {"a/b/", "a/b"}, {"", ""},
+      {"/x\xFF/.", "/x\xFF"},
+  };
+  for (const auto& [path, normal] : cases) EXPECT_EQ(arbolux::lexicalPath(path), normal) << path;
+}
+
 TEST(Scanner, MissingOrNonFolderTopFailsTheScan) {
   TempDir tmp;
   makeFile(tmp / "plain", 10);
