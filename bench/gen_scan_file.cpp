@@ -47,7 +47,8 @@ class Generator {
 
   // Most folders hold a few files, some many: a log-uniform count.
   int64_t fileCount() {
-    const double value = std::exp(std::uniform_real_distribution<double>(0, std::log(kMaxFiles))(random_));
+    std::uniform_real_distribution<double> exponent(0, std::log(kMaxFiles));
+    const double value = std::exp(exponent(random_));
     return std::clamp<int64_t>(static_cast<int64_t>(value), 1, kMaxFiles);
   }
 
@@ -85,7 +86,8 @@ class Generator {
       const int64_t count = std::min<int64_t>(rest, 1 + below(kMaxFolders));
       std::vector<double> weights(static_cast<size_t>(count));
       double sum = 0;
-      for (double& w : weights) sum += (w = 0.2 + std::uniform_real_distribution<double>()(random_));
+      std::uniform_real_distribution<double> weight(0.2, 1.2);
+      for (double& w : weights) sum += (w = weight(random_));
       for (int64_t i = 0; i < count && rest > 0; ++i) {
         const int64_t share =
             i + 1 == count ? rest

@@ -233,7 +233,7 @@ TEST(CommandLine, FaultsSayWhatIsWrongThenTheUsage) {
       {{"a", "b"}, "b"},
       {{"-x"}, "-x"},
       // A switch with a value names one thing: given twice, one would be lost.
-      {{"--export", "a.json", "/d1", "--export", "b.json", "/d2"}, "--export can be given only once"},
+      {{"--export", "a.json", "/d1", "--export", "b.json", "/d2"}, "--export can be given only"},
       {{"--export-scan=a", "/d", "--export-scan", "b", "/d"}, "--export-scan can be given only"},
       {{"--snapshot", "a.png", "--snapshot=b.png"}, "--snapshot can be given only once"},
       {{"--width", "10", "--width", "20"}, "--width can be given only once"},

@@ -132,9 +132,8 @@ TEST_F(FaultTest, SignalDuringAWriteLeavesThePreviousFileWhole) {
   struct Writer {
     std::string switchName, complete;
   };
-  const Writer writers[] = {
-      {"--export", treeExport()},
-      {"--export-scan", withoutTimestamp(run(assetsDir(), "--export-scan - " + quoted(tree())).out)}};
+  const std::string scan = run(assetsDir(), "--export-scan - " + quoted(tree())).out;
+  const Writer writers[] = {{"--export", treeExport()}, {"--export-scan", withoutTimestamp(scan)}};
   const fs::path tmp = scratch_ / "tmp";
   fs::create_directory(tmp);
   fs::permissions(tmp, fs::perms::all);
