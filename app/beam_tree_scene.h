@@ -181,6 +181,8 @@ class RevivavoDcene : public Scene {
   void treeReplaced();
   // The tree is gone (reset): no navigation, no loaded path.
   void forgetTree();
+  // Says on stderr which beams of the tree shown could not be made, if any.
+  void tellBeamsNotMade() const;
   // The trail, Back and Rescan laid out for the shown root.
   void layoutNavigation();
   // The panel events of Back, Rescan and the trail; false for other controls.
@@ -266,7 +268,9 @@ class RevivavoDcene : public Scene {
 
   ScanOptions scanOptions;           // what every load leaves out
   TreeNode* treeRoot = nullptr;      // the loaded tree (null: none), an object of the scene
-  size_t beamsNotMade = 0;           // of the last load: cylinders that could not be made
+  // Of the last load or change of the root shown: the cylinders that could
+  // not be made (said on stderr when there are any).
+  BeamsNotMade beamsNotMade;
   TreeNode* selectedNode = nullptr;  // the node under the mouse in the last frame
   Dialog* controlPanel = nullptr;    // not owned
 

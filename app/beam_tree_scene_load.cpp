@@ -166,6 +166,7 @@ bool RevivavoDcene::placeTree(double seconds) {
   treeChanged();
   orthoSize = 25.0f;
   treeReplaced();
+  tellBeamsNotMade();
   if (!enterAfterLoad_.empty()) enterPath(std::exchange(enterAfterLoad_, {}));
   return true;
 }

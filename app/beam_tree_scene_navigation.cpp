@@ -3,11 +3,13 @@
 // Escape), the help, Rescan, and what follows a new tree: the loaded
 // folder's path, the window title, where the chooser opens.
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
+#include "app/beams_not_made.h"
 #include "app/escape_order.h"
 #include "app/texts.h"
 #include "base/utf8.h"
@@ -16,7 +18,6 @@
 #include "platform/window/window_title.h"
 #include "tree/node_details.h"
 #include "tree/scan_file_reader.h"
-#include "tree/scan_file_top.h"
 #include "ui/dialog.h"
 #include "ui/folder_chooser_state.h"
 
@@ -32,14 +33,6 @@ constexpr float kStartPitch = 0.34906587f;
 std::string realPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
   return resolved ? std::string(resolved.get()) : path;
-}
-
-// The absolute path of the folder a load shows: the chosen folder's, or the
-// one a scan file records (its own folder when it records none).
-std::string loadedFolderPath(const std::string& source) {
-  if (!isScanFile(source)) return realPath(source);
-  const std::string recorded = scanFileTopPath(source);
-  return recorded.empty() ? FolderChooserState::parentOf(realPath(source)) : recorded;
 }
 
 }  // namespace
@@ -66,6 +59,7 @@ bool RevivavoDcene::goBack() {
 // The new root is seen as a load would show it; what was picked is gone.
 void RevivavoDcene::shownRootChanged() {
   beamsNotMade = navigation_.beamsNotMade();
+  tellBeamsNotMade();
   treeChanged();
   selectedNode = nullptr;
   showNodeInfo(nullptr);
@@ -154,10 +148,17 @@ std::string RevivavoDcene::detailsText(const TreeNode* node) const {
   return nodeDetailsText(node, treeRoot, loadedPath_);
 }
 
+void RevivavoDcene::tellBeamsNotMade() const {
+  if (!treeRoot || beamsNotMade.count() == 0) return;
+  const std::string text = beamsNotMadeText(beamsNotMade, *treeRoot, loadSource_);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 void RevivavoDcene::forgetTree() {
   navigation_.reset(nullptr);
   trailShown_.clear();
   loadedPath_.clear();
+  beamsNotMade = {};  // its nodes are gone
 }
 
 void RevivavoDcene::treeReplaced() {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/beams_not_made.h"
 #include "app/command_line.h"
 #include "app/export_file.h"
 #include "app/load_failure_box.h"
@@ -201,12 +202,29 @@ int exportTree(const std::string& file, const std::string& dir, const ScanOption
                  escapeControls(dir).c_str());
     return 1;
   }
-  size_t notMade = job.beamsNotMade();
-  if (shown != tree.root)
-    notMade += static_cast<size_t>(endOnOutOfMemory(
-        [&] { return static_cast<int>(showAsRoot(*tree.root, *shown) > 0); }, outOfMemory));
-  if (notMade > 0) {  // the tree would be exported as if they were empty folders
-    std::fprintf(stderr, "%s\n", outOfMemory.c_str());
+  BeamsNotMade notMade = job.beamsNotMade();
+  if (shown != tree.root) {
+    // The folder shown is built again: what it cannot make now is what counts
+    // of it (the beams outside it are not exported), memory short before or now.
+    BeamsNotMade again;
+    endOnOutOfMemory(
+        [&] {
+          again = showAsRoot(*tree.root, *shown);
+          return 0;
+        },
+        outOfMemory);
+    again.outOfMemory += notMade.outOfMemory;
+    notMade = again;
+  }
+  if (notMade.count() > 0) {  // the tree would be exported as if they were empty folders
+    std::string why;
+    endOnOutOfMemory(
+        [&] {
+          why = beamsNotMadeText(notMade, *tree.root, dir);
+          return 0;
+        },
+        outOfMemory);
+    std::fputs(why.c_str(), stderr);
     return 1;
   }
   if (colourByType) {

@@ -7,7 +7,7 @@ namespace arbolux {
 void FolderNavigation::reset(TreeNode* treeRoot) {
   treeRoot_ = shown_ = treeRoot;
   history_.clear();
-  beamsNotMade_ = 0;
+  beamsNotMade_ = {};
 }
 
 bool FolderNavigation::show(TreeNode* folder) {

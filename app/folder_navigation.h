@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "beamtree/beam_geometry.h"
 #include "tree/tree_node.h"
 
 namespace arbolux {
@@ -32,7 +33,7 @@ class FolderNavigation {
   // The shown root's path below the tree's root ("" for the root itself).
   std::string shownPath() const;
   // Of the last change: the cylinders that could not be made.
-  size_t beamsNotMade() const { return beamsNotMade_; }
+  const BeamsNotMade& beamsNotMade() const { return beamsNotMade_; }
 
  private:
   void display(TreeNode* folder);
@@ -40,7 +41,7 @@ class FolderNavigation {
   TreeNode* treeRoot_ = nullptr;
   TreeNode* shown_ = nullptr;
   std::vector<TreeNode*> history_;
-  size_t beamsNotMade_ = 0;
+  BeamsNotMade beamsNotMade_;
 };
 
 }  // namespace arbolux

@@ -76,6 +76,12 @@ void runAfterLoadScript(RevivavoDcene& scene, LoadResult result) {
       return;
     }
   }
+  // Nor is a picture with beams missing the one asked for: the scene said on
+  // stderr which could not be made.
+  if (scene.treeRoot && scene.beamsNotMade.count() > 0 && !opts.snapshot.empty()) {
+    abandonRun(1);
+    return;
+  }
   if (opts.view2d) pressButton(scene, kTwoDViewButton);
   if (opts.ortho) checkBox(scene, kOrthoBox);
   if (opts.fog) checkBox(scene, kFogBox);

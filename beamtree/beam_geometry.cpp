@@ -78,24 +78,35 @@ void updateBoundsAbove(TreeNode& folder) {
   for (TreeNode* child : hidden) child->setVisibleFlag(true);
 }
 
-// Whether the file's cylinder could be made.
-bool buildFile(TreeNode& file, bool alongX, MeshSource& source, const PassRules& rules) {
+// Counts the node's cylinder in notMade when it could not be made.
+void countNotMade(const TreeNode& node, const PreparedMesh& prepared, BeamsNotMade& notMade) {
+  if (prepared.mesh) return;
+  if (prepared.outOfMemory)
+    ++notMade.outOfMemory;
+  else
+    notMade.addImpossible(node);
+}
+
+// Adds the file's cylinder to notMade when it could not be made.
+void buildFile(TreeNode& file, bool alongX, MeshSource& source, const PassRules& rules,
+               BeamsNotMade& notMade) {
   placeFileDimensions(file, alongX);
   PreparedMesh prepared = source.take(file);
+  countNotMade(file, prepared, notMade);
   bool hasMesh = installMesh(file, prepared);
   if (!hasMesh) log(kMeshErrorMessage);
   placeFile(file, alongX, static_cast<const TreeNode&>(*file.getParent()));
   giveMaterial(file, rules, nextFileBeamColour);
   file.setMeshReady(hasMesh);
-  return hasMesh;
 }
 
-// How many of the cylinders of the folder and its files could not be made.
-size_t buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTreePass,
-                   const PassRules& rules) {
-  if (folder.size <= 0) return 0;
+// Adds the cylinders of the folder and its files that could not be made to notMade.
+void buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTreePass,
+                 const PassRules& rules, BeamsNotMade& notMade) {
+  if (folder.size <= 0) return;
   placeFolderDimensions(folder, alongX);
   PreparedMesh prepared = source.take(folder);
+  countNotMade(folder, prepared, notMade);
   bool hasMesh = installMesh(folder, prepared);
   if (!hasMesh || !prepared.boxOk) log(kMeshErrorMessage);
   if (inTreePass)
@@ -107,14 +118,12 @@ size_t buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTre
   placeFolder(folder, alongX, parent);
   giveMaterial(folder, rules, folderBeamColour);
   folder.setMeshReady(hasMesh);
-  size_t notMade = hasMesh ? 0 : 1;
   for (size_t i = 0; i < folder.getChildren().size(); ++i) {
     TreeNode& file = *childNode(folder, i);
     if (!file.isFile) break;
-    if (!buildFile(file, alongX, source, rules)) ++notMade;
+    buildFile(file, alongX, source, rules, notMade);
   }
   if (folder.leafSize == folder.size) folder.setVisibleFlag(false);
-  return notMade;
 }
 
 // The folders the tree pass builds, in pre-order with their directions.
@@ -156,17 +165,17 @@ std::vector<BeamSize> beamSizes(const std::vector<std::pair<TreeNode*, bool>>& f
 // Pre-order: a folder, then its sub-folders in list order, each with the
 // opposite direction. The meshes are made ahead (they depend on the layout
 // only); the steps run in their order, one node after another.
-size_t buildTreePass(TreeNode& folder, bool alongX, const PassRules& rules,
-                     const BuildProgress& progress) {
+BeamsNotMade buildTreePass(TreeNode& folder, bool alongX, const PassRules& rules,
+                           const BuildProgress& progress) {
   const std::vector<std::pair<TreeNode*, bool>> folders = builtFolders(folder, alongX);
   std::vector<BeamSize> sizes = beamSizes(folders);
   const size_t toBuild = sizes.size();
-  if (progress && !progress(0, toBuild)) return 0;
+  BeamsNotMade notMade;
+  if (progress && !progress(0, toBuild)) return notMade;
   MeshPipeline pipeline(std::move(sizes));
   MeshSource source{&pipeline};
-  size_t notMade = 0;
   for (auto [node, along] : folders) {
-    notMade += buildFolder(*node, along, source, true, rules);
+    buildFolder(*node, along, source, true, rules, notMade);
     if (progress && !progress(source.next, toBuild)) break;
   }
   return notMade;
@@ -185,23 +194,32 @@ void showAllBelow(TreeNode& top) {
 
 }  // namespace
 
-size_t buildBeamTree(TreeNode& folder, bool alongX, const BuildProgress& progress) {
+BeamsNotMade& BeamsNotMade::operator+=(const BeamsNotMade& other) {
+  outOfMemory += other.outOfMemory;
+  for (size_t i = 0; i < other.listed(); ++i) addImpossible(*other.firstImpossible[i]);
+  impossible += other.impossible - other.listed();
+  return *this;
+}
+
+BeamsNotMade buildBeamTree(TreeNode& folder, bool alongX, const BuildProgress& progress) {
   return buildTreePass(folder, alongX, {}, progress);
 }
 
-size_t rebuildBeamTreeAsRoot(TreeNode& top) {
+BeamsNotMade rebuildBeamTreeAsRoot(TreeNode& top) {
   showAllBelow(top);
   return buildTreePass(top, true, PassRules{&top, true}, {});
 }
 
 void buildFolderBeam(TreeNode& folder, bool alongX) {
   MeshSource source;
-  buildFolder(folder, alongX, source, false, {});
+  BeamsNotMade notMade;
+  buildFolder(folder, alongX, source, false, {}, notMade);
 }
 
 void buildFileBeam(TreeNode& file, bool alongX) {
   MeshSource source;
-  buildFile(file, alongX, source, {});
+  BeamsNotMade notMade;
+  buildFile(file, alongX, source, {}, notMade);
 }
 
 }  // namespace arbolux

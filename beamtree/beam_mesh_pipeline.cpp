@@ -43,6 +43,7 @@ PreparedMesh prepareMesh(float radius, float length) {
     // that a load counts it as such rather than keeping a beam without its box.
     prepared.mesh.reset();
     prepared.boxOk = false;
+    prepared.outOfMemory = true;
   }
   return prepared;
 }

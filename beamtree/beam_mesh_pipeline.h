@@ -12,11 +12,13 @@
 
 namespace arbolux {
 
-// A node's cylinder and the box of its vertices.
+// A node's cylinder and the box of its vertices. Without a mesh, either
+// memory ran out (outOfMemory) or no cylinder has that radius and length.
 struct PreparedMesh {
   std::unique_ptr<Mesh> mesh;
   Vector3 lo, hi;
   bool boxOk = false;
+  bool outOfMemory = false;
 };
 
 // Creates the cylinder (16 slices, 2 stacks) and measures its vertices:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "beamtree/beam_placement.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
@@ -65,11 +66,17 @@ const TreeNode* firstFolderChild(const TreeNode& folder) {
 
 // Where the beam must start so that the sub-folders' share of it ends at
 // alongEnd and starts no later than firstFolderStart (null: no constraint).
+// The sub-folders' share k is that of their cylinder (beam_placement.h), in
+// float as it always was. Over 2^24 kilobytes a share below the float's
+// precision (under about 2^-24) comes out as 0, and so does that cylinder's
+// length: such sub-folders take no share of the beam either, which ends at
+// alongEnd without lengthening, instead of a start divided by 0 (infinite,
+// or NaN, for a beam that cannot be made).
 bool lengthenedStart(const TreeNode& folder, float firstFolderStart, float alongEnd,
                      float* start) {
   if (folder.size <= 0 || folder.leafSize >= folder.size) return false;
-  float k = 1.0f - static_cast<float>(folder.leafSize) / static_cast<float>(folder.size);
-  *start = alongEnd - (alongEnd - firstFolderStart) / k;
+  const float k = subfolderShare(folder);
+  *start = k > 0.0f ? alongEnd - (alongEnd - firstFolderStart) / k : alongEnd;
   return true;
 }
 

@@ -29,9 +29,9 @@ void isolate(const std::vector<TreeNode*>& chain) {
 
 }  // namespace
 
-size_t showAsRoot(TreeNode& treeRoot, TreeNode& shown) {
+BeamsNotMade showAsRoot(TreeNode& treeRoot, TreeNode& shown) {
   const std::vector<TreeNode*> chain = pathFromRoot(treeRoot, shown);
-  if (chain.empty()) return 0;
+  if (chain.empty()) return {};
   isolate(chain);
   layoutSlots(shown, kTreeRootSlot, kTreeRootAlongX);
   return rebuildBeamTreeAsRoot(shown);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "beamtree/beam_geometry.h"
 #include "tree/tree_node.h"
 
 namespace arbolux {
@@ -16,7 +17,7 @@ namespace arbolux {
 // Makes shown (treeRoot or a folder below it) the shown root. Returns the
 // cylinders that could not be made. The pick index and anything else that
 // read the placement must be made again.
-size_t showAsRoot(TreeNode& treeRoot, TreeNode& shown);
+BeamsNotMade showAsRoot(TreeNode& treeRoot, TreeNode& shown);
 
 // The nodes from root down to node, both included; empty when node is not
 // root or below it.

@@ -30,7 +30,7 @@ LoadJob::LoadJob(ScanFunction scan) : scan_(std::move(scan)) {}
 void LoadJob::begin() {
   tree_ = {};
   scanFailure_ = {};
-  beamsNotMade_ = 0;
+  beamsNotMade_ = {};
   cancelled_.store(false);
   counters_.entries.store(0);
   counters_.folders.store(0);

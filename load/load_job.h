@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "beamtree/beam_geometry.h"
 #include "load/load_sink.h"
 #include "tree/scanner.h"
 #include "tree/tree_node.h"
@@ -80,9 +81,10 @@ class LoadJob {
   LoadedTree takeTree();
   // After a failed load: why the chosen folder failed.
   const ScanFailure& scanFailure() const { return scanFailure_; }
-  // After a load that succeeded: the cylinders that could not be made (out
-  // of memory); such beams are neither drawn nor picked.
-  size_t beamsNotMade() const { return beamsNotMade_; }
+  // After a load that succeeded: the cylinders that could not be made, for
+  // want of memory or of a shape (beamtree/beam_geometry.h); such beams are
+  // neither drawn nor picked.
+  const BeamsNotMade& beamsNotMade() const { return beamsNotMade_; }
 
  private:
   LoadResult steps(const std::string& path, const ScanOptions& options);
@@ -105,7 +107,7 @@ class LoadJob {
   bool timing_ = false;  // a step is under way
   LoadedTree tree_;
   ScanFailure scanFailure_;
-  size_t beamsNotMade_ = 0;
+  BeamsNotMade beamsNotMade_;
 };
 
 }  // namespace arbolux

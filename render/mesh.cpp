@@ -176,8 +176,9 @@ void BufferMesh::unlockIndexBuffer() { ++version_; }
 
 std::unique_ptr<Mesh> createCylinder(float radius1, float radius2, float length, uint32_t slices,
                                      uint32_t stacks) {
-  // Negated comparisons also turn NaN away.
+  // Negated comparisons also turn NaN away; no vertex can be infinitely far.
   if (!(radius1 >= 0.0f) || !(radius2 >= 0.0f) || !(length >= 0.0f)) return nullptr;
+  if (!std::isfinite(radius1) || !std::isfinite(radius2) || !std::isfinite(length)) return nullptr;
   if (slices < 3 || stacks < 1 || slices > 0xFFFF || stacks > 0xFFFF) return nullptr;
   if (cylinderVertexCount(slices, stacks) > 0xFFFF) return nullptr;  // 16-bit indices
   return std::make_unique<CylinderMesh>(radius1, radius2, length, static_cast<uint16_t>(slices),

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/command_line.h"
+#include "platform/window/framework.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
 #include "tree/tree_sizes.h"
@@ -102,6 +103,30 @@ TEST_F(ScriptedRunTest, ColoursByTypeAndChoosesAfterEnter) {
 }
 
 // Without DIR the switches act on the first frame.
+// A snapshot with beams that could not be made is not the picture asked
+// for: the run ends with status 1 before the switches act (the scene has
+// said on stderr which beams). Without --snapshot the run goes on.
+TEST_F(ScriptedRunTest, BeamsNotMadeEndASnapshotRunWithStatusOne) {
+  Options& o = mutableOptions();
+  o.directory = folder.string();
+  o.view2d = true;
+  ASSERT_TRUE(runFirstFrameScript(rig.scene, rig.host));
+  const LoadResult result = rig.scene.waitForLoad();
+  ASSERT_NE(rig.scene.treeRoot, nullptr);
+  EXPECT_EQ(rig.scene.beamsNotMade.count(), 0u);
+  rig.scene.beamsNotMade.addImpossible(*rig.scene.treeRoot);  // as a beam no cylinder can be
+  o.snapshot = (folder / "shot.png").string();
+  runAfterLoadScript(rig.scene, result);
+  EXPECT_EQ(getExitCode(), 1);
+  EXPECT_EQ(rig.scene.view.targetYaw, -1.0471976f) << "the switches do not act";
+
+  abandonRun(0);
+  o.snapshot.clear();
+  runAfterLoadScript(rig.scene, result);
+  EXPECT_EQ(getExitCode(), 0);
+  EXPECT_EQ(rig.scene.view.targetYaw, -1.5707964f);
+}
+
 TEST_F(ScriptedRunTest, WithoutADirectoryTheSwitchesActAtOnce) {
   mutableOptions().view2d = true;
   EXPECT_FALSE(runFirstFrameScript(rig.scene, rig.host));

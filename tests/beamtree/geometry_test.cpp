@@ -242,21 +242,36 @@ TEST(BeamGeometry, TreePassEqualsFolderByFolderBuild) {
   EXPECT_GT(compared, 20000u);
 }
 
-// The build says how many cylinders it could not make; their nodes are not
-// ready. Sizes no cylinder can have (a layout area of NaN) stand in for the
-// want of memory that fails them in practice.
+// The build says which cylinders it could not make; their nodes are not
+// ready. Sizes no cylinder can have (a layout area of NaN) are impossible
+// beams, told by node in build order, not memory that ran out.
 TEST(BeamGeometry, BuildCountsTheCylindersItCouldNotMake) {
   const fixtures::Entry shape = folder("root", {file("a", 1), folder("s", {file("b", 2)})});
   auto good = fixtures::buildTree(shape);
   arbolux::layoutSlots(*good, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
-  EXPECT_EQ(arbolux::buildBeamTree(*good, true), 0u);
+  EXPECT_EQ(arbolux::buildBeamTree(*good, true).count(), 0u);
 
   auto bad = fixtures::buildTree(shape);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   arbolux::layoutSlots(*bad, {nan, nan, nan, nan}, true);
-  EXPECT_EQ(arbolux::buildBeamTree(*bad, true), 4u);
-  for (const char* name : {"root", "a", "s", "b"})
-    EXPECT_FALSE(findNode(*bad, name)->isMeshReady()) << name;
+  const arbolux::BeamsNotMade notMade = arbolux::buildBeamTree(*bad, true);
+  EXPECT_EQ(notMade.count(), 4u);
+  EXPECT_EQ(notMade.outOfMemory, 0u);
+  EXPECT_EQ(notMade.impossible, 4u);
+  ASSERT_EQ(notMade.listed(), 4u);
+  const char* const order[] = {"root", "a", "s", "b"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(notMade.firstImpossible[i], findNode(*bad, order[i])) << i;
+    EXPECT_FALSE(findNode(*bad, order[i])->isMeshReady()) << order[i];
+  }
+}
+
+// An infinite radius or length is no cylinder either.
+TEST(BeamGeometry, AnInfiniteCylinderIsNotMade) {
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(arbolux::createCylinder(inf, inf, 1.0f, 16, 2), nullptr);
+  EXPECT_EQ(arbolux::createCylinder(1.0f, 1.0f, inf, 16, 2), nullptr);
+  EXPECT_NE(arbolux::createCylinder(0.0f, 0.0f, 0.0f, 16, 2), nullptr);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(ShownRoot, AFolderIsLaidOutAndBuiltAsALoadOfItAloneKeepingItsColours) {
   const std::vector<arbolux::ColorValue> subColours = colours(sub);
   const std::vector<arbolux::ColorValue> allColours = colours(*tree);
 
-  EXPECT_EQ(arbolux::showAsRoot(*tree, sub), 0u);
+  EXPECT_EQ(arbolux::showAsRoot(*tree, sub).count(), 0u);
   place(*tree);
   auto alone = fixtures::buildTree(subEntry());
   load(*alone);

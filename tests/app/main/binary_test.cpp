@@ -350,6 +350,38 @@ TEST_F(BinaryTest, ASnapshotGoesIntoTheFolderAskedFor) {
   EXPECT_FALSE(fs::exists(shot));
 }
 
+// The reliability campaign's repro: a valid tree holding one 10 TiB file
+// (beside a folder whose share of it is below the float's precision) is
+// exported whole, every number finite and every beam with kilobytes made,
+// and its snapshot is drawn, both with status 0 and nothing on stderr.
+TEST_F(BinaryTest, ATreeWithATenTiBFileIsExportedAndDrawn) {
+  writeFile("t.json",
+            "[1,2,{\"progname\":\"t\"},[{\"name\":\"/x/top\"},[{\"name\":\"A\"},"
+            "{\"name\":\"a\",\"asize\":300000}],{\"name\":\"big\",\"asize\":10995116277760},"
+            "[{\"name\":\"e\"}]]]");
+  const fs::path scan = dir_ / "t.json";
+  Outcome exported = run(assetsDir(), "--export - '" + scan.string() + "'");
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_EQ(exported.err, "");
+  EXPECT_EQ(exported.out.find("null"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("{\"name\":\"big\",\"isFile\":true,\"size\":10737418240,"),
+            std::string::npos)
+      << exported.out;
+  // Only e, without kilobytes, has no beam.
+  size_t notReady = 0;
+  for (size_t at = 0; (at = exported.out.find("\"meshReady\":false", at)) != std::string::npos; ++at)
+    ++notReady;
+  EXPECT_EQ(notReady, 1u) << exported.out;
+
+  const fs::path shot = dir_ / "shot.png";
+  Outcome drawn = run(assetsDir(), "--frames 2 --snapshot '" + shot.string() + "' '" +
+                                       scan.string() + "'",
+                      "unset DISPLAY WAYLAND_DISPLAY;");
+  EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
+  EXPECT_EQ(drawn.err.find("arbolux:"), std::string::npos) << drawn.err;
+  EXPECT_EQ(pngSize(shot), (std::pair<int, int>{1024, 768}));
+}
+
 // A snapshot with the finding switches prints the lists of the largest
 // items (sorted, with sizes and shares), the legend (its shares adding up to
 // 100.0 %) and the search line with its count and size; --select makes the
