@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/escape.h"
 #include "platform/imgui/font_resolver.h"
 
 namespace arbolux {
@@ -138,7 +139,7 @@ ImFont* DialogRenderer::loadFont(const std::string& file, int pixels) {
   std::vector<char> data;
   if (file.empty() || !readFile(file, &data)) {
     std::fprintf(stderr, "No font file for the GUI (%s); using the built-in font.\n",
-                 file.c_str());
+                 escapeControls(file).c_str());
     config.SizePixels = static_cast<float>(pixels);
     return atlas.AddFontDefault(&config);
   }
