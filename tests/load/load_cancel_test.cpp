@@ -150,7 +150,8 @@ constexpr size_t kFewHundred = 512;
 
 size_t countNodes(const TreeNode& root, const std::function<bool(const TreeNode&)>& done) {
   size_t count = done(root) ? 1 : 0;
-  for (size_t i = 0; i < root.getChildren().size(); ++i) count += countNodes(*childNode(root, i), done);
+  for (size_t i = 0; i < root.getChildren().size(); ++i)
+    count += countNodes(*childNode(root, i), done);
   return count;
 }
 
