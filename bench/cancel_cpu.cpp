@@ -6,12 +6,14 @@
 // 1,000,000) when it does not exist. The load is cancelled at a few points
 // in time and as each later step begins, then the same for reading a scan
 // file of the tree; each point runs N times (default 3) and the worst is
-// printed (--only: just the points whose name holds TEXT). Last, what freeing
-// a whole loaded tree costs, for comparison.
+// printed (--only: just the points whose name holds TEXT), with the entries
+// read by then: the cancel frees their nodes. Last, what freeing a whole
+// loaded tree costs, for comparison.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +68,7 @@ struct Point {
 
 struct Cost {
   double cpu = 0, wall = 0;
+  int64_t entries = 0;  // read when cancelled: the nodes the cancel frees
   LoadStep cancelledIn = LoadStep::notStarted;
   bool cancelled = false;
 };
@@ -82,6 +85,7 @@ Cost cancelAt(const std::string& path, const Point& point) {
   }
   Cost cost;
   cost.cancelledIn = progress.step;
+  cost.entries = progress.entries;
   const double cpuBefore = cpu.seconds();
   const auto cancelled = Clock::now();
   load.cancel();
@@ -106,8 +110,9 @@ void measure(const std::string& what, const std::string& path, const std::vector
       steps += stepName(cost.cancelledIn);
       if (!cost.cancelled) steps += "(not cancelled)";
     }
-    std::printf("  %-18s in %-28s CPU %7.1f ms, wall %7.1f ms\n", point.name.c_str(),
-                steps.c_str(), worst.cpu * 1e3, worst.wall * 1e3);
+    std::printf("  %-18s in %-28s CPU %7.1f ms, wall %7.1f ms (at %lld entries)\n",
+                point.name.c_str(), steps.c_str(), worst.cpu * 1e3, worst.wall * 1e3,
+                static_cast<long long>(worst.entries));
     std::fflush(stdout);
   }
 }
