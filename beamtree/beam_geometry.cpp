@@ -52,6 +52,27 @@ void giveMaterial(TreeNode& node, const PassRules& rules, BeamColour (*fresh)())
   setColour(node, fresh());
 }
 
+// A build's progress asked whether to go on every kStride steps (a node
+// ordered, sized or built), and never again once it said no.
+class ProgressAsk {
+ public:
+  static constexpr size_t kStride = 256;
+  explicit ProgressAsk(const BuildProgress& progress) : progress_(progress) {}
+  bool goOn(size_t built, size_t toBuild) {
+    if (stopped_) return false;
+    if (!progress_ || ++steps_ < kStride) return true;
+    steps_ = 0;
+    stopped_ = !progress_(built, toBuild);
+    return !stopped_;
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  const BuildProgress& progress_;
+  size_t steps_ = 0;
+  bool stopped_ = false;
+};
+
 // Where the meshes of one folder's build come from: made on the spot, or
 // taken in order from those made ahead for the whole tree.
 struct MeshSource {
@@ -100,9 +121,12 @@ void buildFile(TreeNode& file, bool alongX, MeshSource& source, const PassRules&
   file.setMeshReady(hasMesh);
 }
 
-// Adds the cylinders of the folder and its files that could not be made to notMade.
+// Adds the cylinders of the folder and its files that could not be made to
+// notMade. ask (in the tree pass) may stop it among the files, toBuild the
+// pass's total.
 void buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTreePass,
-                 const PassRules& rules, BeamsNotMade& notMade) {
+                 const PassRules& rules, BeamsNotMade& notMade, ProgressAsk* ask = nullptr,
+                 size_t toBuild = 0) {
   if (folder.size <= 0) return;
   placeFolderDimensions(folder, alongX);
   PreparedMesh prepared = source.take(folder);
@@ -120,17 +144,18 @@ void buildFolder(TreeNode& folder, bool alongX, MeshSource& source, bool inTreeP
   folder.setMeshReady(hasMesh);
   for (size_t i = 0; i < folder.getChildren().size(); ++i) {
     TreeNode& file = *childNode(folder, i);
-    if (!file.isFile) break;
+    if (!file.isFile || (ask && !ask->goOn(source.next, toBuild))) break;
     buildFile(file, alongX, source, rules, notMade);
   }
   if (folder.leafSize == folder.size) folder.setVisibleFlag(false);
 }
 
 // The folders the tree pass builds, in pre-order with their directions.
-std::vector<std::pair<TreeNode*, bool>> builtFolders(TreeNode& top, bool alongX) {
+std::vector<std::pair<TreeNode*, bool>> builtFolders(TreeNode& top, bool alongX,
+                                                     ProgressAsk& ask) {
   std::vector<std::pair<TreeNode*, bool>> order;
   std::vector<std::pair<TreeNode*, bool>> stack{{&top, alongX}};
-  while (!stack.empty()) {
+  while (!stack.empty() && ask.goOn(0, 0)) {
     auto [folder, along] = stack.back();
     stack.pop_back();
     order.push_back({folder, along});
@@ -146,15 +171,17 @@ std::vector<std::pair<TreeNode*, bool>> builtFolders(TreeNode& top, bool alongX)
 
 // The cylinders of every node the pass builds, in build order: radius and
 // length by the placement (which the build steps set again, to the same values).
-std::vector<BeamSize> beamSizes(const std::vector<std::pair<TreeNode*, bool>>& folders) {
+std::vector<BeamSize> beamSizes(const std::vector<std::pair<TreeNode*, bool>>& folders,
+                                ProgressAsk& ask) {
   std::vector<BeamSize> sizes;
   for (auto [folder, along] : folders) {
+    if (!ask.goOn(0, 0)) break;
     if (folder->size <= 0) continue;
     placeFolderDimensions(*folder, along);
     sizes.push_back({folder->beamRadius, folder->beamLength});
     for (size_t i = 0; i < folder->getChildren().size(); ++i) {
       TreeNode* file = childNode(*folder, i);
-      if (!file->isFile) break;
+      if (!file->isFile || !ask.goOn(0, 0)) break;
       placeFileDimensions(*file, along);
       sizes.push_back({file->beamRadius, file->beamLength});
     }
@@ -167,16 +194,17 @@ std::vector<BeamSize> beamSizes(const std::vector<std::pair<TreeNode*, bool>>& f
 // only); the steps run in their order, one node after another.
 BeamsNotMade buildTreePass(TreeNode& folder, bool alongX, const PassRules& rules,
                            const BuildProgress& progress) {
-  const std::vector<std::pair<TreeNode*, bool>> folders = builtFolders(folder, alongX);
-  std::vector<BeamSize> sizes = beamSizes(folders);
+  ProgressAsk ask(progress);
+  const std::vector<std::pair<TreeNode*, bool>> folders = builtFolders(folder, alongX, ask);
+  std::vector<BeamSize> sizes = beamSizes(folders, ask);
   const size_t toBuild = sizes.size();
   BeamsNotMade notMade;
-  if (progress && !progress(0, toBuild)) return notMade;
+  if (ask.stopped() || (progress && !progress(0, toBuild))) return notMade;
   MeshPipeline pipeline(std::move(sizes));
   MeshSource source{&pipeline};
   for (auto [node, along] : folders) {
-    buildFolder(*node, along, source, true, rules, notMade);
-    if (progress && !progress(source.next, toBuild)) break;
+    buildFolder(*node, along, source, true, rules, notMade, &ask, toBuild);
+    if (ask.stopped() || (progress && !progress(source.next, toBuild))) break;
   }
   return notMade;
 }

@@ -12,7 +12,9 @@ namespace arbolux {
 
 // Told before the first folder and after each folder (with its files) how
 // many of the beams to build are built; returning false stops the build
-// there, the rest left unbuilt.
+// there, the rest left unbuilt. Asked as well every few hundred nodes while
+// the build's order is made (toBuild 0: not known yet) and within a
+// folder's files, so that a stop is seen soon whatever the folders hold.
 using BuildProgress = std::function<bool(size_t built, size_t toBuild)>;
 
 // The cylinders a build could not make, by why: their nodes are built but

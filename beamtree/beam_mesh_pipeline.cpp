@@ -15,6 +15,8 @@ constexpr size_t kChunk = 2048;
 // in a ring of this many chunks, not in an array for the whole tree (40
 // bytes a node at the build's peak).
 constexpr size_t kWindow = 32;
+// Meshes a worker makes between two looks at whether the pipeline stops.
+constexpr size_t kStopLookEvery = 256;
 // Below this many meshes threads cost more than they save.
 constexpr size_t kThreadedFrom = 20000;
 
@@ -83,8 +85,10 @@ void MeshPipeline::work() {
     if (stopping_) return;
     size_t end = std::min(sizes_.size(), (chunk + 1) * kChunk);
     PreparedMesh* slot = &prepared_[(chunk % kWindow) * kChunk];
-    for (size_t i = chunk * kChunk; i < end; ++i)
+    for (size_t i = chunk * kChunk; i < end; ++i) {
+      if (i % kStopLookEvery == 0 && stopping_.load(std::memory_order_relaxed)) return;
       slot[i - chunk * kChunk] = prepareMesh(sizes_[i].radius, sizes_[i].length);
+    }
     ready_[chunk].store(1, std::memory_order_release);
     ready_[chunk].notify_one();
   }

@@ -34,7 +34,7 @@ class MeshPipeline {
   // The cylinders' sizes in the order they will be taken. The workers see
   // only these, never the nodes.
   explicit MeshPipeline(std::vector<BeamSize> sizes);
-  ~MeshPipeline();
+  ~MeshPipeline();  // the workers stop within a few hundred meshes
   MeshPipeline(const MeshPipeline&) = delete;
   MeshPipeline& operator=(const MeshPipeline&) = delete;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/cancel_poll.h"
 #include "beamtree/beam_placement.h"
 #include "tree/tree_sizes.h"
 
@@ -160,13 +161,16 @@ LayoutRect subtreeExtent(const TreeNode& node) {
   return r;
 }
 
-void layoutSlots(TreeNode& node, const LayoutRect& slot, bool alongX) {
+void layoutSlots(TreeNode& node, const LayoutRect& slot, bool alongX,
+                 const std::atomic<bool>* cancel) {
   if (node.isFile) {  // a file's beam comes from its folder's placeFiles
     node.slotRect = slot;
     return;
   }
   std::vector<LayoutFrame> stack{enter(node, slot, alongX)};
+  CancelPoll poll(cancel);
   for (;;) {
+    if (poll.cancelled()) return;
     LayoutFrame& frame = stack.back();
     if (frame.next < frame.node->getChildren().size()) {
       TreeNode& child = *childNode(*frame.node, frame.next++);

@@ -7,6 +7,8 @@
 //
 // Folders without children get the beam fitBeam gives without lengthening:
 // their slot at 95 % along and 35 % across, centred.
+#include <atomic>
+
 #include "beamtree/layout_rect.h"
 #include "tree/tree_node.h"
 
@@ -16,8 +18,11 @@ namespace arbolux {
 constexpr LayoutRect kTreeRootSlot{-10.0f, 10.0f, -5.0f, 5.0f};
 constexpr bool kTreeRootAlongX = true;
 
-// Lays out node and everything below it (iterative; any depth).
-void layoutSlots(TreeNode& node, const LayoutRect& slot, bool alongX);
+// Lays out node and everything below it (iterative; any depth). Once cancel
+// is set (from another thread) it stops within a few hundred nodes, the
+// layout unfinished.
+void layoutSlots(TreeNode& node, const LayoutRect& slot, bool alongX,
+                 const std::atomic<bool>* cancel = nullptr);
 
 // The folder's beamRect from its slotRect and its children's beams.
 // firstFolderExtent: subtreeExtent of the first child that is not a file,

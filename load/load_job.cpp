@@ -66,9 +66,9 @@ LoadResult LoadJob::steps(const std::string& path, const ScanOptions& options) {
   malloc_trim(0);
   TreeNode& root = *tree_.root;
   if (!enter(LoadStep::sums)) return LoadResult::cancelled;
-  sumSizes(root);
+  sumSizes(root, &cancelled_);
   if (!enter(LoadStep::layout)) return LoadResult::cancelled;
-  layoutSlots(root, kRootSlot, kRootAlongX);
+  layoutSlots(root, kRootSlot, kRootAlongX, &cancelled_);
   if (!enter(LoadStep::build)) return LoadResult::cancelled;
   beamsNotMade_ = buildBeamTree(root, kRootAlongX, [this](size_t built, size_t toBuild) {
     beamsBuilt_.store(static_cast<int64_t>(built), std::memory_order_relaxed);

@@ -74,8 +74,9 @@ class LoadJob {
   void run(const std::string& path, const ScanOptions& options = {});
   LoadProgress poll() const;
   // Cancels the load under way (begin forgets a cancel made before it): the
-  // scan stops at its next entry, the build after its next folder, the later
-  // steps do not begin, and the load ends cancelled, without a tree.
+  // scan stops at its next entry (its walks on other threads within a few
+  // hundred), the sums, layout and build within a few hundred nodes, the
+  // later steps do not begin, and the load ends cancelled, without a tree.
   void cancel() { cancelled_.store(true); }
   // The tree of the ended load, once (empty after a cancel or before the end).
   LoadedTree takeTree();

@@ -53,6 +53,8 @@ class LoadSink final : public ScanSink {
   void error(Folder folder, ScanError what, std::string_view name) override;
   void folderNotEntered(Folder parent, std::string_view name) override;
   void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) override;
+  // Once the load is cancelled: the walks on other threads stop as well.
+  bool stopped() const override { return cancelled_.load(std::memory_order_relaxed); }
 
   // The top folder's node; null until the scan has made it.
   TreeNode* root() const { return root_; }

@@ -80,7 +80,7 @@ size_t walkingThreads() {
 void scanParallel(SinkGuard& guard, const ScanContext& context, int fd, std::string_view name,
                   size_t threads) {
   if (threads == 0) threads = walkingThreads();
-  WalkTasks tasks(context, threads);
+  WalkTasks tasks(context, threads, guard);
   std::vector<std::thread> walkers;
   auto joinAll = [&] {
     for (std::thread& walker : walkers) walker.join();

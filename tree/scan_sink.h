@@ -16,6 +16,12 @@
 // does: error (listing) and folderLeft for that folder at once, nothing more
 // of it afterwards. Exceptions thrown by folderLeft or by a listing error are
 // not refusals; they leave the scan.
+//
+// Stopping: a sink that wants nothing more (a cancelled load) says so by
+// stopped(), which walks on other threads than the caller's ask every few
+// hundred entries; they stop then, and the scan fails (scanner.h) as soon as
+// the calling thread sees it. A walk in step with the sink does not ask: the
+// sink refuses its next call itself, with an exception of its own.
 #include <cstdint>
 #include <string_view>
 
@@ -67,6 +73,8 @@ class ScanSink {
   // A folder on another file system, not entered (the scan was told to stay
   // on one): kept as an empty folder marked as such.
   virtual void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) = 0;
+  // True once the sink wants nothing more; it stays true. Called from any thread.
+  virtual bool stopped() const { return false; }
 };
 
 }  // namespace arbolux

@@ -15,6 +15,7 @@
 #include "tree/scan_file_reader.h"
 #include "tree/scan_parallel.h"
 #include "tree/scan_pipeline.h"
+#include "tree/scan_queue.h"
 #include "tree/scan_walker.h"
 #include "tree/sink_guard.h"
 
@@ -99,6 +100,8 @@ bool scan(const std::string& path, ScanSink& sink, ScanMode mode, size_t threads
     else
       ScanWalker(guard, context).walk(fd, name);
   } catch (const ScanStopped&) {
+  } catch (const ScanCancelled&) {  // the walks found the sink stopped
+    return failed(failure, {});
   }
   if (guard.succeeded()) return true;
   // The reason of a listing that broke off by itself is not carried up.

@@ -68,8 +68,8 @@ struct ScanFailure {
 // it describes were scanned (in any mode). True when the top folder was
 // entered and its own listing read to its end (entries below it may still
 // have been unreadable); a malformed scan file fails, and what is wrong
-// with it is logged and written to standard error. On failure *failure,
-// when given, says why.
+// with it is logged and written to standard error. A scan whose sink stopped
+// (ScanSink::stopped) fails as well. On failure *failure, when given, says why.
 bool scanDirectory(const std::string& path, ScanSink& sink, ScanMode mode = ScanMode::parallel,
                    const ScanOptions& options = {}, ScanFailure* failure = nullptr);
 // The same in the parallel mode with this many walking threads (0: as many

@@ -25,6 +25,7 @@ class SinkGuard final : public ScanSink {
   void error(Folder folder, ScanError what, std::string_view name) override;
   void folderNotEntered(Folder parent, std::string_view name) override;
   void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) override;
+  bool stopped() const override { return sink_.stopped(); }
 
   // The top folder was entered and its listing did not break off.
   bool succeeded() const { return entered_ && !topBroken_; }

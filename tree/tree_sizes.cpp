@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/cancel_poll.h"
+
 namespace arbolux {
 
 namespace {
@@ -28,9 +30,11 @@ std::string pathOf(const std::vector<const TreeNode*>& stack) {
 
 }  // namespace
 
-int64_t sumSizes(TreeNode& folder) {
+int64_t sumSizes(TreeNode& folder, const std::atomic<bool>* cancel) {
   std::vector<SumFrame> stack{{&folder}};
+  CancelPoll poll(cancel);
   for (;;) {
+    if (poll.cancelled()) return 0;
     SumFrame& frame = stack.back();
     if (frame.next == frame.folder->getChildren().size()) {
       frame.folder->size = frame.total;

@@ -1,5 +1,6 @@
 #pragma once
 // Folder sizes of a scanned tree, summed once after the scan.
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -12,8 +13,10 @@ namespace arbolux {
 // Sets size, bytes and diskBytes (all files below), leafSize (the files
 // directly inside) and filesBelow and foldersBelow of the folder and of every
 // folder below it; returns the folder's new size. File nodes keep the sizes
-// the scanner gave them. Sums past the largest int64 stay at it.
-int64_t sumSizes(TreeNode& folder);
+// the scanner gave them. Sums past the largest int64 stay at it. Once cancel
+// is set (from another thread) it stops within a few hundred nodes, returning
+// 0, with the sums unfinished.
+int64_t sumSizes(TreeNode& folder, const std::atomic<bool>* cancel = nullptr);
 
 // The first node (as a path of names from root) whose sizes or file count
 // break the tree's invariants, or an empty string when all hold.

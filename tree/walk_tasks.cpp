@@ -51,6 +51,10 @@ class TaskWriter final : public ScanRecorder, public WalkHandOff {
 
  private:
   void added() override {
+    if (++sinceAsked_ == WalkTasks::kStopAskEvents) {
+      sinceAsked_ = 0;
+      if (tasks_.sink_.stopped()) tasks_.stop();
+    }
     if (batch_->batchFull() || (tasks_.awaited(task_) && batch_->events.size() >= kEagerEvents))
       flush();
   }
@@ -61,6 +65,7 @@ class TaskWriter final : public ScanRecorder, public WalkHandOff {
   WalkTask& task_;
   std::unique_ptr<ScanRecord> batch_;
   uint32_t handedOver_ = 0;
+  size_t sinceAsked_ = 0;  // events recorded since the sink was last asked
 };
 
 WalkTasks::~WalkTasks() {
@@ -132,6 +137,7 @@ void WalkTasks::walk(WalkTask& task) {
   }
   std::exception_ptr error;
   try {
+    if (sink_.stopped()) stop();  // however few events each task has
     TaskWriter writer(*this, task);
     ScanWalker walker(writer, context_, &writer, task.ancestors);
     task.ancestors = {};
@@ -153,6 +159,19 @@ void WalkTasks::ended(WalkTask& task, std::exception_ptr error) {
   task.place = {};
   task.name = {};
   toPlayer_.notify_one();
+}
+
+void WalkTasks::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    over_ = true;
+    cancelled_ = true;
+    stopped_ = true;
+    toWalkers_.notify_all();
+    toWriters_.notify_all();
+    toPlayer_.notify_all();
+  }
+  throw ScanCancelled{};
 }
 
 void WalkTasks::publish(WalkTask& task, std::unique_ptr<ScanRecord> batch) {
@@ -177,6 +196,7 @@ std::unique_ptr<ScanRecord> WalkTasks::nextBatch(WalkTask& task) {
     toWriters_.notify_all();
   }
   for (;;) {
+    if (stopped_) throw ScanCancelled{};
     if (!task.batches.empty()) {
       std::unique_ptr<ScanRecord> batch = std::move(task.batches.front());
       task.batches.pop_front();

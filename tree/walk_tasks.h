@@ -11,7 +11,9 @@
 // the task it was handed over from, then how many that task's walk had
 // handed over before it). Batches wait until they are played, and a walk
 // that runs far ahead stops when too many wait, unless it is the task the
-// sink is waiting for.
+// sink is waiting for. A walk asks the sink whether it has stopped as it
+// begins and every few hundred events; once it has, all walks stop and the
+// player is told.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -51,10 +53,14 @@ class WalkTasks {
   // the player plays hands sub-folders over (else: one).
   static constexpr size_t kPlayedQueue = 4;
 
+  // Events a walk records between two questions to the sink whether it has stopped.
+  static constexpr size_t kStopAskEvents = 256;
+
   // threads: how many threads walk tasks (a task is handed over only while
-  // fewer than that wait).
-  WalkTasks(const ScanContext& context, size_t threads)
-      : context_(context), threads_(threads), pool_(false, 2 * threads) {}
+  // fewer than that wait); sink: asked whether it has stopped (from the
+  // walking threads).
+  WalkTasks(const ScanContext& context, size_t threads, const ScanSink& sink)
+      : context_(context), threads_(threads), sink_(sink), pool_(false, 2 * threads) {}
   // Closes the folders of the tasks never walked.
   ~WalkTasks();
   WalkTasks(const WalkTasks&) = delete;
@@ -73,7 +79,8 @@ class WalkTasks {
   // Playing side.
   // The task's next batch, waiting for it; nullptr once its walk has ended
   // and every batch was taken. A task no thread has taken is walked right
-  // here if walks may be stopped for want of room for batches.
+  // here if walks may be stopped for want of room for batches. Throws
+  // ScanCancelled once a walk has found the sink stopped.
   std::unique_ptr<ScanRecord> nextBatch(WalkTask& task);
   // The batch was played and may be reused.
   void played(std::unique_ptr<ScanRecord> batch) { pool_.give(std::move(batch)); }
@@ -92,10 +99,13 @@ class WalkTasks {
                      std::vector<uint32_t> place, bool holdsSlot);
   void publish(WalkTask& task, std::unique_ptr<ScanRecord> batch);
   void ended(WalkTask& task, std::exception_ptr error);
+  // A walk found the sink stopped: every walk stops, and so does the player.
+  [[noreturn]] void stop();
   std::unique_ptr<ScanRecord> emptyBatch() { return pool_.take(); }
 
   const ScanContext& context_;
   const size_t threads_;
+  const ScanSink& sink_;
   std::mutex mutex_;
   // toWalkers_: a task is waiting; toWriters_: room for batches, or another
   // task playing; toPlayer_: a batch published or a walk ended.
@@ -116,6 +126,7 @@ class WalkTasks {
   size_t waitingEvents_ = 0;     // in batches not yet played
   WalkTask* playing_ = nullptr;  // the task the player waits on or plays
   bool over_ = false, cancelled_ = false;
+  bool stopped_ = false;  // by the sink
 };
 
 }  // namespace arbolux
