@@ -1,12 +1,12 @@
 #include "beamtree/beam_placement.h"
 
 #include "beamtree/layout_rect.h"
+#include "beamtree/layout_walk.h"
 
 namespace arbolux {
 
 float subfolderShare(const TreeNode& folder) {
-  if (folder.size <= 0) return 0.0f;
-  return 1.0f - static_cast<float>(folder.leafSize) / static_cast<float>(folder.size);
+  return layout_walk::subfolderShare(folder.size, folder.leafSize);
 }
 
 void placeFolderDimensions(TreeNode& folder, bool alongX) {

@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "beamtree/layout_rect.h"
+#include "tree/file_tree.h"
 #include "tree/tree_node.h"
 
 namespace arbolux {
@@ -22,6 +23,11 @@ constexpr bool kTreeRootAlongX = true;
 // is set (from another thread) it stops within a few hundred nodes, the
 // layout unfinished.
 void layoutSlots(TreeNode& node, const LayoutRect& slot, bool alongX,
+                 const std::atomic<bool>* cancel = nullptr);
+// The same for an entry of the file tree of arrays and everything below it,
+// into its layout columns (made before: FileTree::makeLayoutColumns), by the
+// same steps: the results are those of the nodes, to the bit.
+void layoutSlots(FileTree& tree, FileTree::Index entry, const LayoutRect& slot, bool alongX,
                  const std::atomic<bool>* cancel = nullptr);
 
 // The folder's beamRect from its slotRect and its children's beams.

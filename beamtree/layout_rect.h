@@ -3,7 +3,7 @@
 // for alongX and [minY, maxY] otherwise; the cross range is the other one.
 #include <algorithm>
 
-#include "tree/tree_node.h"
+#include "tree/layout_rect.h"
 
 namespace arbolux {
 

@@ -20,4 +20,9 @@ bool FileTree::identity(Index i, Identity* identity) const {
   return true;
 }
 
+void FileTree::makeLayoutColumns() {
+  slot_.resize(size());
+  beam_.resize(size());
+}
+
 }  // namespace arbolux

@@ -7,7 +7,8 @@
 // The root is entry 0.
 //
 // Size budget: the hot columns take 57 bytes an entry (kHotBytes), the name
-// 5 bytes more than its own length in the arena; what only a few entries have
+// 5 bytes more than its own length in the arena, the layout's rectangles 32
+// (once laid out); what only a few entries have
 // (the identity of hard-linked files) is kept in a side table. Keep a new
 // field out of the hot columns unless every walk needs it.
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tree/column.h"
+#include "tree/layout_rect.h"
 #include "tree/node_name.h"
 
 namespace arbolux {
@@ -69,6 +71,15 @@ class FileTree {
   // A file with more than one name: its identity (else none, false).
   bool identity(Index i, Identity* identity) const;
 
+  // The layout's results (beamtree/layout), once made: the slot of the
+  // entry and its beam's footprint.
+  LayoutRect& slotRect(Index i) { return slot_[i]; }
+  LayoutRect& beamRect(Index i) { return beam_[i]; }
+  const LayoutRect& slotRect(Index i) const { return slot_[i]; }
+  const LayoutRect& beamRect(Index i) const { return beam_[i]; }
+  // Room for the layout's results (may throw); the layout sets them all.
+  void makeLayoutColumns();
+
   // The bytes of the hot columns for one entry.
   static constexpr size_t kHotBytes = 4 * sizeof(Index) + 1 + sizeof(const char*) + 4 * 8;
 
@@ -79,6 +90,7 @@ class FileTree {
   Column<uint8_t> flags_;
   Column<const char*> name_;  // in names_, its length in the 4 bytes before it
   Column<int64_t> kilobytes_, leafKilobytes_, bytes_, diskBytes_;
+  Column<LayoutRect> slot_, beam_;
   // Sorted by entry: the hard-linked files' identities.
   std::vector<std::pair<Index, Identity>> identities_;
   NameArena names_;

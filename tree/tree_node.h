@@ -12,13 +12,10 @@
 
 #include "engine/mesh_object.h"
 #include "tree/beam_colour.h"
+#include "tree/layout_rect.h"
 #include "tree/node_name.h"
 
 namespace arbolux {
-
-struct LayoutRect {
-  float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
-};
 
 // How finely a beam's cylinder is made.
 constexpr uint16_t kBeamSlices = 16;
