@@ -9,17 +9,31 @@ float subfolderShare(const TreeNode& folder) {
   return layout_walk::subfolderShare(folder.size, folder.leafSize);
 }
 
+float beamRadiusOf(const LayoutRect& beam, bool alongX) {
+  return crossExtent(beam, alongX) * 0.5f;
+}
+
+float folderBeamLengthOf(const LayoutRect& beam, bool alongX, int64_t fileCount, float share) {
+  float along = alongExtent(beam, alongX);
+  return fileCount > 0 ? along * share : along;
+}
+
+float folderBeamShiftOf(const LayoutRect& beam, bool alongX, float share) {
+  float a = alongExtent(beam, alongX);
+  return (a - a * share) * 0.5f;
+}
+
+float fileBeamLengthOf(const LayoutRect& beam, bool alongX) { return alongExtent(beam, alongX); }
+
 void placeFolderDimensions(TreeNode& folder, bool alongX) {
-  const LayoutRect& r = folder.beamRect;
-  folder.beamRadius = crossExtent(r, alongX) * 0.5f;
-  float along = alongExtent(r, alongX);
-  folder.beamLength = folder.fileCount > 0 ? along * subfolderShare(folder) : along;
+  folder.beamRadius = beamRadiusOf(folder.beamRect, alongX);
+  folder.beamLength =
+      folderBeamLengthOf(folder.beamRect, alongX, folder.fileCount, subfolderShare(folder));
 }
 
 void placeFolder(TreeNode& folder, bool alongX, const TreeNode* parent) {
   const LayoutRect& r = folder.beamRect;
-  float a = alongExtent(r, alongX);
-  folder.beamShift = (a - a * subfolderShare(folder)) * 0.5f;
+  folder.beamShift = folderBeamShiftOf(r, alongX, subfolderShare(folder));
   float cx = centreX(r), cy = centreY(r);
   if (parent == nullptr) {
     folder.setPosition(0.0f, cy, cx + folder.beamShift);
@@ -42,8 +56,8 @@ void placeFolder(TreeNode& folder, bool alongX, const TreeNode* parent) {
 }
 
 void placeFileDimensions(TreeNode& file, bool alongX) {
-  file.beamRadius = crossExtent(file.beamRect, alongX) * 0.5f;
-  file.beamLength = alongExtent(file.beamRect, alongX);
+  file.beamRadius = beamRadiusOf(file.beamRect, alongX);
+  file.beamLength = fileBeamLengthOf(file.beamRect, alongX);
 }
 
 void placeFile(TreeNode& file, bool alongX, const TreeNode& folder) {

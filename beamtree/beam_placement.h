@@ -24,6 +24,15 @@ void placeFileDimensions(TreeNode& file, bool alongX);
 // Position on the folder's axis, in the folder's frame.
 void placeFile(TreeNode& file, bool alongX, const TreeNode& folder);
 
+// The cylinder's values from a beam's footprint (share: subfolderShare):
+// half its width across; a folder's length, its sub-folders' part of the
+// beam (all of it without files); the shift of a folder's cylinder along its
+// beam, past its files; a file's length, its segment's.
+float beamRadiusOf(const LayoutRect& beam, bool alongX);
+float folderBeamLengthOf(const LayoutRect& beam, bool alongX, int64_t fileCount, float share);
+float folderBeamShiftOf(const LayoutRect& beam, bool alongX, float share);
+float fileBeamLengthOf(const LayoutRect& beam, bool alongX);
+
 // The quarter turn of the beam tree (slightly less than pi/2).
 constexpr float kQuarterTurn = 1.57075f;
 

@@ -25,4 +25,11 @@ void FileTree::makeLayoutColumns() {
   beam_.resize(size());
 }
 
+void FileTree::makeBeamColumns() {
+  shift_.resize(size());
+  radius_.resize(size());
+  length_.resize(size());
+  colour_.resize(size());
+}
+
 }  // namespace arbolux

@@ -8,13 +8,15 @@
 //
 // Size budget: the hot columns take 57 bytes an entry (kHotBytes), the name
 // 5 bytes more than its own length in the arena, the layout's rectangles 32
-// (once laid out); what only a few entries have
+// (once laid out), the beams' cylinders and colours 24 (once built); what
+// only a few entries have
 // (the identity of hard-linked files) is kept in a side table. Keep a new
 // field out of the hot columns unless every walk needs it.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "tree/beam_colour.h"
 #include "tree/column.h"
 #include "tree/layout_rect.h"
 #include "tree/node_name.h"
@@ -36,6 +38,9 @@ class FileTree {
     kOtherFileSystem = 4,
     // File: a regular file with an execute bit set (a scan file does not tell).
     kExecutable = 8,
+    // Folder: its beam is turned the other way from its parent's (the
+    // layout's turnFlag).
+    kTurned = 16,
   };
 
   // A hard-linked file's identity: the same under each of its names.
@@ -80,6 +85,23 @@ class FileTree {
   // Room for the layout's results (may throw); the layout sets them all.
   void makeLayoutColumns();
 
+  // The beams' cylinders and colours (beamtree/beam_geometry), once built:
+  // all 0 and no colour for an entry not built.
+  float& beamShift(Index i) { return shift_[i]; }
+  float& beamRadius(Index i) { return radius_[i]; }
+  float& beamLength(Index i) { return length_[i]; }
+  BeamColour& beamColour(Index i) { return colour_[i]; }
+  float beamShift(Index i) const { return shift_[i]; }
+  float beamRadius(Index i) const { return radius_[i]; }
+  float beamLength(Index i) const { return length_[i]; }
+  const BeamColour& beamColour(Index i) const { return colour_[i]; }
+  bool turned(Index i) const { return flags_[i] & kTurned; }
+  void setTurned(Index i, bool turned) {
+    flags_[i] = static_cast<uint8_t>(turned ? flags_[i] | kTurned : flags_[i] & ~kTurned);
+  }
+  // Room for the beams, all unbuilt (may throw).
+  void makeBeamColumns();
+
   // The bytes of the hot columns for one entry.
   static constexpr size_t kHotBytes = 4 * sizeof(Index) + 1 + sizeof(const char*) + 4 * 8;
 
@@ -91,6 +113,8 @@ class FileTree {
   Column<const char*> name_;  // in names_, its length in the 4 bytes before it
   Column<int64_t> kilobytes_, leafKilobytes_, bytes_, diskBytes_;
   Column<LayoutRect> slot_, beam_;
+  Column<float> shift_, radius_, length_;
+  Column<BeamColour> colour_;
   // Sorted by entry: the hard-linked files' identities.
   std::vector<std::pair<Index, Identity>> identities_;
   NameArena names_;

@@ -1,7 +1,8 @@
-// The layout of the file tree of arrays is that of the tree of nodes, to the
-// bit: the same slots and beams for every entry, on hand-made trees with the
-// awkward cases (empty and childless folders, zero sizes, sizes beyond the
-// float's precision) and on a generated tree of random sizes.
+// The layout and the beams of the file tree of arrays are those of the tree
+// of nodes, to the bit: the same slots, footprints, cylinders, turns and
+// colours for every entry, on hand-made trees with the awkward cases (empty
+// and childless folders, zero sizes, sizes beyond the float's precision) and
+// on a generated tree of random sizes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "beamtree/beam_geometry.h"
+#include "beamtree/beam_random.h"
+#include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
 #include "tests/support/tree_builder.h"
 #include "tree/file_tree_builder.h"
@@ -50,9 +54,12 @@ Entry randomTree(std::mt19937& random, int depth) {
   return folder("d", std::move(entries));
 }
 
-bool sameBits(const LayoutRect& a, const LayoutRect& b) { return !std::memcmp(&a, &b, sizeof a); }
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return !std::memcmp(&a, &b, sizeof a);
+}
 
-TEST(FileTreeLayout, IsTheLayoutOfTheNodesToTheBit) {
+TEST(FileTreeLayout, LayoutAndBeamsAreThoseOfTheNodesToTheBit) {
   constexpr int64_t kHuge = std::numeric_limits<int64_t>::max() / 4096;
   std::mt19937 random(7);
   const std::vector<std::pair<std::string, Entry>> cases = {
@@ -75,11 +82,15 @@ TEST(FileTreeLayout, IsTheLayoutOfTheNodesToTheBit) {
     SCOPED_TRACE(what);
     auto nodes = fixtures::buildTree(entry);
     layoutSlots(*nodes, kTreeRootSlot, kTreeRootAlongX);
+    restartBeamRandom();
+    buildBeamTree(*nodes, kTreeRootAlongX);
     FileTreeBuilder builder;
     play(entry, builder);
     FileTree tree = builder.finish();
     tree.makeLayoutColumns();
     layoutSlots(tree, 0, kTreeRootSlot, kTreeRootAlongX);
+    restartBeamRandom();
+    buildBeams(tree);
     // Pre-order over the nodes is the entries' order.
     std::vector<const TreeNode*> stack{nodes.get()};
     FileTree::Index i = 0;
@@ -89,6 +100,13 @@ TEST(FileTreeLayout, IsTheLayoutOfTheNodesToTheBit) {
       ASSERT_LT(i, tree.size());
       EXPECT_TRUE(sameBits(tree.slotRect(i), node->slotRect)) << "entry " << i;
       EXPECT_TRUE(sameBits(tree.beamRect(i), node->beamRect)) << "entry " << i;
+      EXPECT_TRUE(sameBits(tree.beamRadius(i), node->beamRadius)) << "entry " << i;
+      EXPECT_TRUE(sameBits(tree.beamLength(i), node->beamLength)) << "entry " << i;
+      EXPECT_TRUE(sameBits(tree.beamShift(i), node->beamShift)) << "entry " << i;
+      EXPECT_EQ(tree.turned(i), node->turnFlag) << "entry " << i;
+      const BeamColour a = tree.beamColour(i), b = node->beamColour();
+      EXPECT_TRUE(a.kind == b.kind && sameBits(a.red, b.red) && sameBits(a.green, b.green))
+          << "entry " << i;
       for (size_t c = node->getChildren().size(); c-- > 0;) stack.push_back(childNode(*node, c));
       ++i;
     }
