@@ -9,7 +9,8 @@
 // a recorded scan, the scan with nodes in step, and reading a scan file of
 // the tree (written once with the scan-file writer) with and without nodes;
 // then peak memory per node. First of all, the load into the file tree of
-// arrays (scan and sums) in a process of its own, so that its peak is its own.
+// arrays (scan, sums, layout and beams: no local boxes yet) in a process of
+// its own, so that its peak is its own.
 // DIR may also be a scan file.
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,6 +33,7 @@
 #include "beamtree/layout.h"
 #include "engine/renderer.h"
 #include "tests/support/fixtures.h"
+#include "beamtree/file_tree_beams.h"
 #include "tree/file_tree_builder.h"
 #include "tree/scan_file_writer.h"
 #include "tree/scan_parallel.h"
@@ -168,10 +170,16 @@ void printFileTreeLoad(const std::string& dir) {
     arbolux::FileTree tree;
     const double scan = timed([&] { arbolux::scanDirectory(dir, builder); });
     const double sums = timed([&] { tree = builder.finish(); });
+    const double layout = timed([&] {
+      tree.makeLayoutColumns();
+      arbolux::layoutSlots(tree, 0, arbolux::kTreeRootSlot, arbolux::kTreeRootAlongX);
+    });
+    const double beams = timed([&] { arbolux::buildBeams(tree); });
     const long after = peakRssKilobytes();
-    std::printf("file tree      %8.3f s scan, %.3f s order and sums; %zu entries, %.0f bytes an"
-                " entry of the peak's growth (%zu of them the hot columns)\n",
-                scan, sums, tree.size(),
+    std::printf("file tree      %8.3f s scan, %.3f s order and sums, %.3f s layout, %.3f s beams;"
+                " %zu entries, %.0f bytes an entry of the peak's growth (%zu of them the hot"
+                " columns of the scan)\n",
+                scan, sums, layout, beams, tree.size(),
                 (after - before) * 1024.0 / static_cast<double>(std::max<size_t>(1, tree.size())),
                 arbolux::FileTree::kHotBytes);
     std::fflush(stdout);
