@@ -34,25 +34,37 @@ void placeFolderDimensions(TreeNode& folder, bool alongX) {
 void placeFolder(TreeNode& folder, bool alongX, const TreeNode* parent) {
   const LayoutRect& r = folder.beamRect;
   folder.beamShift = folderBeamShiftOf(r, alongX, subfolderShare(folder));
+  const Vector3 at = parent ? folderPositionOf(r, folder.beamShift, alongX, &parent->beamRect,
+                                               parent->beamShift)
+                            : folderPositionOf(r, folder.beamShift, alongX, nullptr, 0.0f);
+  folder.setPosition(at.x, at.y, at.z);
+  folder.setRotation(folderYawOf(parent != nullptr, parent && parent->turnFlag), 0.0f, 0.0f);
+  folder.turnFlag = parent && !parent->turnFlag;
+}
+
+Vector3 folderPositionOf(const LayoutRect& r, float shift, bool alongX,
+                         const LayoutRect* parentBeam, float parentShift) {
   float cx = centreX(r), cy = centreY(r);
-  if (parent == nullptr) {
-    folder.setPosition(0.0f, cy, cx + folder.beamShift);
-    folder.setRotation(0.0f, 0.0f, 0.0f);
-    folder.turnFlag = false;
-    return;
-  }
-  const LayoutRect& pr = parent->beamRect;
+  if (parentBeam == nullptr) return {0.0f, cy, cx + shift};
+  const LayoutRect& pr = *parentBeam;
   float w = r.maxX - r.minX, h = r.maxY - r.minY;
   float pw = pr.maxX - pr.minX, ph = pr.maxY - pr.minY;
   float pcx = centreX(pr), pcy = centreY(pr);
-  if (alongX)
-    folder.setPosition((h + pw) * 0.5f, (cx - pcx) - folder.beamShift,
-                       (cy - pcy) - parent->beamShift);
-  else
-    folder.setPosition((w + ph) * 0.5f, (cy - pcy) + folder.beamShift,
-                       (cx - pcx) - parent->beamShift);
-  folder.setRotation(parent->turnFlag ? kQuarterTurn : -kQuarterTurn, 0.0f, 0.0f);
-  folder.turnFlag = !parent->turnFlag;
+  if (alongX) return {(h + pw) * 0.5f, (cx - pcx) - shift, (cy - pcy) - parentShift};
+  return {(w + ph) * 0.5f, (cy - pcy) + shift, (cx - pcx) - parentShift};
+}
+
+float folderYawOf(bool hasParent, bool parentTurned) {
+  if (!hasParent) return 0.0f;
+  return parentTurned ? kQuarterTurn : -kQuarterTurn;
+}
+
+Vector3 filePositionOf(const LayoutRect& r, bool alongX, const LayoutRect& folderBeam,
+                       float folderShift) {
+  float cx = centreX(r), cy = centreY(r);
+  float pcx = centreX(folderBeam), pcy = centreY(folderBeam);
+  if (alongX) return {0.0f, cy - pcy, (cx - pcx) - folderShift};
+  return {0.0f, cx - pcx, (cy - pcy) - folderShift};
 }
 
 void placeFileDimensions(TreeNode& file, bool alongX) {
@@ -61,12 +73,8 @@ void placeFileDimensions(TreeNode& file, bool alongX) {
 }
 
 void placeFile(TreeNode& file, bool alongX, const TreeNode& folder) {
-  float cx = centreX(file.beamRect), cy = centreY(file.beamRect);
-  float pcx = centreX(folder.beamRect), pcy = centreY(folder.beamRect);
-  if (alongX)
-    file.setPosition(0.0f, cy - pcy, (cx - pcx) - folder.beamShift);
-  else
-    file.setPosition(0.0f, cx - pcx, (cy - pcy) - folder.beamShift);
+  const Vector3 at = filePositionOf(file.beamRect, alongX, folder.beamRect, folder.beamShift);
+  file.setPosition(at.x, at.y, at.z);
 }
 
 }  // namespace arbolux

@@ -33,6 +33,15 @@ float folderBeamLengthOf(const LayoutRect& beam, bool alongX, int64_t fileCount,
 float folderBeamShiftOf(const LayoutRect& beam, bool alongX, float share);
 float fileBeamLengthOf(const LayoutRect& beam, bool alongX);
 
+// A folder's position in its parent's frame (parentBeam null: the root's,
+// in the scene's), and its turn about x (yaw) for a parent turned or not.
+Vector3 folderPositionOf(const LayoutRect& beam, float shift, bool alongX,
+                         const LayoutRect* parentBeam, float parentShift);
+float folderYawOf(bool hasParent, bool parentTurned);
+// A file's position on its folder's axis, in the folder's frame.
+Vector3 filePositionOf(const LayoutRect& beam, bool alongX, const LayoutRect& folderBeam,
+                       float folderShift);
+
 // The quarter turn of the beam tree (slightly less than pi/2).
 constexpr float kQuarterTurn = 1.57075f;
 
