@@ -15,6 +15,9 @@
 #include "base/utf8.h"
 #include "beamtree/beam_looks.h"
 #include "beamtree/beam_material.h"
+#include "beamtree/beam_mesh_pipeline.h"
+#include "beamtree/beam_placement.h"
+#include "beamtree/layout.h"
 #include "beamtree/shown_root.h"
 #include "load/load_job.h"
 #include "tree/scan_file_writer.h"
@@ -99,79 +102,199 @@ void writeRect(JsonWriter& w, const LayoutRect& r) {
   w.numbers(values, 4);
 }
 
-void writeVector3(JsonWriter& w, const Vector4& v) {
+void writeVector3(JsonWriter& w, const Vector3& v) {
   const float values[3] = {v.x, v.y, v.z};
   w.numbers(values, 3);
 }
 
-// Everything of a node up to the opening of its children list.
-void writeNodeHead(JsonWriter& w, const TreeNode& node) {
+// What the export writes of one node, whichever tree holds it.
+struct ExportEntry {
+  std::string_view name;
+  bool isFile = false;
+  int64_t size = 0, leafSize = 0, fileCount = 0;
+  LayoutRect slotRect, beamRect;
+  float beamShift = 0, beamRadius = 0, beamLength = 0;
+  bool turnFlag = false;
+  Vector3 position, rotation;
+  bool visible = true, meshReady = false;
+  ColorValue diffuse;
+  Vector3 localBoxMin, localBoxMax;
+  bool unreadable = false, otherFileSystem = false;
+};
+
+// Everything of an entry up to the opening of its children list.
+void writeEntryHead(JsonWriter& w, const ExportEntry& e) {
   w.raw("{\"name\":");
-  w.string(node.name);
+  w.string(e.name);
   w.raw(",\"isFile\":");
-  w.boolean(node.isFile);
+  w.boolean(e.isFile);
   w.raw(",\"size\":");
-  w.integer(node.size);
+  w.integer(e.size);
   w.raw(",\"leafSize\":");
-  w.integer(node.leafSize);
+  w.integer(e.leafSize);
   w.raw(",\"fileCount\":");
-  w.integer(node.fileCount);
+  w.integer(e.fileCount);
   w.raw(",\"slotRect\":");
-  writeRect(w, node.slotRect);
+  writeRect(w, e.slotRect);
   w.raw(",\"beamRect\":");
-  writeRect(w, node.beamRect);
+  writeRect(w, e.beamRect);
   w.raw(",\"beamShift\":");
-  w.number(node.beamShift);
+  w.number(e.beamShift);
   w.raw(",\"turnFlag\":");
-  w.boolean(node.turnFlag);
+  w.boolean(e.turnFlag);
   w.raw(",\"beamRadius\":");
-  w.number(node.beamRadius);
+  w.number(e.beamRadius);
   w.raw(",\"beamLength\":");
-  w.number(node.beamLength);
+  w.number(e.beamLength);
   w.raw(",\"position\":");
-  writeVector3(w, node.getPosition());
+  writeVector3(w, e.position);
   w.raw(",\"rotation\":");
-  writeVector3(w, node.getRotation());
+  writeVector3(w, e.rotation);
   w.raw(",\"visible\":");
-  w.boolean(node.isVisible());
+  w.boolean(e.visible);
   w.raw(",\"meshReady\":");
-  w.boolean(node.isMeshReady());
+  w.boolean(e.meshReady);
   w.raw(",\"diffuse\":");
-  // The colour drawn: the build's, or the one a look (the colours by type) gave.
-  const ColorValue d =
-      node.materialCount() == 0 ? beamMaterialOf(node).diffuse : node.material(0).diffuse;
-  const float diffuse[4] = {d.r, d.g, d.b, d.a};
+  const float diffuse[4] = {e.diffuse.r, e.diffuse.g, e.diffuse.b, e.diffuse.a};
   w.numbers(diffuse, 4);
   w.raw(",\"localBoxMin\":");
-  writeVector3(w, node.getLocalBoxMin());
+  writeVector3(w, e.localBoxMin);
   w.raw(",\"localBoxMax\":");
-  writeVector3(w, node.getLocalBoxMax());
+  writeVector3(w, e.localBoxMax);
   w.raw(",\"children\":[");
 }
+
+// An entry's end, after its children.
+void writeEntryTail(JsonWriter& w, bool unreadable, bool otherFileSystem) {
+  w.raw("]");
+  if (unreadable) w.raw(",\"unreadable\":true");
+  if (otherFileSystem) w.raw(",\"otherFileSystem\":true");
+  w.raw("}");
+}
+
+Vector3 xyz(const Vector4& v) { return {v.x, v.y, v.z}; }
+
+ExportEntry entryOf(const TreeNode& node) {
+  ExportEntry e;
+  e.name = node.name.view();
+  e.isFile = node.isFile;
+  e.size = node.size;
+  e.leafSize = node.leafSize;
+  e.fileCount = node.fileCount;
+  e.slotRect = node.slotRect;
+  e.beamRect = node.beamRect;
+  e.beamShift = node.beamShift;
+  e.turnFlag = node.turnFlag;
+  e.beamRadius = node.beamRadius;
+  e.beamLength = node.beamLength;
+  e.position = xyz(node.getPosition());
+  e.rotation = xyz(node.getRotation());
+  e.visible = node.isVisible();
+  e.meshReady = node.isMeshReady();
+  // The colour drawn: the build's, or the one a look (the colours by type) gave.
+  e.diffuse = node.materialCount() == 0 ? beamMaterialOf(node).diffuse : node.material(0).diffuse;
+  e.localBoxMin = xyz(node.getLocalBoxMin());
+  e.localBoxMax = xyz(node.getLocalBoxMax());
+  e.unreadable = node.unreadable;
+  e.otherFileSystem = node.otherFileSystem;
+  return e;
+}
+
+// An entry of the file tree of arrays as its node would be after the load's
+// build: placed in its folder's frame, its cylinder measured for its box.
+// alongX: the direction of the entry's folder (a folder's own).
+ExportEntry entryOf(const FileTree& t, FileTree::Index i, bool alongX) {
+  ExportEntry e;
+  e.name = t.name(i);
+  e.isFile = t.isFile(i);
+  e.size = t.kilobytes(i);
+  e.leafSize = t.leafKilobytes(i);
+  e.fileCount = t.fileCount(i);
+  e.slotRect = t.slotRect(i);
+  e.beamRect = t.beamRect(i);
+  e.beamShift = t.beamShift(i);
+  e.turnFlag = t.turned(i);
+  e.beamRadius = t.beamRadius(i);
+  e.beamLength = t.beamLength(i);
+  e.unreadable = t.unreadable(i);
+  e.otherFileSystem = t.otherFileSystem(i);
+  const FileTree::Index parent = t.parent(i);
+  const FileTree::Index folder = e.isFile ? parent : i;
+  const BeamColour& colour = t.beamColour(i);
+  e.diffuse = beamMaterialOf(colour).diffuse;
+  if (folder == FileTree::kNone || t.kilobytes(folder) <= 0) return e;  // not built
+  e.visible = e.isFile || t.leafKilobytes(i) != t.kilobytes(i);
+  e.diffuse = lookedMaterial(beamMaterialOf(colour), BeamLook{}).diffuse;
+  if (e.isFile) {
+    e.position = filePositionOf(e.beamRect, alongX, t.beamRect(parent), t.beamShift(parent));
+  } else if (parent == FileTree::kNone) {
+    e.position = folderPositionOf(e.beamRect, e.beamShift, alongX, nullptr, 0.0f);
+  } else {
+    e.position = folderPositionOf(e.beamRect, e.beamShift, alongX, &t.beamRect(parent),
+                                  t.beamShift(parent));
+    e.rotation = {folderYawOf(true, t.turned(parent)), 0.0f, 0.0f};
+  }
+  const PreparedMesh prepared = prepareMesh(e.beamRadius, e.beamLength);
+  e.meshReady = prepared.mesh != nullptr;
+  if (e.meshReady && prepared.boxOk) {
+    e.localBoxMin = prepared.lo;
+    e.localBoxMax = prepared.hi;
+  }
+  return e;
+}
+
+constexpr const char* kExportStart = "{\"format\":\"arbolux-tree\",\"version\":1,\"root\":";
 
 }  // namespace
 
 void writeTreeJson(std::ostream& out, const TreeNode& root) {
   JsonWriter w(out);
-  w.raw("{\"format\":\"arbolux-tree\",\"version\":1,\"root\":");
+  w.raw(kExportStart);
   // Depth-first with an explicit stack of (node, next child).
   std::vector<std::pair<const TreeNode*, size_t>> stack{{&root, 0}};
-  writeNodeHead(w, root);
+  writeEntryHead(w, entryOf(root));
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
     if (next == node->getChildren().size()) {
-      w.raw("]");
-      if (node->unreadable) w.raw(",\"unreadable\":true");
-      if (node->otherFileSystem) w.raw(",\"otherFileSystem\":true");
-      w.raw("}");
+      writeEntryTail(w, node->unreadable, node->otherFileSystem);
       stack.pop_back();
       continue;
     }
     if (next > 0) w.raw(",");
     const TreeNode* child = childNode(*node, next++);
-    writeNodeHead(w, *child);
+    writeEntryHead(w, entryOf(*child));
     stack.push_back({child, 0});
   }
+  w.raw("}\n");
+}
+
+void writeTreeJson(std::ostream& out, const FileTree& tree) {
+  JsonWriter w(out);
+  w.raw(kExportStart);
+  // The folders open, with their directions: entries come in pre-order.
+  struct Open {
+    FileTree::Index folder;
+    bool alongX;
+  };
+  std::vector<Open> open;
+  auto close = [&] {
+    const FileTree::Index folder = open.back().folder;
+    writeEntryTail(w, tree.unreadable(folder), tree.otherFileSystem(folder));
+    open.pop_back();
+  };
+  for (FileTree::Index i = 0; i < tree.size(); ++i) {
+    while (!open.empty() && i >= tree.end(open.back().folder)) close();
+    if (!open.empty() && i > open.back().folder + 1) w.raw(",");  // not the first child
+    // A file lies along its folder, a folder across its parent.
+    bool alongX = kTreeRootAlongX;
+    if (!open.empty()) alongX = tree.isFile(i) ? open.back().alongX : !open.back().alongX;
+    writeEntryHead(w, entryOf(tree, i, alongX));
+    if (tree.isFile(i))
+      writeEntryTail(w, tree.unreadable(i), tree.otherFileSystem(i));
+    else
+      open.push_back({i, alongX});
+  }
+  while (!open.empty()) close();
   w.raw("}\n");
 }
 

@@ -11,6 +11,7 @@
 
 namespace arbolux {
 
+class FileTree;
 class TreeNode;
 
 // 0 on success; 1 when the load fails (the failed-load text goes to stderr)
@@ -30,5 +31,8 @@ int exportScan(const std::string& file, const std::string& dir, const ScanOption
 
 // Writes {"format":"arbolux-tree","version":1,"root":...} for the tree below root.
 void writeTreeJson(std::ostream& out, const TreeNode& root);
+// The same for the file tree of arrays, laid out and its beams built
+// (beamtree/file_tree_beams.h): the bytes the nodes of the same load give.
+void writeTreeJson(std::ostream& out, const FileTree& tree);
 
 }  // namespace arbolux

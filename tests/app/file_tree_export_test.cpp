@@ -1,0 +1,64 @@
+// The export of the file tree of arrays, laid out and built, is byte for
+// byte the export of the nodes a load makes of the same folder: names,
+// sizes, layout, placement, colours, boxes and marks.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/export_command.h"
+#include "beamtree/beam_random.h"
+#include "beamtree/file_tree_beams.h"
+#include "beamtree/layout.h"
+#include "load/load_job.h"
+#include "tests/support/fixtures.h"
+#include "tests/tree/test_trees.h"
+#include "tree/file_tree_builder.h"
+#include "tree/scanner.h"
+
+namespace arbolux {
+namespace {
+
+std::string nodesExport(const std::string& dir) {
+  restartBeamRandom();
+  LoadJob job;
+  job.start(dir);
+  EXPECT_EQ(job.poll().result, LoadResult::succeeded) << dir;
+  const LoadedTree tree = job.takeTree();
+  std::ostringstream out;
+  if (tree.root) writeTreeJson(out, *tree.root);
+  return out.str();
+}
+
+std::string arraysExport(const std::string& dir) {
+  restartBeamRandom();
+  FileTreeBuilder builder;
+  EXPECT_TRUE(scanDirectory(dir, builder)) << dir;
+  FileTree tree = builder.finish();
+  tree.makeLayoutColumns();
+  layoutSlots(tree, 0, kTreeRootSlot, kTreeRootAlongX);
+  buildBeams(tree);
+  std::ostringstream out;
+  writeTreeJson(out, tree);
+  return out.str();
+}
+
+TEST(FileTreeExport, IsTheExportOfTheNodesByteForByte) {
+  fixtures::TempDir dir("arbolux-array-export");
+  fixtures::generateTree(dir.path(), 3000);
+  fixtures::makeMixedTree(dir / "mixed");  // unreadable and empty folders, odd names
+  for (const std::string& top : {dir.path(), dir / "mixed"}) {
+    const std::string nodes = nodesExport(top);
+    const std::string arrays = arraysExport(top);
+    ASSERT_FALSE(nodes.empty());
+    if (nodes == arrays) continue;
+    size_t at = 0;
+    while (at < nodes.size() && at < arrays.size() && nodes[at] == arrays[at]) ++at;
+    ADD_FAILURE() << top << ": first difference at byte " << at << "\n  nodes:  "
+                  << nodes.substr(at < 200 ? 0 : at - 200, 400) << "\n  arrays: "
+                  << arrays.substr(at < 200 ? 0 : at - 200, 400);
+  }
+}
+
+}  // namespace
+}  // namespace arbolux
