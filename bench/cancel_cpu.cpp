@@ -153,11 +153,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0) {
-    std::printf("generating %s with %lld entries\n", dir.c_str(), entries);
-    fixtures::generateTree(dir, entries);
-  }
+  fixtures::generateTreeIfMissing(dir, entries);
   const std::string scanFile = "/tmp/cancel_cpu_scan.json";
   {
     arbolux::ScanRecord record;

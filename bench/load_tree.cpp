@@ -221,11 +221,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0) {
-    std::printf("generating %s with %lld entries\n", dir.c_str(), entries);
-    fixtures::generateTree(dir, entries);
-  }
+  fixtures::generateTreeIfMissing(dir, entries);
 
   printFileTreeLoad(dir);  // first, in a child of a process that holds nothing yet
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <stdexcept>
@@ -214,6 +215,13 @@ GeneratedTree generateTree(const std::string& path, int64_t entries, uint64_t se
   }
   close(root);
   return made;
+}
+
+void generateTreeIfMissing(const std::string& path, int64_t entries) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return;
+  std::printf("generating %s with %lld entries\n", path.c_str(), static_cast<long long>(entries));
+  generateTree(path, entries);
 }
 
 }  // namespace fixtures

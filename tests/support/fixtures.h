@@ -51,5 +51,8 @@ struct GeneratedTree {
   int64_t totalBytes = 0;
 };
 GeneratedTree generateTree(const std::string& path, int64_t entries, uint64_t seed = 1);
+// For the benchmarks: generates the tree at path unless something is there
+// already, and says so on stdout.
+void generateTreeIfMissing(const std::string& path, int64_t entries);
 
 }  // namespace fixtures
