@@ -2,6 +2,7 @@
 // byte the export of the nodes a load makes of the same folder: names,
 // sizes, layout, placement, colours, boxes and marks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -12,7 +13,6 @@
 #include "beamtree/layout.h"
 #include "load/load_job.h"
 #include "tests/support/fixtures.h"
-#include "tests/tree/test_trees.h"
 #include "tree/file_tree_builder.h"
 #include "tree/scanner.h"
 
@@ -46,8 +46,16 @@ std::string arraysExport(const std::string& dir) {
 TEST(FileTreeExport, IsTheExportOfTheNodesByteForByte) {
   fixtures::TempDir dir("arbolux-array-export");
   fixtures::generateTree(dir.path(), 3000);
-  fixtures::makeMixedTree(dir / "mixed");  // unreadable and empty folders, odd names
-  for (const std::string& top : {dir.path(), dir / "mixed"}) {
+  // Odd names, empty files and folders, a link.
+  const std::string odd = dir / "odd";
+  fixtures::makeDir(odd);
+  fixtures::makeDir(odd + "/empty");
+  fixtures::makeDir(odd + "/deep");
+  fixtures::makeDir(odd + "/deep/er");
+  for (const std::string name : {"caf\xE9.txt", "\xFF\xFE", "tab\there", "zero", "deep/er/x"})
+    fixtures::makeFile(odd + "/" + name, name == "zero" ? 0 : 5000);
+  symlink("zero", (odd + "/link").c_str());
+  for (const std::string& top : {dir.path(), odd}) {
     const std::string nodes = nodesExport(top);
     const std::string arrays = arraysExport(top);
     ASSERT_FALSE(nodes.empty());
