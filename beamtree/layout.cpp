@@ -52,30 +52,6 @@ struct ArrayTree {
 
 }  // namespace
 
-void resizeCentred(LayoutRect& rect, bool alongX, float length) {
-  layout_walk::resizeCentred(rect, alongX, length);
-}
-
-void fitBeam(TreeNode& folder, bool alongX, const LayoutRect* firstFolderExtent) {
-  NodeTree nodes;
-  layout_walk::Children<TreeNode*> children;
-  for (auto cursor = nodes.children(&folder); nodes.more(cursor);) {
-    TreeNode* child = nodes.take(cursor);
-    if (children.count++ == 0) children.first = child;
-    children.last = child;
-    if (!child->isFile && !children.haveFolder) {
-      children.haveFolder = true;
-      children.firstFolderExtent = firstFolderExtent ? *firstFolderExtent : subtreeExtent(*child);
-    }
-  }
-  layout_walk::fitBeam(nodes, &folder, alongX, children);
-}
-
-void placeFiles(TreeNode& folder, bool alongX) {
-  NodeTree nodes;
-  layout_walk::placeFiles(nodes, &folder, alongX);
-}
-
 LayoutRect subtreeExtent(const TreeNode& node) {
   LayoutRect r = node.beamRect;
   std::vector<const TreeNode*> stack{&node};

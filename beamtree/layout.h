@@ -5,8 +5,8 @@
 // and lengthened to reach its children; the files of a folder are cut from
 // the start of its beam.
 //
-// Folders without children get the beam fitBeam gives without lengthening:
-// their slot at 95 % along and 35 % across, centred.
+// Folders without children get a beam without lengthening: their slot at
+// 95 % along and 35 % across, centred (beamtree/layout_walk.h).
 #include <atomic>
 
 #include "beamtree/layout_rect.h"
@@ -30,18 +30,7 @@ void layoutSlots(TreeNode& node, const LayoutRect& slot, bool alongX,
 void layoutSlots(FileTree& tree, FileTree::Index entry, const LayoutRect& slot, bool alongX,
                  const std::atomic<bool>* cancel = nullptr);
 
-// The folder's beamRect from its slotRect and its children's beams.
-// firstFolderExtent: subtreeExtent of the first child that is not a file,
-// when the folder holds both files and sub-folders (computed when null).
-void fitBeam(TreeNode& folder, bool alongX, const LayoutRect* firstFolderExtent = nullptr);
-
-// Cuts the folder's beamRect into one segment per leading file.
-void placeFiles(TreeNode& folder, bool alongX);
-
 // Smallest rectangle holding the beamRect of node and of every node below it.
 LayoutRect subtreeExtent(const TreeNode& node);
-
-// Sets the along range of rect to length, keeping its centre.
-void resizeCentred(LayoutRect& rect, bool alongX, float length);
 
 }  // namespace arbolux
