@@ -36,10 +36,6 @@ void permute(Column<T>& column, const Column<Index>& to) {
 
 }  // namespace
 
-size_t FileTreeBuilder::FileKeyHash::operator()(const FileKey& key) const {
-  return std::hash<uint64_t>()(key.ino * 0x9E3779B97F4A7C15ull ^ key.dev);
-}
-
 Index FileTreeBuilder::add(Folder parent, std::string_view name, uint8_t flags) {
   FileTree& t = tree_;
   if (t.size() >= FileTree::kNone - 1) throw std::length_error("too many entries");

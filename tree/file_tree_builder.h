@@ -8,6 +8,7 @@
 // file with several hard links takes its disk space at its first name only.
 #include <unordered_set>
 
+#include "tree/file_key.h"
 #include "tree/file_tree.h"
 #include "tree/scan_sink.h"
 
@@ -28,13 +29,6 @@ class FileTreeBuilder final : public ScanSink {
   FileTree finish();
 
  private:
-  struct FileKey {
-    uint64_t dev, ino;
-    bool operator==(const FileKey&) const = default;
-  };
-  struct FileKeyHash {
-    size_t operator()(const FileKey& key) const;
-  };
 
   // A new entry at the end, all its columns or none (may throw).
   FileTree::Index add(Folder parent, std::string_view name, uint8_t flags);

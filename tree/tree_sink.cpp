@@ -11,10 +11,6 @@ TreeNode* TreeNodeSink::addFolder(Folder parent, std::string_view name) {
   return node;
 }
 
-size_t TreeNodeSink::FileKeyHash::operator()(const FileKey& key) const {
-  return std::hash<uint64_t>()(key.ino * 0x9E3779B97F4A7C15ull ^ key.dev);
-}
-
 TreeNode* TreeNodeSink::addFile(Folder parent, std::string_view name, const EntryStat& stat) {
   auto* folder = static_cast<TreeNode*>(parent);
   TreeNode* node = factory_(folder, true, name);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <unordered_set>
 
+#include "tree/file_key.h"
 #include "tree/scan_sink.h"
 #include "tree/tree_node.h"
 
@@ -32,13 +33,6 @@ class TreeNodeSink final : public ScanSink {
   void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) override;
 
  private:
-  struct FileKey {
-    uint64_t dev, ino;
-    bool operator==(const FileKey&) const = default;
-  };
-  struct FileKeyHash {
-    size_t operator()(const FileKey& key) const;
-  };
 
   TreeNode* addFolder(Folder parent, std::string_view name);
   TreeNode* addFile(Folder parent, std::string_view name, const EntryStat& stat);
