@@ -179,7 +179,7 @@ TEST_F(FindingTest, AFolderOfFilesOnlyIsMarkedAroundItsFiles) {
 // beam has its build's colour again. T toggles the box.
 TEST_F(FindingTest, ColourByTypeGivesEachKindItsColourAndALegend) {
   TreeNode *a = node("a.jpg"), *b = node("b.jpg"), *c = node("c.tar.gz"), *m = node("m.c");
-  ASSERT_NE(a->material(0).diffuse, b->material(0).diffuse) << "the seed's random shades";
+  ASSERT_NE(a->material(0).diffuse, b->material(0).diffuse) << "the build's random shades";
   const PictureKey before = s.pictureKey();
   Message t;
   t.type = Message::Type::KeyDown;
