@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "base/escape.h"
 #include "tree/node_details.h"
@@ -12,6 +14,18 @@
 namespace arbolux {
 
 namespace {
+
+// The path of entry i below the tree's root, which is at loaded.
+std::string entryFullPath(const FileTree& tree, FileTree::Index i, const std::string& loaded) {
+  std::vector<std::string_view> names;  // from i up to the one under the root
+  for (; i != 0 && tree.parent(i) != FileTree::kNone; i = tree.parent(i)) names.push_back(tree.name(i));
+  std::string path = loaded;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (path.empty() || path.back() != '/') path += '/';
+    path += *it;
+  }
+  return path;
+}
 
 std::string realPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
@@ -26,21 +40,45 @@ std::string loadedFolderPath(const std::string& source) {
   return recorded.empty() ? FolderChooserState::parentOf(realPath(source)) : recorded;
 }
 
+namespace {
+
+// The lines of beamsNotMadeText; pathOf(k, loaded) is the full path of the
+// k-th impossible beam listed, loaded the loaded folder's.
+template <class PathOf>
+std::string notMadeText(size_t outOfMemory, size_t impossible, size_t listed, PathOf pathOf,
+                        const std::string& source) {
+  std::string text;
+  if (outOfMemory > 0)
+    text += "arbolux: out of memory while loading " + escapeControls(source) + "\n";
+  if (impossible == 0) return text;
+  const std::string loaded = loadedFolderPath(source);
+  for (size_t k = 0; k < listed; ++k)
+    text += "arbolux: could not make the beam of " + escapeControls(pathOf(k, loaded)) + "\n";
+  if (impossible > listed)
+    text += "arbolux: nor the beams of " + std::to_string(impossible - listed) + " more nodes\n";
+  return text;
+}
+
+}  // namespace
+
 std::string beamsNotMadeText(const BeamsNotMade& notMade, const TreeNode& treeRoot,
                              const std::string& source) {
-  std::string text;
-  if (notMade.outOfMemory > 0)
-    text += "arbolux: out of memory while loading " + escapeControls(source) + "\n";
-  if (notMade.impossible == 0) return text;
-  const std::string loaded = loadedFolderPath(source);
-  for (size_t i = 0; i < notMade.listed(); ++i) {
-    const std::string path = nodeFullPath(*notMade.firstImpossible[i], &treeRoot, loaded);
-    text += "arbolux: could not make the beam of " + escapeControls(path) + "\n";
-  }
-  if (notMade.impossible > notMade.listed())
-    text += "arbolux: nor the beams of " + std::to_string(notMade.impossible - notMade.listed()) +
-            " more nodes\n";
-  return text;
+  return notMadeText(
+      notMade.outOfMemory, notMade.impossible, notMade.listed(),
+      [&](size_t k, const std::string& loaded) {
+        return nodeFullPath(*notMade.firstImpossible[k], &treeRoot, loaded);
+      },
+      source);
+}
+
+std::string beamsNotMadeText(const ImpossibleBeams& impossible, const FileTree& tree,
+                             const std::string& source) {
+  return notMadeText(
+      0, impossible.count, impossible.first.size(),
+      [&](size_t k, const std::string& loaded) {
+        return entryFullPath(tree, impossible.first[k], loaded);
+      },
+      source);
 }
 
 }  // namespace arbolux

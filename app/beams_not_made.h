@@ -5,6 +5,8 @@
 #include <string>
 
 #include "beamtree/beam_geometry.h"
+#include "beamtree/file_tree_beams.h"
+#include "tree/file_tree.h"
 #include "tree/tree_node.h"
 
 namespace arbolux {
@@ -20,6 +22,10 @@ std::string loadedFolderPath(const std::string& source);
 // listed (PATH: the node's full path below treeRoot, loaded from source) and
 // a line of how many more there were. Control characters are escaped.
 std::string beamsNotMadeText(const BeamsNotMade& notMade, const TreeNode& treeRoot,
+                             const std::string& source);
+// The same for the impossible beams of a file tree (whose root is the
+// loaded folder); it runs out of no memory making them.
+std::string beamsNotMadeText(const ImpossibleBeams& impossible, const FileTree& tree,
                              const std::string& source);
 
 }  // namespace arbolux

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <vector>
 
 #include "app/beams_not_made.h"
@@ -17,9 +18,11 @@
 #include "beamtree/beam_material.h"
 #include "beamtree/beam_mesh_pipeline.h"
 #include "beamtree/beam_placement.h"
+#include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
 #include "beamtree/shown_root.h"
 #include "load/load_job.h"
+#include "tree/folder_by_path.h"
 #include "tree/scan_file_writer.h"
 #include "tree/scanner.h"
 #include "tree/tree_sizes.h"
@@ -201,9 +204,11 @@ ExportEntry entryOf(const TreeNode& node) {
 }
 
 // An entry of the file tree of arrays as its node would be after the load's
-// build: placed in its folder's frame, its cylinder measured for its box.
-// alongX: the direction of the entry's folder (a folder's own).
-ExportEntry entryOf(const FileTree& t, FileTree::Index i, bool alongX) {
+// build (root: the entry shown as the root; look: that of every beam):
+// placed in its folder's frame, its cylinder measured for its box. alongX:
+// the direction of the entry's folder (a folder's own).
+ExportEntry entryOf(const FileTree& t, FileTree::Index i, FileTree::Index root, bool alongX,
+                    const BeamLook& look) {
   ExportEntry e;
   e.name = t.name(i);
   e.isFile = t.isFile(i);
@@ -224,10 +229,10 @@ ExportEntry entryOf(const FileTree& t, FileTree::Index i, bool alongX) {
   e.diffuse = beamMaterialOf(colour).diffuse;
   if (folder == FileTree::kNone || t.kilobytes(folder) <= 0) return e;  // not built
   e.visible = e.isFile || t.leafKilobytes(i) != t.kilobytes(i);
-  e.diffuse = lookedMaterial(beamMaterialOf(colour), BeamLook{}).diffuse;
+  e.diffuse = beamLookMaterial(colour, look, e.isFile, e.name, t.executable(i)).diffuse;
   if (e.isFile) {
     e.position = filePositionOf(e.beamRect, alongX, t.beamRect(parent), t.beamShift(parent));
-  } else if (parent == FileTree::kNone) {
+  } else if (i == root) {
     e.position = folderPositionOf(e.beamRect, e.beamShift, alongX, nullptr, 0.0f);
   } else {
     e.position = folderPositionOf(e.beamRect, e.beamShift, alongX, &t.beamRect(parent),
@@ -235,6 +240,8 @@ ExportEntry entryOf(const FileTree& t, FileTree::Index i, bool alongX) {
     e.rotation = {folderYawOf(true, t.turned(parent)), 0.0f, 0.0f};
   }
   const PreparedMesh prepared = prepareMesh(e.beamRadius, e.beamLength);
+  // Short of memory to measure it, the entry cannot be written as it is.
+  if (prepared.outOfMemory) throw std::bad_alloc();
   e.meshReady = prepared.mesh != nullptr;
   if (e.meshReady && prepared.boxOk) {
     e.localBoxMin = prepared.lo;
@@ -268,9 +275,12 @@ void writeTreeJson(std::ostream& out, const TreeNode& root) {
   w.raw("}\n");
 }
 
-void writeTreeJson(std::ostream& out, const FileTree& tree) {
+void writeTreeJson(std::ostream& out, const FileTree& tree, FileTree::Index root,
+                   bool colourByType) {
   JsonWriter w(out);
   w.raw(kExportStart);
+  BeamLook look;
+  look.byType = colourByType;
   // The folders open, with their directions: entries come in pre-order.
   struct Open {
     FileTree::Index folder;
@@ -282,13 +292,13 @@ void writeTreeJson(std::ostream& out, const FileTree& tree) {
     writeEntryTail(w, tree.unreadable(folder), tree.otherFileSystem(folder));
     open.pop_back();
   };
-  for (FileTree::Index i = 0; i < tree.size(); ++i) {
+  for (FileTree::Index i = root; i < tree.end(root); ++i) {
     while (!open.empty() && i >= tree.end(open.back().folder)) close();
     if (!open.empty() && i > open.back().folder + 1) w.raw(",");  // not the first child
     // A file lies along its folder, a folder across its parent.
     bool alongX = kTreeRootAlongX;
     if (!open.empty()) alongX = tree.isFile(i) ? open.back().alongX : !open.back().alongX;
-    writeEntryHead(w, entryOf(tree, i, alongX));
+    writeEntryHead(w, entryOf(tree, i, root, alongX, look));
     if (tree.isFile(i))
       writeEntryTail(w, tree.unreadable(i), tree.otherFileSystem(i));
     else
@@ -304,7 +314,7 @@ int exportTree(const std::string& file, const std::string& dir, const ScanOption
   // and tearing the tree down would take time and, after a load that ran out
   // of memory, memory. (One export per process.)
   static LoadJob* kept = nullptr;
-  kept = new LoadJob;
+  kept = new LoadJob(LoadBuild::arrays);
   LoadJob& job = *kept;
   static LoadedTree tree;
   const std::string outOfMemory = "arbolux: out of memory while loading " + escapeControls(dir);
@@ -319,43 +329,35 @@ int exportTree(const std::string& file, const std::string& dir, const ScanOption
     std::fputs(loadFailureMessage(loadFailureOf(dir, job.scanFailure())).c_str(), stderr);
     return 1;
   }
-  TreeNode* shown = enter ? findFolder(*tree.root, *enter) : tree.root;
-  if (!shown) {
+  FileTree& files = tree.files;
+  const FileTree::Index shown = enter ? findFolder(files, 0, *enter) : 0;
+  if (shown == FileTree::kNone) {
     std::fprintf(stderr, "arbolux: there is no folder %s in %s\n", escapeControls(*enter).c_str(),
                  escapeControls(dir).c_str());
     return 1;
   }
-  BeamsNotMade notMade = job.beamsNotMade();
-  if (shown != tree.root) {
-    // The folder shown is built again: what it cannot make now is what counts
-    // of it (the beams outside it are not exported), memory short before or now.
-    BeamsNotMade again;
-    endOnOutOfMemory(
-        [&] {
-          again = showAsRoot(*tree.root, *shown);
-          return 0;
-        },
-        outOfMemory);
-    again.outOfMemory += notMade.outOfMemory;
-    notMade = again;
+  if (shown != 0) {
+    // The folder shown is laid out and built again as the root it is shown as.
+    layoutSlots(files, shown, kTreeRootSlot, kTreeRootAlongX);
+    rebuildBeamsAsRoot(files, shown);
   }
-  if (notMade.count() > 0) {  // the tree would be exported as if they were empty folders
+  // The beams outside the folder shown are not exported, nor count.
+  const ImpossibleBeams impossible = impossibleBeams(files, shown, BeamsNotMade::kListed);
+  if (impossible.count > 0) {  // the tree would be exported as if they were empty folders
     std::string why;
     endOnOutOfMemory(
         [&] {
-          why = beamsNotMadeText(notMade, *tree.root, dir);
+          why = beamsNotMadeText(impossible, files, dir);
           return 0;
         },
         outOfMemory);
     std::fputs(why.c_str(), stderr);
     return 1;
   }
-  if (colourByType) {
-    BeamLook look;
-    look.byType = true;
-    applyBeamLooks(*shown, [&look](const TreeNode&) { return look; });
-  }
-  return writeExportFile(file, *shown);
+  return writeOutputFile(file, [&](std::ostream& out) {
+    writeTreeJson(out, files, shown, colourByType);
+    return true;
+  });
 }
 
 // The scan is written as it is made, to a temporary beside FILE that takes

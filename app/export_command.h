@@ -1,8 +1,10 @@
 #pragma once
 // arbolux --export FILE DIR: loads DIR with the load job (scan, layout and
-// beams, without a scene, a window or a device) and writes the whole tree as
+// beams, in the file tree of arrays, without a scene, a window or a device)
+// and writes the whole tree as
 // JSON to FILE ("-": standard output). The format is described in the
 // README's "Export format" section.
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,8 +33,10 @@ int exportScan(const std::string& file, const std::string& dir, const ScanOption
 
 // Writes {"format":"arbolux-tree","version":1,"root":...} for the tree below root.
 void writeTreeJson(std::ostream& out, const TreeNode& root);
-// The same for the file tree of arrays, laid out and its beams built
-// (beamtree/file_tree_beams.h): the bytes the nodes of the same load give.
-void writeTreeJson(std::ostream& out, const FileTree& tree);
+// The same for the file tree of arrays below root, laid out and its beams
+// built (beamtree/file_tree_beams.h) with root as the root: the bytes the
+// nodes of the same load give. With colourByType every beam is in that look.
+void writeTreeJson(std::ostream& out, const FileTree& tree, uint32_t root = 0,
+                   bool colourByType = false);
 
 }  // namespace arbolux

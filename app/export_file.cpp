@@ -7,7 +7,6 @@
 #include <ostream>
 #include <streambuf>
 
-#include "app/export_command.h"
 #include "base/escape.h"
 #include "base/output_file.h"
 
@@ -36,13 +35,6 @@ class OutputFileBuffer final : public std::streambuf {
 };
 
 }  // namespace
-
-int writeExportFile(const std::string& file, const TreeNode& root) {
-  return writeOutputFile(file, [&root](std::ostream& out) {
-    writeTreeJson(out, root);
-    return true;
-  });
-}
 
 int writeOutputFile(const std::string& file, const std::function<bool(std::ostream&)>& write) {
   const bool toStandardOutput = file == "-";

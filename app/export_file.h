@@ -7,11 +7,6 @@
 
 namespace arbolux {
 
-class TreeNode;
-
-// 0, or 1 after saying on stderr why FILE could not be written.
-int writeExportFile(const std::string& file, const TreeNode& root);
-
 // Writes FILE whole or not at all with write, which returns false when it
 // gave up (having said why on stderr): FILE then stays as it was. 0, or 1.
 int writeOutputFile(const std::string& file, const std::function<bool(std::ostream&)>& write);

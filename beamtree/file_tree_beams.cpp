@@ -1,17 +1,21 @@
 #include "beamtree/file_tree_beams.h"
 
-#include <vector>
-
 #include "beamtree/beam_material.h"
 #include "beamtree/beam_placement.h"
 #include "beamtree/layout.h"
 #include "beamtree/layout_walk.h"
+#include "render/mesh.h"
 
 namespace arbolux {
 
-void buildBeams(FileTree& t) {
-  using Index = FileTree::Index;
-  t.makeBeamColumns();
+namespace {
+
+using Index = FileTree::Index;
+
+// Calls built(folder, alongX) for every folder of top's subtree that has a
+// beam (kilobytes), in build order, top as the root.
+template <class Built>
+void forEachBuiltFolder(const FileTree& t, Index top, Built built) {
   // The folders whose entries are being built, each with its direction.
   struct Open {
     Index end;
@@ -19,28 +23,57 @@ void buildBeams(FileTree& t) {
   };
   std::vector<Open> open;
   // Files are built with their folder: i is always a folder.
-  for (Index i = 0; i < t.size();) {
+  for (Index i = top; i < t.end(top);) {
     while (!open.empty() && i >= open.back().end) open.pop_back();
     const bool alongX = open.empty() ? kTreeRootAlongX : !open.back().alongX;
     if (t.kilobytes(i) <= 0) {  // nor has any folder below it
       i = t.end(i);
       continue;
     }
+    built(i, alongX, !open.empty());
+    open.push_back({t.end(i), alongX});
+    i = t.firstSubFolder(i);
+  }
+}
+
+void build(FileTree& t, Index top, bool newColours) {
+  forEachBuiltFolder(t, top, [&](Index i, bool alongX, bool below) {
     const LayoutRect& beam = t.beamRect(i);
     const float share = layout_walk::subfolderShare(t.kilobytes(i), t.leafKilobytes(i));
     t.beamRadius(i) = beamRadiusOf(beam, alongX);
     t.beamLength(i) = folderBeamLengthOf(beam, alongX, t.fileCount(i), share);
     t.beamShift(i) = folderBeamShiftOf(beam, alongX, share);
-    t.setTurned(i, !open.empty() && !t.turned(t.parent(i)));
-    t.beamColour(i) = folderBeamColour();
+    t.setTurned(i, below && !t.turned(t.parent(i)));
+    if (newColours) t.beamColour(i) = folderBeamColour();
     for (Index f = i + 1; f < t.firstSubFolder(i); ++f) {
       t.beamRadius(f) = beamRadiusOf(t.beamRect(f), alongX);
       t.beamLength(f) = fileBeamLengthOf(t.beamRect(f), alongX);
-      t.beamColour(f) = nextFileBeamColour();
+      if (newColours) t.beamColour(f) = nextFileBeamColour();
     }
-    open.push_back({t.end(i), alongX});
-    i = t.firstSubFolder(i);
-  }
+  });
+}
+
+}  // namespace
+
+void buildBeams(FileTree& tree) {
+  tree.makeBeamColumns();
+  if (!tree.empty()) build(tree, 0, true);
+}
+
+void rebuildBeamsAsRoot(FileTree& tree, FileTree::Index top) { build(tree, top, false); }
+
+ImpossibleBeams impossibleBeams(const FileTree& t, FileTree::Index top, size_t listed) {
+  ImpossibleBeams found;
+  auto check = [&](Index i) {
+    const float radius = t.beamRadius(i);
+    if (cylinderShapeValid(radius, radius, t.beamLength(i))) return;
+    if (found.first.size() < listed) found.first.push_back(i);
+    ++found.count;
+  };
+  forEachBuiltFolder(t, top, [&](Index i, bool, bool) {
+    for (Index e = i; e < t.firstSubFolder(i); ++e) check(e);
+  });
+  return found;
 }
 
 }  // namespace arbolux

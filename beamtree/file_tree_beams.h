@@ -2,6 +2,9 @@
 // The beams of the file tree of arrays: every entry's cylinder (radius,
 // length, a folder's shift along its beam and its turn) and colour, from its
 // layout, as the build of the nodes gives them (beamtree/beam_geometry.h).
+#include <cstddef>
+#include <vector>
+
 #include "tree/file_tree.h"
 
 namespace arbolux {
@@ -11,5 +14,19 @@ namespace arbolux {
 // files), so that the files draw the colours the nodes would. A folder
 // without kilobytes is left unbuilt with all below it.
 void buildBeams(FileTree& tree);
+
+// Builds top and everything below it again for the layout they have now, top
+// as the root (along x), as a load of top alone would build them, except
+// that every entry keeps the colour of its first build.
+void rebuildBeamsAsRoot(FileTree& tree, FileTree::Index top);
+
+// The beams of top's subtree that no cylinder can be (a radius or length
+// negative or not finite, which the layout never gives a tree of any sizes):
+// how many, and the first few in build order.
+struct ImpossibleBeams {
+  size_t count = 0;
+  std::vector<FileTree::Index> first;
+};
+ImpossibleBeams impossibleBeams(const FileTree& tree, FileTree::Index top, size_t listed);
 
 }  // namespace arbolux

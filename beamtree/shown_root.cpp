@@ -4,6 +4,7 @@
 
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
+#include "tree/folder_by_path.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
@@ -73,21 +74,14 @@ bool drawnWorldBox(const TreeNode& root, Vector4* lo, Vector4* hi) {
 }
 
 TreeNode* findFolder(TreeNode& root, std::string_view path) {
-  TreeNode* folder = &root;
-  while (!path.empty()) {
-    const size_t slash = path.find('/');
-    const std::string_view name = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    if (name.empty() || name == ".") continue;
-    TreeNode* next = nullptr;
-    for (size_t i = 0; i < folder->getChildren().size() && !next; ++i) {
-      TreeNode* child = childNode(*folder, i);
-      if (!child->isFile && child->name == name) next = child;
-    }
-    if (!next) return nullptr;
-    folder = next;
-  }
-  return folder;
+  return folderByPath(&root, path, static_cast<TreeNode*>(nullptr),
+                      [](TreeNode* folder, std::string_view name) -> TreeNode* {
+                        for (size_t i = 0; i < folder->getChildren().size(); ++i) {
+                          TreeNode* child = childNode(*folder, i);
+                          if (!child->isFile && child->name == name) return child;
+                        }
+                        return nullptr;
+                      });
 }
 
 }  // namespace arbolux

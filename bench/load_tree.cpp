@@ -9,8 +9,11 @@
 // a recorded scan, the scan with nodes in step, and reading a scan file of
 // the tree (written once with the scan-file writer) with and without nodes;
 // then peak memory per node. First of all, the load into the file tree of
-// arrays (scan, sums, layout and beams: no local boxes yet) in a process of
+// arrays (scan, sums, layout and beams, as the export loads) in a process of
 // its own, so that its peak is its own.
+// With --file-tree, only that load runs, N times in turn with
+// `arbolux --export-scan` of the same DIR (the reading alone, for a scan
+// file), and the best of each is printed.
 // DIR may also be a scan file.
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -159,36 +162,6 @@ double scanWithNodes(const std::string& dir, arbolux::ScanMode mode) {
   }, dir);
 }
 
-// In a child process: the scan into the file tree and its sums, the time
-// and the peak growth an entry.
-void printFileTreeLoad(const std::string& dir) {
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const long before = peakRssKilobytes();
-    arbolux::FileTreeBuilder builder;
-    arbolux::FileTree tree;
-    const double scan = timed([&] { arbolux::scanDirectory(dir, builder); });
-    const double sums = timed([&] { tree = builder.finish(); });
-    const double layout = timed([&] {
-      tree.makeLayoutColumns();
-      arbolux::layoutSlots(tree, 0, arbolux::kTreeRootSlot, arbolux::kTreeRootAlongX);
-    });
-    const double beams = timed([&] { arbolux::buildBeams(tree); });
-    const long after = peakRssKilobytes();
-    std::printf("file tree      %8.3f s scan, %.3f s order and sums, %.3f s layout, %.3f s beams;"
-                " %zu entries, %.0f bytes an entry of the peak's growth (%zu of them the hot"
-                " columns of the scan)\n",
-                scan, sums, layout, beams, tree.size(),
-                (after - before) * 1024.0 / static_cast<double>(std::max<size_t>(1, tree.size())),
-                arbolux::FileTree::kHotBytes);
-    std::fflush(stdout);
-    std::_Exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
-
 void best(double* best, double value) {
   if (value >= 0 && (*best < 0 || value < *best)) *best = value;
 }
@@ -200,6 +173,73 @@ std::string ratio(double load, double other) {
   return text;
 }
 
+// In a child process: the load into the file tree of arrays as the export
+// runs it (scan, order and sums, layout, beams), its steps printed with the
+// peak growth an entry; returns its time (negative when it failed).
+double fileTreeLoadInChild(const std::string& dir) {
+  std::fflush(stdout);
+  int result[2];
+  if (pipe(result) != 0) return -1.0;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(result[0]);
+    const long before = peakRssKilobytes();
+    arbolux::LoadJob job(arbolux::LoadBuild::arrays);
+    const double total = timed([&] { job.start(dir); });
+    const arbolux::LoadProgress progress = job.poll();
+    const arbolux::LoadedTree tree = job.takeTree();
+    const long after = peakRssKilobytes();
+    const auto& step = progress.stepSeconds;
+    std::printf("file tree      %8.3f s: %.3f s scan, %.3f s order and sums, %.3f s layout,"
+                " %.3f s beams; %zu entries, %.0f bytes an entry of the peak's growth (%zu of"
+                " them the hot columns of the scan)\n",
+                total, step[0], step[1], step[2], step[3], tree.files.size(),
+                (after - before) * 1024.0 /
+                    static_cast<double>(std::max<size_t>(1, tree.files.size())),
+                arbolux::FileTree::kHotBytes);
+    std::fflush(stdout);
+    const double sent = progress.result == arbolux::LoadResult::succeeded ? total : -1.0;
+    if (write(result[1], &sent, sizeof sent) != sizeof sent) std::_Exit(1);
+    std::_Exit(0);
+  }
+  close(result[1]);
+  double total = -1.0;
+  if (read(result[0], &total, sizeof total) != sizeof total) total = -1.0;
+  close(result[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return total;
+}
+
+// The arbolux beside this program's folder (the build's).
+std::string arboluxBinary() {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "arbolux";
+  std::string path(self, static_cast<size_t>(n));
+  path = path.substr(0, path.rfind('/'));
+  return path.substr(0, path.rfind('/')) + "/arbolux";
+}
+
+// Only the file tree: its load and `arbolux --export-scan` of the same
+// source (the reading and writing alone), in turn, the best of each.
+int compareFileTreeLoad(const std::string& dir, int runs) {
+  const std::string binary = arboluxBinary();
+  const std::string out = "/tmp/load_tree_export_scan.json";
+  const char* exportArgs[] = {binary.c_str(), "--export-scan", out.c_str(), dir.c_str(), nullptr};
+  double load = -1.0, exportScan = -1.0;
+  for (int run = 0; run < runs; ++run) {
+    best(&load, fileTreeLoadInChild(dir));
+    best(&exportScan, timeCommand(binary.c_str(), exportArgs));
+  }
+  std::remove(out.c_str());
+  std::printf("%s: best of %d, in turn\n", dir.c_str(), runs);
+  std::printf("file tree load %8.3f s%s --export-scan\n", load, ratio(load, exportScan).c_str());
+  std::printf("--export-scan  %8.3f s\n", exportScan);
+  std::fflush(stdout);
+  return load > 0 && exportScan > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,9 +247,12 @@ int main(int argc, char** argv) {
   long long entries = 1000000;
   int runs = 3;
   int positional = 0;
+  bool fileTreeOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--file-tree")) {
+      fileTreeOnly = true;
     } else if (positional == 0) {
       dir = argv[i];
       ++positional;
@@ -217,13 +260,14 @@ int main(int argc, char** argv) {
       entries = std::atoll(argv[i]);
       ++positional;
     } else {
-      std::fprintf(stderr, "usage: %s [DIR [ENTRIES]] [--runs N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [DIR [ENTRIES]] [--runs N] [--file-tree]\n", argv[0]);
       return 2;
     }
   }
   fixtures::generateTreeIfMissing(dir, entries);
+  if (fileTreeOnly) return compareFileTreeLoad(dir, runs);
 
-  printFileTreeLoad(dir);  // first, in a child of a process that holds nothing yet
+  fileTreeLoadInChild(dir);  // first, in a child of a process that holds nothing yet
 
   const char* gduArgs[] = {"gdu", "-n", "-p", dir.c_str(), nullptr};
   const char* duArgs[] = {"du", "-sk", dir.c_str(), nullptr};

@@ -3,15 +3,13 @@
 #include <malloc.h>
 
 #include "beamtree/beam_geometry.h"
+#include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
-#include "tree/tree_sizes.h"
+#include "load/file_tree_nodes.h"
 
 namespace arbolux {
 
 namespace {
-
-constexpr LayoutRect kRootSlot{-10.0f, 10.0f, -5.0f, 5.0f};
-constexpr bool kRootAlongX = true;
 
 size_t stepIndex(LoadStep step) {
   return static_cast<size_t>(step) - static_cast<size_t>(LoadStep::scan);
@@ -19,16 +17,19 @@ size_t stepIndex(LoadStep step) {
 
 }  // namespace
 
-LoadJob::LoadJob()
-    : LoadJob([](const std::string& path, ScanSink& sink, const ScanOptions& options,
-                 ScanFailure* failure) {
-        return scanDirectory(path, sink, ScanMode::parallel, options, failure);
-      }) {}
+LoadJob::LoadJob(LoadBuild build)
+    : LoadJob(
+          [](const std::string& path, ScanSink& sink, const ScanOptions& options,
+             ScanFailure* failure) {
+            return scanDirectory(path, sink, ScanMode::parallel, options, failure);
+          },
+          build) {}
 
-LoadJob::LoadJob(ScanFunction scan) : scan_(std::move(scan)) {}
+LoadJob::LoadJob(ScanFunction scan, LoadBuild build) : scan_(std::move(scan)), build_(build) {}
 
 void LoadJob::begin() {
   tree_ = {};
+  arrival_ = {};
   scanFailure_ = {};
   beamsNotMade_ = {};
   cancelled_.store(false);
@@ -46,6 +47,7 @@ void LoadJob::begin() {
 void LoadJob::run(const std::string& path, const ScanOptions& options) {
   const LoadResult result = steps(path, options);
   endStep();
+  arrival_ = {};
   if (result == LoadResult::cancelled) tree_ = {};
   result_.store(result);
   step_.store(LoadStep::ended);
@@ -64,13 +66,20 @@ LoadResult LoadJob::steps(const std::string& path, const ScanOptions& options) {
   // walking threads' arenas: given back, they do not stay resident under
   // the beams the build makes next.
   malloc_trim(0);
-  TreeNode& root = *tree_.root;
-  if (!enter(LoadStep::sums)) return LoadResult::cancelled;
-  sumSizes(root, &cancelled_);
+  FileTree& files = tree_.files;
   if (!enter(LoadStep::layout)) return LoadResult::cancelled;
-  layoutSlots(root, kRootSlot, kRootAlongX, &cancelled_);
+  files.makeLayoutColumns();
+  layoutSlots(files, 0, kTreeRootSlot, kTreeRootAlongX, &cancelled_);
   if (!enter(LoadStep::build)) return LoadResult::cancelled;
-  beamsNotMade_ = buildBeamTree(root, kRootAlongX, [this](size_t built, size_t toBuild) {
+  if (build_ == LoadBuild::arrays) {
+    buildBeams(files);
+    return cancelled_.load() ? LoadResult::cancelled : LoadResult::succeeded;
+  }
+  NodeFactory factory;
+  tree_.root = makeNodes(files, arrival_, factory);
+  arrival_ = {};
+  tree_.nodes = factory.takeNodes();
+  beamsNotMade_ = buildBeamTree(*tree_.root, kTreeRootAlongX, [this](size_t built, size_t toBuild) {
     beamsBuilt_.store(static_cast<int64_t>(built), std::memory_order_relaxed);
     beamsToBuild_.store(static_cast<int64_t>(toBuild), std::memory_order_relaxed);
     return !cancelled_.load(std::memory_order_relaxed);
@@ -79,12 +88,12 @@ LoadResult LoadJob::steps(const std::string& path, const ScanOptions& options) {
 }
 
 bool LoadJob::scan(const std::string& path, const ScanOptions& options) {
-  NodeFactory factory;
-  LoadSink sink(factory, counters_, cancelled_);
+  FileTreeBuilder builder;
+  LoadSink sink(builder, counters_, cancelled_);
   const bool read = scan_(path, sink, options, &scanFailure_);
-  tree_.nodes = factory.takeNodes();
-  tree_.root = sink.root();
-  return read && tree_.root;
+  if (!enter(LoadStep::sums)) return false;
+  tree_.files = builder.finish(build_ == LoadBuild::nodes ? &arrival_ : nullptr);
+  return read && !tree_.files.empty();
 }
 
 bool LoadJob::enter(LoadStep step) {

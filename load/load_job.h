@@ -1,8 +1,10 @@
 #pragma once
-// Loading a directory without a scene or a device: the scan makes one tree
-// node per folder and file (the job owns the factory that makes them), then
-// the folder sums, the layout on the slot {-10, 10, -5, 5} and the beams
-// follow. Whoever shows the tree takes it when the job has ended.
+// Loading a directory without a scene or a device: the scan fills a file tree
+// of arrays, then its order and folder sums, the layout on the slot
+// {-10, 10, -5, 5} and the beams follow. The beams are built either in the
+// arrays or, for a scene, as tree nodes made from them (one per folder and
+// file, in a store the job's factory makes). Whoever shows or writes the tree
+// takes it when the job has ended.
 //
 // The whole load runs inside start, on the calling thread, or inside run on
 // a thread of its own after begin on the thread that polls (load_thread.h);
@@ -18,8 +20,9 @@
 
 #include "beamtree/beam_geometry.h"
 #include "load/load_sink.h"
+#include "tree/file_tree.h"
+#include "tree/node_store.h"
 #include "tree/scanner.h"
-#include "tree/tree_node.h"
 
 namespace arbolux {
 
@@ -40,13 +43,18 @@ struct LoadProgress {
   std::array<double, 4> stepSeconds{};
 };
 
-// The tree a load made: every node in the order made (the root first, each
-// folder before its contents), the root under no parent. After a failed scan
-// it is the part read, without sums, layout or beams.
+// The tree a load made: its arrays and, when the job makes nodes, every node
+// in the order made (the root first, each folder before its contents), the
+// root under no parent. After a failed scan the arrays hold the part read,
+// in order and summed, without layout or beams, and there are no nodes.
 struct LoadedTree {
+  FileTree files;
   TreeNode* root = nullptr;
   NodeList nodes;
 };
+
+// What a job's build makes of the laid-out arrays.
+enum class LoadBuild : uint8_t { nodes, arrays };
 
 class LoadJob {
  public:
@@ -55,8 +63,8 @@ class LoadJob {
   using ScanFunction = std::function<bool(const std::string& path, ScanSink& sink,
                                           const ScanOptions& options, ScanFailure* failure)>;
 
-  LoadJob();
-  explicit LoadJob(ScanFunction scan);
+  explicit LoadJob(LoadBuild build = LoadBuild::nodes);
+  explicit LoadJob(ScanFunction scan, LoadBuild build = LoadBuild::nodes);
   // For the loads that follow (not while one runs).
   void setScan(ScanFunction scan) { scan_ = std::move(scan); }
   LoadJob(const LoadJob&) = delete;
@@ -82,15 +90,15 @@ class LoadJob {
   LoadedTree takeTree();
   // After a failed load: why the chosen folder failed.
   const ScanFailure& scanFailure() const { return scanFailure_; }
-  // After a load that succeeded: the cylinders that could not be made, for
-  // want of memory or of a shape (beamtree/beam_geometry.h); such beams are
-  // neither drawn nor picked.
+  // After a load that succeeded with nodes: the cylinders that could not be
+  // made, for want of memory or of a shape (beamtree/beam_geometry.h); such
+  // beams are neither drawn nor picked.
   const BeamsNotMade& beamsNotMade() const { return beamsNotMade_; }
 
  private:
   LoadResult steps(const std::string& path, const ScanOptions& options);
   // True when the top folder and everything its listing gave were read; the
-  // nodes go to tree_. Throws LoadCancelled.
+  // entries go to tree_.files, in order and summed. Throws LoadCancelled.
   bool scan(const std::string& path, const ScanOptions& options);
   // Ends the step under way and enters step; false when the load was
   // cancelled meanwhile.
@@ -98,6 +106,7 @@ class LoadJob {
   void endStep();
 
   ScanFunction scan_;
+  LoadBuild build_;
   std::atomic<LoadStep> step_{LoadStep::notStarted};
   std::atomic<LoadResult> result_{LoadResult::none};
   std::atomic<bool> cancelled_{false};
@@ -107,6 +116,7 @@ class LoadJob {
   std::chrono::steady_clock::time_point stepStart_;
   bool timing_ = false;  // a step is under way
   LoadedTree tree_;
+  Column<FileTree::Index> arrival_;  // where the scan's entries went, for the nodes
   ScanFailure scanFailure_;
   BeamsNotMade beamsNotMade_;
 };

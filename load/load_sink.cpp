@@ -20,15 +20,9 @@ std::string SharedName::get() const {
   return std::string(bytes_.data(), length_);
 }
 
-LoadSink::LoadSink(NodeFactory& factory, LoadCounters& counters,
+LoadSink::LoadSink(FileTreeBuilder& builder, LoadCounters& counters,
                    const std::atomic<bool>& cancelled)
-    : nodes_(
-          [&factory](SceneObject* parent, bool isFile, std::string_view name) {
-            return factory.make(parent, isFile, name);
-          },
-          nullptr, &root_),
-      counters_(counters),
-      cancelled_(cancelled) {}
+    : entries_(builder), counters_(counters), cancelled_(cancelled) {}
 
 void LoadSink::stopIfCancelled() const {
   if (cancelled_.load(std::memory_order_relaxed)) throw LoadCancelled{};
@@ -37,7 +31,7 @@ void LoadSink::stopIfCancelled() const {
 ScanSink::Folder LoadSink::folderEntered(Folder parent, std::string_view name,
                                          const EntryStat& stat) {
   stopIfCancelled();
-  Folder folder = nodes_.folderEntered(parent, name, stat);
+  Folder folder = entries_.folderEntered(parent, name, stat);
   add(counters_.entries, 1);
   add(counters_.folders, 1);
   counters_.folder.set(name);
@@ -45,34 +39,33 @@ ScanSink::Folder LoadSink::folderEntered(Folder parent, std::string_view name,
 }
 
 void LoadSink::folderLeft(Folder folder) {
-  nodes_.folderLeft(folder);
-  const auto* parent = static_cast<const TreeNode*>(static_cast<TreeNode*>(folder)->getParent());
-  counters_.folder.set(parent ? std::string_view(parent->name) : std::string_view());
+  entries_.folderLeft(folder);
+  counters_.folder.set(entries_.parentName(folder));
 }
 
 void LoadSink::file(Folder parent, std::string_view name, const EntryStat& stat) {
   stopIfCancelled();
-  nodes_.file(parent, name, stat);
+  entries_.file(parent, name, stat);
   add(counters_.entries, 1);
   add(counters_.kilobytes, stat.bytes / 1024);
 }
 
 void LoadSink::error(Folder folder, ScanError what, std::string_view name) {
   stopIfCancelled();
-  nodes_.error(folder, what, name);
+  entries_.error(folder, what, name);
   if (what == ScanError::entry) add(counters_.entries, 1);
 }
 
 void LoadSink::folderNotEntered(Folder parent, std::string_view name) {
   stopIfCancelled();
-  nodes_.folderNotEntered(parent, name);
+  entries_.folderNotEntered(parent, name);
   add(counters_.entries, 1);
   add(counters_.folders, 1);
 }
 
 void LoadSink::otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) {
   stopIfCancelled();
-  nodes_.otherFileSystem(parent, name, stat);
+  entries_.otherFileSystem(parent, name, stat);
   add(counters_.entries, 1);
   add(counters_.folders, 1);
 }

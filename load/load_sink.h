@@ -1,6 +1,6 @@
 #pragma once
-// The sink a load scans into: the nodes come from the load's factory through
-// TreeNodeSink, the progress is counted as the entries arrive, and a cancelled
+// The sink a load scans into: the entries go to the load's file tree
+// builder, the progress is counted as they arrive, and a cancelled
 // load is stopped at its next entry by throwing LoadCancelled. That is no
 // standard exception, so the scan does not take it for a read error: it
 // unwinds out of the scan, which closes what it opened on the way.
@@ -11,9 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "load/node_factory.h"
+#include "tree/file_tree_builder.h"
 #include "tree/scanner.h"
-#include "tree/tree_sink.h"
 
 namespace arbolux {
 
@@ -37,13 +36,13 @@ class SharedName {
 struct LoadCounters {
   std::atomic<int64_t> entries{0};    // folders and files
   std::atomic<int64_t> folders{0};
-  std::atomic<int64_t> kilobytes{0};  // of the files, each truncated as its node's size
+  std::atomic<int64_t> kilobytes{0};  // of the files, each truncated as its entry's size
   SharedName folder;                  // the folder whose listing is being read
 };
 
 class LoadSink final : public ScanSink {
  public:
-  LoadSink(NodeFactory& factory, LoadCounters& counters, const std::atomic<bool>& cancelled);
+  LoadSink(FileTreeBuilder& builder, LoadCounters& counters, const std::atomic<bool>& cancelled);
 
   Folder folderEntered(Folder parent, std::string_view name, const EntryStat& stat) override;
   void file(Folder parent, std::string_view name, const EntryStat& stat) override;
@@ -56,14 +55,10 @@ class LoadSink final : public ScanSink {
   // Once the load is cancelled: the walks on other threads stop as well.
   bool stopped() const override { return cancelled_.load(std::memory_order_relaxed); }
 
-  // The top folder's node; null until the scan has made it.
-  TreeNode* root() const { return root_; }
-
  private:
   void stopIfCancelled() const;
 
-  TreeNode* root_ = nullptr;
-  TreeNodeSink nodes_;
+  FileTreeBuilder& entries_;
   LoadCounters& counters_;
   const std::atomic<bool>& cancelled_;
 };

@@ -174,11 +174,15 @@ void BufferMesh::unlockVertexBuffer() { ++version_; }
 void* BufferMesh::lockIndexBuffer(uint32_t /*flags*/) { return indices_.data(); }
 void BufferMesh::unlockIndexBuffer() { ++version_; }
 
+bool cylinderShapeValid(float radius1, float radius2, float length) {
+  // Negated comparisons also turn NaN away; no vertex can be infinitely far.
+  if (!(radius1 >= 0.0f) || !(radius2 >= 0.0f) || !(length >= 0.0f)) return false;
+  return std::isfinite(radius1) && std::isfinite(radius2) && std::isfinite(length);
+}
+
 std::unique_ptr<Mesh> createCylinder(float radius1, float radius2, float length, uint32_t slices,
                                      uint32_t stacks) {
-  // Negated comparisons also turn NaN away; no vertex can be infinitely far.
-  if (!(radius1 >= 0.0f) || !(radius2 >= 0.0f) || !(length >= 0.0f)) return nullptr;
-  if (!std::isfinite(radius1) || !std::isfinite(radius2) || !std::isfinite(length)) return nullptr;
+  if (!cylinderShapeValid(radius1, radius2, length)) return nullptr;
   if (slices < 3 || stacks < 1 || slices > 0xFFFF || stacks > 0xFFFF) return nullptr;
   if (cylinderVertexCount(slices, stacks) > 0xFFFF) return nullptr;  // 16-bit indices
   return std::make_unique<CylinderMesh>(radius1, radius2, length, static_cast<uint16_t>(slices),

@@ -127,7 +127,11 @@ class BufferMesh final : public Mesh {
   mutable std::unique_ptr<GpuMeshData> gpu_;
 };
 
-// Both return null on invalid arguments (slices < 3, stacks < 1, zero counts).
+// Whether a cylinder of these radii and length can be made: none negative,
+// nor NaN, nor infinite.
+bool cylinderShapeValid(float radius1, float radius2, float length);
+// Both return null on invalid arguments (an invalid shape, slices < 3,
+// stacks < 1, zero counts).
 std::unique_ptr<Mesh> createCylinder(float radius1, float radius2, float length,
                                      uint32_t slices, uint32_t stacks);
 std::unique_ptr<Mesh> createMeshFvf(uint32_t numFaces, uint32_t numVertices, uint32_t options,

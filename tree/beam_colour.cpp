@@ -1,6 +1,6 @@
 #include "tree/beam_colour.h"
 
-#include "tree/file_kind.h"  // kFileKinds
+#include "tree/file_kind.h"
 
 namespace arbolux {
 
@@ -80,6 +80,13 @@ Material lookedMaterial(Material m, const BeamLook& look) {
   if (look.matched) m.emissive = plus(m.emissive, kMatchGlow);
   if (look.highlighted) m.emissive = plus(m.emissive, kHighlightGlow);
   return m;
+}
+
+Material beamLookMaterial(const BeamColour& colour, const BeamLook& look, bool isFile,
+                          std::string_view name, bool executable) {
+  return lookedMaterial(look.byType && isFile ? fileKindMaterial(fileKindOf(name, executable))
+                                              : beamMaterialOf(colour),
+                        look);
 }
 
 }  // namespace arbolux

@@ -6,6 +6,7 @@
 // as a match, lit up while its entry in the panel's lists is under the
 // pointer. A node keeps no material of its own: it is made when drawn.
 #include <cstdint>
+#include <string_view>
 
 #include "render/render_types.h"
 
@@ -47,5 +48,9 @@ Material beamMaterialOf(const BeamColour& colour);
 Material fileKindMaterial(FileKind kind);
 // A material in a look (byType aside, which chooses the base).
 Material lookedMaterial(Material base, const BeamLook& look);
+// The material of a beam of that colour in a look: coloured by type, a file
+// (of that name and execute bit) takes its kind's colour.
+Material beamLookMaterial(const BeamColour& colour, const BeamLook& look, bool isFile,
+                          std::string_view name, bool executable);
 
 }  // namespace arbolux

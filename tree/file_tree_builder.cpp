@@ -86,6 +86,11 @@ void FileTreeBuilder::folderLeft(Folder folder) {
   tree_.end_[indexOf(folder)] = static_cast<Index>(tree_.size());
 }
 
+std::string_view FileTreeBuilder::parentName(Folder folder) const {
+  const Index parent = tree_.parent(indexOf(folder));
+  return parent == FileTree::kNone ? std::string_view() : tree_.name(parent);
+}
+
 void FileTreeBuilder::error(Folder folder, ScanError what, std::string_view name) {
   if (what == ScanError::entry)
     add(folder, name, FileTree::kFile | FileTree::kUnreadable);
@@ -101,9 +106,12 @@ void FileTreeBuilder::otherFileSystem(Folder parent, std::string_view name, cons
   add(parent, name, FileTree::kOtherFileSystem);
 }
 
-FileTree FileTreeBuilder::finish() {
+FileTree FileTreeBuilder::finish(Column<Index>* arrival) {
   linked_ = {};
-  order();
+  Column<Index> to;
+  order(to);
+  if (arrival) *arrival = std::move(to);
+  to = {};
   sum();
   FileTree done = std::move(tree_);
   tree_ = FileTree();
@@ -114,10 +122,10 @@ FileTree FileTreeBuilder::finish() {
 // children follow it in listing order, each sub-folder with its entries
 // (up to its end); a folder's place in the tree's order is known before its
 // children are met, so one forward pass gives every entry its place.
-void FileTreeBuilder::order() {
+void FileTreeBuilder::order(Column<Index>& to) {
   FileTree& t = tree_;
   const size_t n = t.size();
-  Column<Index> to, files;
+  Column<Index> files;
   to.resize(n);
   files.resize(n);  // a folder's files, at its tree-order place
   if (n > 0) to[0] = 0;

@@ -24,15 +24,19 @@ class FileTreeBuilder final : public ScanSink {
   void folderNotEntered(Folder parent, std::string_view name) override;
   void otherFileSystem(Folder parent, std::string_view name, const EntryStat& stat) override;
 
+  // The name of a folder's parent (empty for the top folder).
+  std::string_view parentName(Folder folder) const;
+
   // The tree in its order with its sums; the builder is empty afterwards.
-  // May throw std::bad_alloc.
-  FileTree finish();
+  // With arrival, also where each entry went, in the order they arrived
+  // (arrival[k]: the k-th entry's index in the tree). May throw std::bad_alloc.
+  FileTree finish(Column<FileTree::Index>* arrival = nullptr);
 
  private:
 
   // A new entry at the end, all its columns or none (may throw).
   FileTree::Index add(Folder parent, std::string_view name, uint8_t flags);
-  void order();
+  void order(Column<FileTree::Index>& to);
   void sum();
 
   FileTree tree_;

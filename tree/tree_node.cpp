@@ -9,9 +9,7 @@ size_t TreeNode::materialCount() const { return colourKind_ == BeamColour::Kind:
 Material TreeNode::material(size_t) const { return beamLookMaterial(*this, beamLook()); }
 
 Material beamLookMaterial(const TreeNode& node, const BeamLook& look) {
-  return lookedMaterial(look.byType && node.isFile ? fileKindMaterial(fileKindOf(node))
-                                                   : beamMaterialOf(node.beamColour()),
-                        look);
+  return beamLookMaterial(node.beamColour(), look, node.isFile, node.name, node.executable);
 }
 
 }  // namespace arbolux

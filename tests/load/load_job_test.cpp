@@ -103,7 +103,8 @@ TEST(LoadJob, LoadsTheWholeTreeAndReportsItsProgress) {
   EXPECT_TRUE(job.takeTree().nodes.empty()) << "the tree is taken once";
 }
 
-// A failed scan ends failed, with the part read and nothing after the scan:
+// A failed scan ends failed, with the part read in the arrays, no layout and
+// no nodes:
 // the chosen folder missing, or there but not to be opened. (What cannot be
 // read below it fails nothing: it is kept and marked.)
 TEST(LoadJob, AFailedScanKeepsThePartReadUnbuilt) {
@@ -123,13 +124,14 @@ TEST(LoadJob, AFailedScanKeepsThePartReadUnbuilt) {
     job.start(top);
     const LoadedTree tree = job.takeTree();
     const bool failed = job.poll().result == LoadResult::failed;
-    return std::string(failed ? "failed" : "not failed") + (tree.root ? " root " : " none ") +
-           (tree.root && tree.root->slotRect.maxX == 0.0f ? "unlaid" : "laid out") +
-           (tree.root && tree.root->isMeshReady() ? " built" : " unbuilt") +
+    return std::string(failed ? "failed" : "not failed") +
+           " entries " + std::to_string(tree.files.size()) +
+           (tree.root || !tree.nodes.empty() ? " nodes" : " no nodes") +
+           (job.poll().stepSeconds[2] == 0.0 ? " unlaid" : " laid out") +
            (job.scanFailure().error == EACCES ? " EACCES" : " other reason");
   });
   chmod(top.c_str(), 0755);
-  EXPECT_EQ(seen, "failed root unlaid unbuilt EACCES");
+  EXPECT_EQ(seen, "failed entries 1 no nodes unlaid EACCES");
 }
 
 // Cancelled in the middle of the scan, the job's sink refuses the next entry
