@@ -1,15 +1,16 @@
 #pragma once
 // The file tree of arrays as the readers of a tree see it (the info texts,
-// the details, the largest items, the bytes by kind, the name search): each
-// reader is written once over a handle and serves both this tree and the
-// tree of nodes (tree/tree_node_handle.h).
+// the details, the largest items, the bytes by kind, the name search, and
+// with its rectangles the layout): each is written once over a handle and
+// serves both this tree and the tree of nodes (tree/tree_node_handle.h).
 //
 // A handle has: a Ref naming an entry, none for no entry, and a Cursor over a
 // folder's children (its files first, then its sub-folders);
 //   bool isFile(Ref); bool unreadable(Ref); bool executable(Ref);
 //   std::string_view name(Ref); int64_t kilobytes(Ref); int64_t leafKilobytes(Ref);
 //   int64_t bytes(Ref); int64_t diskBytes(Ref); int64_t filesBelow(Ref);
-//   int64_t foldersBelow(Ref); Ref parent(Ref) (none above the top);
+//   int64_t foldersBelow(Ref); int64_t fileCount(Ref); Ref parent(Ref) (none
+//   above the top);
 //   Cursor children(Ref); bool more(const Cursor&); Ref take(Cursor&).
 #include <cstdint>
 #include <string_view>
@@ -39,6 +40,7 @@ struct FileTreeHandle {
   int64_t diskBytes(Ref i) const { return tree.diskBytes(i); }
   int64_t filesBelow(Ref i) const { return tree.filesBelow(i); }
   int64_t foldersBelow(Ref i) const { return tree.foldersBelow(i); }
+  int64_t fileCount(Ref i) const { return tree.fileCount(i); }
   Ref parent(Ref i) const { return tree.parent(i); }
   Cursor children(Ref i) const { return {i + 1, tree.end(i)}; }
   bool more(const Cursor& c) const { return c.next < c.end; }

@@ -29,6 +29,7 @@ struct TreeNodeHandle {
   int64_t diskBytes(Ref n) const { return n->diskBytes; }
   int64_t filesBelow(Ref n) const { return n->filesBelow; }
   int64_t foldersBelow(Ref n) const { return n->foldersBelow; }
+  int64_t fileCount(Ref n) const { return n->fileCount; }
   Ref parent(Ref n) const { return dynamic_cast<Node*>(n->getParent()); }
   Cursor children(Ref n) const { return {n, 0}; }
   bool more(const Cursor& c) const { return c.next < c.folder->getChildren().size(); }
