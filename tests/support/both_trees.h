@@ -69,7 +69,9 @@ struct BothTrees {
     return out;
   }
 
-  arbolux::SceneObject holder;  // above the top node, as the scene's root is: no tree node
+  // Above the top node: no tree node, so that a walk up stops at the top, as
+  // it does in the file tree.
+  arbolux::SceneObject holder;
   std::vector<std::shared_ptr<arbolux::TreeNode>> made;
   arbolux::TreeNode* root = nullptr;
   arbolux::FileTree tree;
