@@ -1,33 +1,24 @@
 #include "app/name_search.h"
 
+#include <utility>
+
 #include "base/readable_size.h"
-#include "base/text_fold.h"
-#include "tree/tree_sizes.h"
+#include "tree/file_tree_handle.h"
+#include "tree/tree_node_handle.h"
 
 namespace arbolux {
 
+NameMatches<FileTree::Index> nameMatches(const FileTree& tree, FileTree::Index root,
+                                         const std::string& text) {
+  return tree_read::nameMatches(FileTreeHandle{tree}, root, text);
+}
+
 void NameSearch::find(TreeNode* root, const std::string& text) {
-  matches_.clear();
+  NameMatches<TreeNode*> found = tree_read::nameMatches(TreeNodeHandle<TreeNode>{}, root, text);
+  matches_ = std::move(found.entries);
   matchSet_.clear();
-  bytes_ = 0;
-  current_ = 0;
-  if (!root || text.empty()) return;
-  const std::string part = foldCase(text);
-  // Each entry: a node, and whether a folder above it (below root) matched.
-  std::vector<std::pair<TreeNode*, bool>> stack{{root, false}};
-  while (!stack.empty()) {
-    auto [node, inside] = stack.back();
-    stack.pop_back();
-    bool matched = false;
-    if (node != root && foldCase(node->name).find(part) != std::string::npos) {
-      matches_.push_back(node);
-      matchSet_.insert(node);
-      if (!inside) bytes_ = addSaturated(bytes_, node->bytes);
-      matched = true;
-    }
-    for (size_t i = node->getChildren().size(); i-- > 0;)
-      stack.push_back({childNode(*node, i), inside || matched});
-  }
+  matchSet_.insert(matches_.begin(), matches_.end());
+  bytes_ = found.bytes;
   current_ = matches_.size();
 }
 

@@ -1,16 +1,24 @@
 #pragma once
 // The search of names: the nodes below a root whose names hold a text,
 // without regard to case, in walk order (a folder before what it holds),
-// their count and size, and a step through them.
+// their count and size, and a step through them. The matching serves the
+// file tree too (app/name_matches.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "app/name_matches.h"
+#include "tree/file_tree.h"
 #include "tree/tree_node.h"
 
 namespace arbolux {
+
+// The entries below root (kNone: none) whose names hold text, in the order
+// the search of nodes finds them.
+NameMatches<FileTree::Index> nameMatches(const FileTree& tree, FileTree::Index root,
+                                         const std::string& text);
 
 class NameSearch {
  public:

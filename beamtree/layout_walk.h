@@ -4,9 +4,10 @@
 // out by the same steps, in the same float operations, so they come out the
 // same to the bit.
 //
-// A Tree has: a Ref naming an entry and a Cursor over a folder's children
-// (its files first, then its sub-folders);
-//   bool isFile(Ref); int64_t size(Ref); int64_t leafSize(Ref);
+// A Tree (a read handle of tree/file_tree_handle.h with the rectangles) has:
+// a Ref naming an entry and a Cursor over a folder's children (its files
+// first, then its sub-folders);
+//   bool isFile(Ref); int64_t kilobytes(Ref); int64_t leafKilobytes(Ref);
 //   int64_t fileCount(Ref); LayoutRect& slotRect(Ref); LayoutRect& beamRect(Ref);
 //   Cursor children(Ref); bool more(const Cursor&); Ref take(Cursor&).
 #include <algorithm>
@@ -73,7 +74,7 @@ void fitBeam(Tree& t, Ref folder, bool alongX, const Children<Ref>& children) {
       float m = std::max(alongMax(r, alongX), alongMax(last, alongX));
       float v;
       // Sub-folders without kilobytes take no share of the beam: no lengthening.
-      if (lengthenedStart(t.size(folder), t.leafSize(folder),
+      if (lengthenedStart(t.kilobytes(folder), t.leafKilobytes(folder),
                           alongMin(children.firstFolderExtent, alongX), m, &v)) {
         alongMin(r, alongX) = std::min(alongMin(r, alongX), v);
         alongMax(r, alongX) = m;
@@ -94,13 +95,13 @@ void fitBeam(Tree& t, Ref folder, bool alongX, const Children<Ref>& children) {
 template <class Tree, class Ref>
 void placeFiles(Tree& t, Ref folder, bool alongX) {
   const LayoutRect& beam = t.beamRect(folder);
-  const int64_t size = t.size(folder);
+  const int64_t size = t.kilobytes(folder);
   float unit = size > 0 ? alongExtent(beam, alongX) / static_cast<float>(size) : 0.0f;
   float p = alongMin(beam, alongX);
   for (auto cursor = t.children(folder); t.more(cursor);) {
     const Ref file = t.take(cursor);
     if (!t.isFile(file)) break;
-    float w = static_cast<float>(t.size(file)) * unit;
+    float w = static_cast<float>(t.kilobytes(file)) * unit;
     LayoutRect& r = t.beamRect(file);
     alongMin(r, alongX) = p;
     alongMax(r, alongX) = p + w;
@@ -135,7 +136,7 @@ void layOut(Tree& t, typename Tree::Ref node, const LayoutRect& slot, bool along
   };
   auto enter = [&t](Ref folder, const LayoutRect& s, bool along) {
     t.slotRect(folder) = s;
-    const int64_t size = t.size(folder);
+    const int64_t size = t.kilobytes(folder);
     const float unit = size > 0 ? alongExtent(s, along) / static_cast<float>(size) : 0.0f;
     return Frame{folder, t.children(folder), along, unit, alongMin(s, along), {}, {}};
   };
@@ -151,7 +152,7 @@ void layOut(Tree& t, typename Tree::Ref node, const LayoutRect& slot, bool along
       if (seen.count++ == 0) seen.first = child;
       seen.last = child;
       const LayoutRect& s = t.slotRect(frame.node);
-      const float w = static_cast<float>(t.size(child)) * frame.unit;
+      const float w = static_cast<float>(t.kilobytes(child)) * frame.unit;
       const LayoutRect r = frame.alongX ? LayoutRect{frame.p, frame.p + w, s.minY, s.maxY}
                                         : LayoutRect{s.minX, s.maxX, frame.p, frame.p + w};
       frame.p = frame.p + w;

@@ -2,9 +2,10 @@
 
 #include <string>
 #include <unordered_map>
-#include <vector>
 
-#include "tree/tree_sizes.h"
+#include "tree/file_tree_handle.h"
+#include "tree/kind_bytes.h"
+#include "tree/tree_node_handle.h"
 
 namespace arbolux {
 
@@ -94,19 +95,11 @@ FileKind fileKindOf(std::string_view name, bool executable) {
 }
 
 std::array<int64_t, kFileKinds> bytesByKind(const TreeNode& root) {
-  std::array<int64_t, kFileKinds> bytes{};
-  std::vector<const TreeNode*> stack{&root};
-  while (!stack.empty()) {
-    const TreeNode* node = stack.back();
-    stack.pop_back();
-    if (node->isFile) {
-      int64_t& sum = bytes[static_cast<size_t>(fileKindOf(*node))];
-      sum = addSaturated(sum, node->bytes);  // as the folders' sums are held
-      continue;
-    }
-    for (size_t i = 0; i < node->getChildren().size(); ++i) stack.push_back(childNode(*node, i));
-  }
-  return bytes;
+  return tree_read::bytesByKind(TreeNodeHandle<const TreeNode>{}, &root);
+}
+
+std::array<int64_t, kFileKinds> bytesByKind(const FileTree& tree, FileTree::Index root) {
+  return tree_read::bytesByKind(FileTreeHandle{tree}, root);
 }
 
 }  // namespace arbolux

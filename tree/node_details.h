@@ -8,9 +8,11 @@
 //   On disk: 3.0 MiB (3,145,732 bytes)
 //   Share: 25.0 % of its folder, 12.5 % of the whole tree
 //   Contains: 120 files, 14 folders     (folders only: at any depth)
-// A byte string in the system's encoding of names, like the information text.
+// A byte string in the system's encoding of names, like the information
+// text; for the tree of nodes and for the file tree (tree/entry_texts.h).
 #include <string>
 
+#include "tree/file_tree.h"
 #include "tree/node_info.h"
 #include "tree/tree_node.h"
 
@@ -21,9 +23,14 @@ namespace arbolux {
 // the path starts with treeRoot's name.
 std::string nodeFullPath(const TreeNode& node, const TreeNode* treeRoot,
                          const std::string& loadedPath, NameForm form = nullptr);
+// The same of an entry; treeRoot kNone: from the root.
+std::string nodeFullPath(const FileTree& tree, FileTree::Index node, FileTree::Index treeRoot,
+                         const std::string& loadedPath, NameForm form = nullptr);
 
-// Empty for no node. The shares are of bytes; the tree is treeRoot's.
+// Empty for no node (kNone). The shares are of bytes; the tree is treeRoot's.
 std::string nodeDetailsText(const TreeNode* node, const TreeNode* treeRoot,
+                            const std::string& loadedPath, NameForm form = nullptr);
+std::string nodeDetailsText(const FileTree& tree, FileTree::Index node, FileTree::Index treeRoot,
                             const std::string& loadedPath, NameForm form = nullptr);
 
 }  // namespace arbolux

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/both_trees.h"
 #include "tests/support/tree_builder.h"
 
 namespace arbolux {
@@ -58,6 +59,27 @@ TEST_F(NameSearchTest, StepsGoRoundForwardAndBack) {
   EXPECT_EQ(search.step(true)->name, "a.JPG");
   search.clear();
   EXPECT_EQ(search.step(false), nullptr);
+}
+
+// Below every folder of the file tree (and below none), each text matches
+// the entries the search of its nodes finds, in their order, of their bytes.
+TEST(NameSearch, TheFileTreesMatchesAreTheNodesBelowEveryFolder) {
+  fixtures::BothTrees both(fixtures::oddScan());
+  ASSERT_EQ(both.nodes.size(), both.tree.size());
+  std::vector<FileTree::Index> roots{FileTree::kNone};
+  for (FileTree::Index i = 0; i < both.tree.size(); ++i)
+    if (!both.tree.isFile(i)) roots.push_back(i);
+  NameSearch search;
+  for (const std::string text :
+       {"jpg", "JPG", "a", "\xE9", "\xFF\xFE", "\t", ".", "z ", "data", "", "nowhere"}) {
+    for (FileTree::Index root : roots) {
+      const std::string where = "'" + text + "' below " + std::to_string(root);
+      const NameMatches<FileTree::Index> found = nameMatches(both.tree, root, text);
+      search.find(both.node(root), text);
+      EXPECT_EQ(both.paths(found.entries), both.paths(search.matches())) << where;
+      EXPECT_EQ(found.bytes, search.bytes()) << where;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The kinds of files by name and execute bit, and the bytes of each kind below a folder.
 #include <gtest/gtest.h>
 
+#include "tests/support/both_trees.h"
 #include "tests/support/tree_builder.h"
 #include "tree/file_kind.h"
 
@@ -47,6 +48,20 @@ TEST(FileKind, BytesOfEachKindBelowAFolder) {
   EXPECT_EQ(bytes[static_cast<size_t>(FileKind::archive)], 7);
   EXPECT_EQ(bytes[static_cast<size_t>(FileKind::executable)], 3);
   EXPECT_EQ(bytes[static_cast<size_t>(FileKind::other)], 0);
+}
+
+// Each file of the file tree is of its node's kind, and below each folder
+// there are the node's bytes of each kind.
+TEST(FileKind, OfTheFileTreeAsOfItsNodes) {
+  fixtures::BothTrees both(fixtures::oddScan());
+  ASSERT_EQ(both.nodes.size(), both.tree.size());
+  for (FileTree::Index i = 0; i < both.tree.size(); ++i) {
+    const TreeNode& node = *both.nodes[i];
+    if (node.isFile)
+      EXPECT_EQ(fileKindOf(both.tree, i), fileKindOf(node)) << node.name;
+    else
+      EXPECT_EQ(bytesByKind(both.tree, i), bytesByKind(node)) << node.name;
+  }
 }
 
 }  // namespace

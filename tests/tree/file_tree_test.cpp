@@ -6,37 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/both_trees.h"
 #include "tests/support/fixtures.h"
 #include "tests/tree/test_trees.h"
 #include "tree/file_tree_builder.h"
 #include "tree/scan_record.h"
 #include "tree/scanner.h"
-#include "tree/tree_sink.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux {
 namespace {
-
-// Nodes made by a plain factory, as a load makes them, and summed.
-struct NodeTree {
-  TreeNode holder;
-  std::vector<std::shared_ptr<TreeNode>> made;
-  TreeNode* root = nullptr;
-  TreeNodeSink sink{[this](SceneObject* parent, bool isFile, std::string_view name) {
-                      made.push_back(std::make_shared<TreeNode>());
-                      made.back()->isFile = isFile;
-                      made.back()->name = name;
-                      parent->addChild(made.back());
-                      return made.back().get();
-                    },
-                    &holder, &root};
-};
 
 EntryStat stat(int64_t bytes, int64_t disk, uint64_t ino = 0, uint32_t nlink = 1) {
   return {bytes, disk, 1, ino, nlink, false};
@@ -78,14 +61,9 @@ void expectSame(const TreeNode& root, const FileTree& tree) {
 
 void expectSameFromRecord(const ScanRecord& record, const std::string& what) {
   SCOPED_TRACE(what);
-  NodeTree nodes;
-  ScanPlayer(nodes.sink).play(record);
-  ASSERT_NE(nodes.root, nullptr);
-  sumSizes(*nodes.root);
-  FileTreeBuilder builder;
-  ScanPlayer(builder).play(record);
-  const FileTree tree = builder.finish();
-  expectSame(*nodes.root, tree);
+  const fixtures::BothTrees both(record);
+  ASSERT_NE(both.root, nullptr);
+  expectSame(*both.root, both.tree);
 }
 
 TEST(FileTree, HoldsWhatTheNodesHoldInTheirOrder) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/both_trees.h"
 #include "tests/support/tree_builder.h"
 #include "tree/largest_items.h"
 
@@ -65,6 +66,24 @@ TEST(LargestItems, AFileAloneAndAnEmptyFolder) {
   EXPECT_TRUE(largestItems(*lone, 25).folders.empty());
   auto empty = treeOfBytes(folder("top", {}));
   EXPECT_TRUE(largestItems(*empty, 25).files.empty());
+}
+
+// Below every folder of the file tree, at any count, its largest entries are
+// its node's largest, in their order (ties included).
+TEST(LargestItems, TheFileTreesAreTheNodesBelowEveryFolder) {
+  fixtures::BothTrees both(fixtures::oddScan());
+  ASSERT_EQ(both.nodes.size(), both.tree.size());
+  for (size_t count : {0, 1, 2, 3, 25}) {
+    for (FileTree::Index folder = 0; folder < both.tree.size(); ++folder) {
+      if (both.tree.isFile(folder)) continue;
+      const std::string where =
+          "below " + both.nodes[folder]->name.str() + ", " + std::to_string(count);
+      const LargestEntries entries = largestItems(both.tree, folder, count);
+      const LargestItems nodes = largestItems(*both.nodes[folder], count);
+      EXPECT_EQ(both.paths(entries.files), both.paths(nodes.files)) << where;
+      EXPECT_EQ(both.paths(entries.folders), both.paths(nodes.folders)) << where;
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/both_trees.h"
 #include "tree/tree_sizes.h"
 
 namespace arbolux::test {
@@ -119,6 +120,32 @@ TEST(NodeDetailsTest, ATreeWithoutBytesHasNoShares) {
   sumSizes(*root);
   EXPECT_EQ(nodeDetailsText(f, root, "/R"),
             "Path: /R/f\nSize: 0 bytes\nOn disk: 0 bytes\nShare: - of its folder, - of the whole tree");
+}
+
+// The file tree's details and full path of every entry are its node's, byte
+// for byte, below each tree root, from each loaded path and in each name form.
+TEST(NodeDetailsTest, AnEntryOfTheFileTreeHasTheDetailsOfItsNode) {
+  fixtures::BothTrees both(fixtures::oddScan());
+  ASSERT_EQ(both.nodes.size(), both.tree.size());
+  const FileTree::Index roots[] = {FileTree::kNone, 0, both.entry("jpg-raw"), both.entry("deep")};
+  for (FileTree::Index treeRoot : roots) {
+    for (const std::string loaded : {"", "/", "/home/me/Data"}) {
+      for (NameForm form : {NameForm{nullptr}, &fixtures::bracketed}) {
+        for (FileTree::Index i = 0; i < both.tree.size(); ++i) {
+          const std::string where = "entry " + std::to_string(i) + " below " +
+                                    std::to_string(treeRoot) + " from '" + loaded + "'" +
+                                    (form ? " in form" : "");
+          EXPECT_EQ(nodeFullPath(both.tree, i, treeRoot, loaded, form),
+                    nodeFullPath(*both.nodes[i], both.node(treeRoot), loaded, form))
+              << where;
+          EXPECT_EQ(nodeDetailsText(both.tree, i, treeRoot, loaded, form),
+                    nodeDetailsText(both.nodes[i], both.node(treeRoot), loaded, form))
+              << where;
+        }
+        EXPECT_EQ(nodeDetailsText(both.tree, FileTree::kNone, treeRoot, loaded, form), "");
+      }
+    }
+  }
 }
 
 }  // namespace

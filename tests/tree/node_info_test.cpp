@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/both_trees.h"
+
 namespace arbolux::test {
 namespace {
 
@@ -70,6 +72,30 @@ TEST(NodeInfoTest, AChainTenThousandDeepBuildsItsWholePath) {
   const std::string path = nodePathText(*node, root.get());
   EXPECT_EQ(path.size(), 1 + 2 + 2 * 9999u);
   EXPECT_EQ(path.substr(0, 7), "/r/d/d/");
+}
+
+// The file tree's texts of every entry are its node's, byte for byte, below
+// each tree root and in each name form.
+TEST(NodeInfoTest, AnEntryOfTheFileTreeHasTheTextsOfItsNode) {
+  fixtures::BothTrees both(fixtures::oddScan());
+  ASSERT_EQ(both.nodes.size(), both.tree.size());
+  const FileTree::Index roots[] = {FileTree::kNone, 0, both.entry("jpg-raw"), both.entry("Jpg.d")};
+  for (FileTree::Index treeRoot : roots) {
+    for (NameForm form : {NameForm{nullptr}, &fixtures::bracketed}) {
+      for (FileTree::Index i = 0; i < both.tree.size(); ++i) {
+        const std::string where = "entry " + std::to_string(i) + " below " +
+                                  std::to_string(treeRoot) + (form ? " in form" : "");
+        EXPECT_EQ(nodePathText(both.tree, i, treeRoot, form),
+                  nodePathText(*both.nodes[i], both.node(treeRoot), form))
+            << where;
+        const NodeInfoTexts entry = nodeInfoTexts(both.tree, i, treeRoot, form);
+        const NodeInfoTexts node = nodeInfoTexts(both.nodes[i], both.node(treeRoot), form);
+        EXPECT_EQ(entry.header, node.header) << where;
+        EXPECT_EQ(entry.body, node.body) << where;
+      }
+      EXPECT_EQ(nodeInfoTexts(both.tree, FileTree::kNone, treeRoot, form).header, "");
+    }
+  }
 }
 
 }  // namespace
