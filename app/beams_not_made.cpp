@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <string_view>
-#include <vector>
 
 #include "base/escape.h"
 #include "tree/node_details.h"
@@ -14,18 +12,6 @@
 namespace arbolux {
 
 namespace {
-
-// The path of entry i below the tree's root, which is at loaded.
-std::string entryFullPath(const FileTree& tree, FileTree::Index i, const std::string& loaded) {
-  std::vector<std::string_view> names;  // from i up to the one under the root
-  for (; i != 0 && tree.parent(i) != FileTree::kNone; i = tree.parent(i)) names.push_back(tree.name(i));
-  std::string path = loaded;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    if (path.empty() || path.back() != '/') path += '/';
-    path += *it;
-  }
-  return path;
-}
 
 std::string realPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
@@ -76,7 +62,7 @@ std::string beamsNotMadeText(const ImpossibleBeams& impossible, const FileTree& 
   return notMadeText(
       0, impossible.count, impossible.first.size(),
       [&](size_t k, const std::string& loaded) {
-        return entryFullPath(tree, impossible.first[k], loaded);
+        return nodeFullPath(tree, impossible.first[k], 0, loaded);
       },
       source);
 }
