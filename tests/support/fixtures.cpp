@@ -221,6 +221,7 @@ void generateTreeIfMissing(const std::string& path, int64_t entries) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0) return;
   std::printf("generating %s with %lld entries\n", path.c_str(), static_cast<long long>(entries));
+  if (mkdir(path.c_str(), 0755) != 0) fail("mkdir " + path);
   generateTree(path, entries);
 }
 
