@@ -53,6 +53,7 @@ void RevivavoDcene::init(SceneHost* application) {
 
 void RevivavoDcene::reset() {
   Scene::reset();
+  entries_ = {};
   treeRoot = nullptr;
   treeChanged();
   pickIndex_.clear();
@@ -169,7 +170,8 @@ bool RevivavoDcene::keptPickHolds(const PickKey& key) const {
 }
 
 void RevivavoDcene::showNodeInfo(TreeNode* node) {
-  const NodeInfoTexts texts = nodeInfoTexts(node, treeRoot);
+  const NodeInfoTexts texts =
+      nodeInfoTexts(entries_.files(), entries_.entryOf(node), entries_.entryOf(treeRoot));
   if (!controlPanel) return;
   if (Control* header = controlPanel->getControl(kHeaderText, ControlKind::Static))
     header->setTextUtf8(texts.header);

@@ -176,6 +176,10 @@ class RevivavoDcene : public Scene {
   std::string chooserStartFolder() const;
   // The details block of the node under the mouse (beside its texts).
   std::string detailsText(const TreeNode* node) const;
+  // The node's full path below the loaded folder.
+  std::string fullPathOf(const TreeNode* node) const;
+  // The file tree behind the nodes shown, and the way between nodes and entries.
+  const NodeEntries& entries() const { return entries_; }
   // A tree came or went: the navigation starts at its root, the trail, the
   // panel's buttons and the window title follow.
   void treeReplaced();
@@ -326,6 +330,7 @@ class RevivavoDcene : public Scene {
   std::string loadPath_;
   std::chrono::steady_clock::time_point loadBegan_;
   LoadedTree placing_;  // the ended load's tree while its nodes join the scene
+  NodeEntries entries_;  // of the tree shown (the nodes' store is the scene's)
   // The renderer every node of the tree is attached to (it draws any object).
   std::shared_ptr<Renderer> beamRenderer_ = std::make_shared<MeshRenderer>(true);
   size_t placed_ = 0;

@@ -67,7 +67,7 @@ void RevivavoDcene::openFolder() {
   const TreeNode* node = actionNode();
   if (!node) return showActionStatus(texts::kNothingToActOn);
   const TreeNode* folder = node->isFile && parentNode(*node) ? parentNode(*node) : node;
-  const std::string path = nodeFullPath(*folder, treeRoot, loadedPath_);
+  const std::string path = fullPathOf(folder);
   std::string why;
   switch (openInFileManager(path, &why)) {
     case OpenOutcome::opened: return showActionStatus(texts::kOpened + path);
@@ -79,7 +79,7 @@ void RevivavoDcene::openFolder() {
 void RevivavoDcene::copyPath() {
   const TreeNode* node = actionNode();
   if (!node) return showActionStatus(texts::kNothingToActOn);
-  const std::string path = displayUtf8(nodeFullPath(*node, treeRoot, loadedPath_));
+  const std::string path = displayUtf8(fullPathOf(node));
   std::string why;
   if (copyToClipboard(path, &why)) {
     log(texts::kCopied + path);

@@ -67,7 +67,8 @@ void RevivavoDcene::layoutKinds() {
 void RevivavoDcene::showLegend() {
   TreeNode* root = shownRoot();
   if (colourByType_ && root && kindShares_.empty()) {
-    const std::array<int64_t, kFileKinds> bytes = bytesByKind(*root);
+    const std::array<int64_t, kFileKinds> bytes =
+        bytesByKind(entries_.files(), entries_.entryOf(root));
     kindShares_ = sharesInTenths(std::vector<int64_t>(bytes.begin(), bytes.end()));
   }
   if (!controlPanel) return;

@@ -29,9 +29,11 @@ void place(Control* control, int x, int y, int w, int h) {
 }
 
 // "1.9 MiB  25.0 %  c.bin"
-std::string entryLine(const TreeNode& node, const TreeNode& root, NameForm form) {
-  const std::string name = inForm(node.name, form);
-  return readableSize(node.bytes) + "  " + percentOf(node.bytes, root.bytes) + "  " + name;
+std::string entryLine(const FileTree& files, FileTree::Index entry, FileTree::Index root,
+                      NameForm form) {
+  const std::string name = inForm(files.name(entry), form);
+  return readableSize(files.bytes(entry)) + "  " +
+         percentOf(files.bytes(entry), files.bytes(root)) + "  " + name;
 }
 
 }  // namespace
@@ -66,8 +68,14 @@ void RevivavoDcene::layoutLargest() {
 }
 
 void RevivavoDcene::refreshLargest() {
-  TreeNode* root = shownRoot();
-  largest_ = root ? largestItems(*root, kLargestRows) : LargestItems{};
+  const FileTree::Index root = entries_.entryOf(shownRoot());
+  largest_ = {};
+  if (root != FileTree::kNone) {
+    const LargestEntries found = largestItems(entries_.files(), root, kLargestRows);
+    for (const FileTree::Index file : found.files) largest_.files.push_back(entries_.nodeOf(file));
+    for (const FileTree::Index folder : found.folders)
+      largest_.folders.push_back(entries_.nodeOf(folder));
+  }
   showLargestRows();
 }
 
@@ -93,8 +101,10 @@ void RevivavoDcene::showLargestRows() {
     if (!row) continue;
     const bool used = root && static_cast<size_t>(i) < entries.size();
     row->setVisible(used);
-    row->setTextUtf8(used ? entryLine(*entries[i], *root, displayUtf8) : "");
-    row->setTooltip(used ? displayUtf8(nodeFullPath(*entries[i], treeRoot, loadedPath_)) : "");
+    row->setTextUtf8(used ? entryLine(entries_.files(), entries_.entryOf(entries[i]),
+                                      entries_.entryOf(root), displayUtf8)
+                          : "");
+    row->setTooltip(used ? displayUtf8(fullPathOf(entries[i])) : "");
   }
 }
 
@@ -136,9 +146,14 @@ std::string RevivavoDcene::largestText() const {
   for (const bool folders : {false, true}) {
     text += folders ? texts::kLargestFoldersTab : texts::kLargestFilesTab;
     text += ":\n";
-    for (const TreeNode* node : folders ? largest_.folders : largest_.files)
-      text += "  " + readableSize(node->bytes) + "  " + percentOf(node->bytes, root->bytes) +
-              "  " + escapeControls(displayUtf8(nodeFullPath(*node, root, ""))) + "\n";
+    const FileTree& files = entries_.files();
+    const FileTree::Index top = entries_.entryOf(root);
+    for (const TreeNode* node : folders ? largest_.folders : largest_.files) {
+      const FileTree::Index entry = entries_.entryOf(node);
+      text += "  " + readableSize(files.bytes(entry)) + "  " +
+              percentOf(files.bytes(entry), files.bytes(top)) + "  " +
+              escapeControls(displayUtf8(nodeFullPath(files, entry, top, ""))) + "\n";
+    }
   }
   return text;
 }

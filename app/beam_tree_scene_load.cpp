@@ -160,6 +160,7 @@ bool RevivavoDcene::placeTree(double seconds) {
   }
   if (placed_ < nodes.size()) return false;
   TreeNode* root = placing_.root;
+  entries_ = std::move(placing_.entries);
   placing_ = {};
   if (!root) return true;
   treeRoot = root;

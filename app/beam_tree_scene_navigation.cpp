@@ -134,7 +134,7 @@ void RevivavoDcene::rescan() {
     openDirectory(source);
     enterAfterLoad_ = shown;  // once the load has placed its tree
   } else {
-    openDirectory(nodeFullPath(*shownRoot(), treeRoot, loadedPath_));
+    openDirectory(fullPathOf(shownRoot()));
   }
 }
 
@@ -145,7 +145,13 @@ std::string RevivavoDcene::chooserStartFolder() const {
 }
 
 std::string RevivavoDcene::detailsText(const TreeNode* node) const {
-  return nodeDetailsText(node, treeRoot, loadedPath_);
+  return nodeDetailsText(entries_.files(), entries_.entryOf(node), entries_.entryOf(treeRoot),
+                         loadedPath_);
+}
+
+std::string RevivavoDcene::fullPathOf(const TreeNode* node) const {
+  return nodeFullPath(entries_.files(), entries_.entryOf(node), entries_.entryOf(treeRoot),
+                      loadedPath_);
 }
 
 void RevivavoDcene::tellBeamsNotMade() const {

@@ -86,7 +86,7 @@ void RevivavoDcene::openSearch() {
 
 void RevivavoDcene::setSearchText(const std::string& text) {
   searchText_ = text;
-  search_.find(searchOpen_ ? shownRoot() : nullptr, searchText_);
+  search_.find(entries_, searchOpen_ ? shownRoot() : nullptr, searchText_);
   recolourBeams();
   showSearchLine();
 }

@@ -128,7 +128,7 @@ void RevivavoDcene::shownTreeRenewed() {
   showActionStatus("");
   kindShares_.clear();
   showLegend();
-  search_.find(searchOpen_ ? shownRoot() : nullptr, searchText_);
+  search_.find(entries_, searchOpen_ ? shownRoot() : nullptr, searchText_);
   showSearchLine();
   recolourBeams();
 }

@@ -101,9 +101,7 @@ void RevivavoDcene::layoutNavigation() {
     const bool skipped = slot == 1 && first > 1;
     button->setTextUtf8(used ? (skipped ? kSkipped : "") + captions[at] : "");
     button->setTextColor(used && at + 1 == folders.size() ? kShownColour : kTrailColour);
-    button->setTooltip(used ? "Show " + displayUtf8(nodeFullPath(*folders[at], treeRoot,
-                                                                 loadedPath_))
-                            : "");
+    button->setTooltip(used ? "Show " + displayUtf8(fullPathOf(folders[at])) : "");
     const int w = used ? (skipped ? skippedWidths[at] : widths[at]) - kGap : 0;
     placeOrHide(button, used, x, y, w, h);
     if (used) x += w + kGap;

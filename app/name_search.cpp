@@ -4,7 +4,6 @@
 
 #include "base/readable_size.h"
 #include "tree/file_tree_handle.h"
-#include "tree/tree_node_handle.h"
 
 namespace arbolux {
 
@@ -13,9 +12,12 @@ NameMatches<FileTree::Index> nameMatches(const FileTree& tree, FileTree::Index r
   return tree_read::nameMatches(FileTreeHandle{tree}, root, text);
 }
 
-void NameSearch::find(TreeNode* root, const std::string& text) {
-  NameMatches<TreeNode*> found = tree_read::nameMatches(TreeNodeHandle<TreeNode>{}, root, text);
-  matches_ = std::move(found.entries);
+void NameSearch::find(const NodeEntries& entries, TreeNode* root, const std::string& text) {
+  const NameMatches<FileTree::Index> found =
+      nameMatches(entries.files(), entries.entryOf(root), text);
+  matches_.clear();
+  matches_.reserve(found.entries.size());
+  for (const FileTree::Index entry : found.entries) matches_.push_back(entries.nodeOf(entry));
   matchSet_.clear();
   matchSet_.insert(matches_.begin(), matches_.end());
   bytes_ = found.bytes;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/name_matches.h"
+#include "load/node_entries.h"
 #include "tree/file_tree.h"
 #include "tree/tree_node.h"
 
@@ -24,8 +25,8 @@ class NameSearch {
  public:
   // The matches of text below root (root itself is not one); none for an
   // empty text or no root. The step starts again before the first.
-  void find(TreeNode* root, const std::string& text);
-  void clear() { find(nullptr, ""); }
+  void find(const NodeEntries& entries, TreeNode* root, const std::string& text);
+  void clear() { find({}, nullptr, ""); }
 
   const std::vector<TreeNode*>& matches() const { return matches_; }
   bool matches(const TreeNode& node) const { return matchSet_.count(&node) != 0; }

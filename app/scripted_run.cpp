@@ -115,10 +115,13 @@ bool printSnapshotTexts(RevivavoDcene& scene) {
   if (scene.treeRoot) {
     // What the panel shows of the picked node, made again with the names
     // safe for a terminal (the texts' own line breaks stay).
-    const NodeInfoTexts texts = nodeInfoTexts(scene.infoNode(), scene.treeRoot, terminalName);
+    const NodeEntries& entries = scene.entries();
+    const FileTree::Index node = entries.entryOf(scene.infoNode());
+    const FileTree::Index root = entries.entryOf(scene.treeRoot);
+    const NodeInfoTexts texts = nodeInfoTexts(entries.files(), node, root, terminalName);
     header = texts.header;
     body = texts.body;
-    details = nodeDetailsText(scene.infoNode(), scene.treeRoot, scene.loadedPath(), terminalName);
+    details = nodeDetailsText(entries.files(), node, root, scene.loadedPath(), terminalName);
   } else {
     Dialog* panel = scene.getControlPanel();
     Control* shownHeader = panel ? panel->getControl(kHeaderText, ControlKind::Static) : nullptr;

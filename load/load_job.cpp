@@ -77,8 +77,11 @@ LoadResult LoadJob::steps(const std::string& path, const ScanOptions& options) {
   }
   NodeFactory factory;
   tree_.root = makeNodes(files, arrival_, factory);
-  arrival_ = {};
   tree_.nodes = factory.takeNodes();
+  files.dropLayoutColumns();  // the nodes hold the layout; nothing reads it from the arrays
+  tree_.entries = NodeEntries(std::move(files), std::move(arrival_), tree_.nodes.store());
+  files = {};
+  arrival_ = {};
   beamsNotMade_ = buildBeamTree(*tree_.root, kTreeRootAlongX, [this](size_t built, size_t toBuild) {
     beamsBuilt_.store(static_cast<int64_t>(built), std::memory_order_relaxed);
     beamsToBuild_.store(static_cast<int64_t>(toBuild), std::memory_order_relaxed);

@@ -20,6 +20,7 @@
 
 #include "beamtree/beam_geometry.h"
 #include "load/load_sink.h"
+#include "load/node_entries.h"
 #include "tree/file_tree.h"
 #include "tree/node_store.h"
 #include "tree/scanner.h"
@@ -43,14 +44,16 @@ struct LoadProgress {
   std::array<double, 4> stepSeconds{};
 };
 
-// The tree a load made: its arrays and, when the job makes nodes, every node
+// The tree a load made: its arrays or, when the job makes nodes, every node
 // in the order made (the root first, each folder before its contents), the
-// root under no parent. After a failed scan the arrays hold the part read,
-// in order and summed, without layout or beams, and there are no nodes.
+// root under no parent, and the arrays with the way between nodes and
+// entries. After a failed scan the arrays hold the part read, in order and
+// summed, without layout or beams, and there are no nodes.
 struct LoadedTree {
-  FileTree files;
+  FileTree files;  // empty when the job made nodes: they are in entries
   TreeNode* root = nullptr;
   NodeList nodes;
+  NodeEntries entries;
 };
 
 // What a job's build makes of the laid-out arrays.

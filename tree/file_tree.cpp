@@ -5,6 +5,12 @@
 
 namespace arbolux {
 
+// The budget: what every entry takes, a name of 30 bytes included, within 150.
+static_assert(FileTree::kHotBytes == 57 && FileTree::kLayoutBytes == 32 &&
+              FileTree::kBeamBytes == 24);
+static_assert(FileTree::kHotBytes + FileTree::kLayoutBytes + FileTree::kBeamBytes + 5 + 30 <= 150,
+              "an entry of the file tree grew past its budget (see file_tree.h)");
+
 std::string_view FileTree::name(Index i) const {
   const char* bytes = name_[i];
   uint32_t length;
@@ -23,6 +29,11 @@ bool FileTree::identity(Index i, Identity* identity) const {
 void FileTree::makeLayoutColumns() {
   slot_.resize(size());
   beam_.resize(size());
+}
+
+void FileTree::dropLayoutColumns() {
+  slot_ = {};
+  beam_ = {};
 }
 
 void FileTree::makeBeamColumns() {

@@ -6,12 +6,13 @@
 // and a folder's entries end at end(): the next sub-folder starts there.
 // The root is entry 0.
 //
-// Size budget: the hot columns take 57 bytes an entry (kHotBytes), the name
-// 5 bytes more than its own length in the arena, the layout's rectangles 32
-// (once laid out), the beams' cylinders and colours 24 (once built); what
-// only a few entries have
-// (the identity of hard-linked files) is kept in a side table. Keep a new
-// field out of the hot columns unless every walk needs it.
+// Size budget: 150 bytes an entry with its name, laid out and built. The hot
+// columns take 57 bytes an entry (kHotBytes), the name 5 bytes more than its
+// own length in the arena, the layout's rectangles 32 (kLayoutBytes, once
+// laid out), the beams' cylinders and colours 24 (kBeamBytes, once built);
+// what only a few entries have (the identity of hard-linked files) is kept
+// in a side table. Keep a new field out of the hot columns unless every walk
+// needs it, and count it in these constants (file_tree.cpp checks them).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,8 @@ class FileTree {
   const LayoutRect& beamRect(Index i) const { return beam_[i]; }
   // Room for the layout's results (may throw); the layout sets them all.
   void makeLayoutColumns();
+  // Gives that room back, for a tree whose layout was taken elsewhere.
+  void dropLayoutColumns();
 
   // The beams' cylinders and colours (beamtree/beam_geometry), once built:
   // all 0 and no colour for an entry not built.
@@ -102,8 +105,11 @@ class FileTree {
   // Room for the beams, all unbuilt (may throw).
   void makeBeamColumns();
 
-  // The bytes of the hot columns for one entry.
+  // The bytes of the hot columns for one entry, and of the layout's and the
+  // beams' columns.
   static constexpr size_t kHotBytes = 4 * sizeof(Index) + 1 + sizeof(const char*) + 4 * 8;
+  static constexpr size_t kLayoutBytes = 2 * sizeof(LayoutRect);
+  static constexpr size_t kBeamBytes = 3 * sizeof(float) + sizeof(BeamColour);
 
  private:
   friend class FileTreeBuilder;

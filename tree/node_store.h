@@ -7,7 +7,9 @@
 // with the store, in the order made (a parent before its children, whose
 // entries it releases).
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "tree/tree_node.h"
@@ -27,6 +29,8 @@ class NodeStore {
   void dropLast();
   size_t size() const { return size_; }
   TreeNode* node(size_t index) const;
+  // The index of node in the store; size() when it is not one of its nodes.
+  size_t indexOf(const TreeNode* node) const;
   // Where the nodes' names are kept.
   NameArena& names() { return names_; }
 
@@ -42,6 +46,8 @@ class NodeStore {
   };
   NameArena names_;  // destroyed after the nodes
   std::vector<std::unique_ptr<Slot[]>> chunks_;
+  // The chunks by address, each with its place in chunks_: for indexOf.
+  std::vector<std::pair<uintptr_t, size_t>> byAddress_;
   size_t size_ = 0;
 };
 
@@ -71,6 +77,8 @@ class NodeList {
   std::shared_ptr<SceneObject> operator[](size_t index) const {
     return NodeStore::at(store_, index);
   }
+  // The store itself (null without one), for finding a node's index.
+  const NodeStore* store() const { return store_.get(); }
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size()}; }
 

@@ -4,25 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include "load/load_job.h"
 #include "tests/support/both_trees.h"
-#include "tests/support/tree_builder.h"
+#include "tests/support/fixtures.h"
+#include "tree/tree_node_handle.h"
 
 namespace arbolux {
 namespace {
 
-using fixtures::file;
-using fixtures::folder;
-
+// A folder loaded as the scene loads it: its nodes and the entries behind them.
 struct NameSearchTest : ::testing::Test {
-  std::shared_ptr<TreeNode> root = fixtures::buildTree(folder(
-      "Photos", {file("a.JPG", 1), folder("jpg-raw", {file("b.jpg", 1), file("c.png", 1)}),
-                 file("notes.txt", 1)}));
+  fixtures::TempDir tmp;
+  LoadedTree tree;
+  TreeNode* root = nullptr;
   NameSearch search;
   void SetUp() override {
-    for (auto [name, bytes] : {std::pair{"a.JPG", 1000}, {"b.jpg", 300}, {"c.png", 20},
-                               {"notes.txt", 5}})
-      fixtures::findNode(*root, name)->bytes = bytes;
-    fixtures::findNode(*root, "jpg-raw")->bytes = 320;
+    const std::string photos = tmp / "Photos";
+    fixtures::makeDir(photos);
+    fixtures::makeDir(photos + "/jpg-raw");
+    for (auto [name, bytes] : {std::pair{"a.JPG", 1000}, {"jpg-raw/b.jpg", 300},
+                               {"jpg-raw/c.png", 20}, {"notes.txt", 5}})
+      fixtures::makeFile(photos + "/" + name, bytes);
+    LoadJob job;
+    job.start(photos);
+    tree = job.takeTree();
+    root = tree.root;
+    ASSERT_NE(root, nullptr);
+  }
+  TreeNode* node(std::string_view name) const {
+    const FileTree& files = tree.entries.files();
+    for (FileTree::Index i = 0; i < files.size(); ++i)
+      if (files.name(i) == name) return tree.entries.nodeOf(i);
+    return nullptr;
   }
   std::vector<std::string> names() {
     std::vector<std::string> out;
@@ -32,27 +45,29 @@ struct NameSearchTest : ::testing::Test {
 };
 
 TEST_F(NameSearchTest, MatchesNamesHoldingTheTextWithoutRegardToCase) {
-  search.find(root.get(), "Jpg");
+  search.find(tree.entries, root, "Jpg");
   EXPECT_EQ(names(), (std::vector<std::string>{"a.JPG", "jpg-raw", "b.jpg"}));
-  EXPECT_TRUE(search.matches(*fixtures::findNode(*root, "b.jpg")));
-  EXPECT_FALSE(search.matches(*fixtures::findNode(*root, "c.png")));
+  EXPECT_TRUE(search.matches(*node("b.jpg")));
+  EXPECT_FALSE(search.matches(*node("c.png")));
   EXPECT_EQ(search.bytes(), 1320) << "b.jpg lies in jpg-raw's bytes";
   EXPECT_EQ(search.summary(), "3 matches, 1.3 KiB");
 
-  search.find(root.get(), "photos");
+  search.find(tree.entries, node("jpg-raw"), "jpg");
+  EXPECT_EQ(names(), (std::vector<std::string>{"b.jpg"})) << "below a folder shown as the root";
+  search.find(tree.entries, root, "photos");
   EXPECT_TRUE(search.matches().empty()) << "the root is not searched";
   EXPECT_EQ(search.summary(), "0 matches, 0 bytes");
-  search.find(root.get(), "");
+  search.find(tree.entries, root, "");
   EXPECT_TRUE(search.matches().empty());
-  search.find(nullptr, "a");
+  search.find(tree.entries, nullptr, "a");
   EXPECT_TRUE(search.matches().empty());
 }
 
 TEST_F(NameSearchTest, StepsGoRoundForwardAndBack) {
-  search.find(root.get(), "t");  // notes.txt only
+  search.find(tree.entries, root, "t");  // notes.txt only
   EXPECT_EQ(search.step(false)->name, "notes.txt");
   EXPECT_EQ(search.step(false)->name, "notes.txt");
-  search.find(root.get(), "jpg");
+  search.find(tree.entries, root, "jpg");
   EXPECT_EQ(search.step(true)->name, "b.jpg") << "back from the start: the last";
   EXPECT_EQ(search.step(false)->name, "a.JPG");
   EXPECT_EQ(search.step(false)->name, "jpg-raw");
@@ -62,22 +77,22 @@ TEST_F(NameSearchTest, StepsGoRoundForwardAndBack) {
 }
 
 // Below every folder of the file tree (and below none), each text matches
-// the entries the search of its nodes finds, in their order, of their bytes.
+// the entries the same walk finds over the nodes, in their order, of their bytes.
 TEST(NameSearch, TheFileTreesMatchesAreTheNodesBelowEveryFolder) {
   fixtures::BothTrees both(fixtures::oddScan());
   ASSERT_EQ(both.nodes.size(), both.tree.size());
   std::vector<FileTree::Index> roots{FileTree::kNone};
   for (FileTree::Index i = 0; i < both.tree.size(); ++i)
     if (!both.tree.isFile(i)) roots.push_back(i);
-  NameSearch search;
   for (const std::string text :
        {"jpg", "JPG", "a", "\xE9", "\xFF\xFE", "\t", ".", "z ", "data", "", "nowhere"}) {
     for (FileTree::Index root : roots) {
       const std::string where = "'" + text + "' below " + std::to_string(root);
       const NameMatches<FileTree::Index> found = nameMatches(both.tree, root, text);
-      search.find(both.node(root), text);
-      EXPECT_EQ(both.paths(found.entries), both.paths(search.matches())) << where;
-      EXPECT_EQ(found.bytes, search.bytes()) << where;
+      const NameMatches<TreeNode*> nodes =
+          tree_read::nameMatches(TreeNodeHandle<TreeNode>{}, both.node(root), text);
+      EXPECT_EQ(both.paths(found.entries), both.paths(nodes.entries)) << where;
+      EXPECT_EQ(found.bytes, nodes.bytes) << where;
     }
   }
 }

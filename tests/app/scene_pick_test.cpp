@@ -9,6 +9,17 @@
 namespace arbolux::test {
 namespace {
 
+// The pixel at which a world point appears.
+std::pair<int, int> pixelOf(SceneRig& rig, const Vector4& p) {
+  Viewport vp;
+  vp.width = rig.host.width;
+  vp.height = rig.host.height;
+  RevivavoDcene& s = rig.scene;
+  Vector3 v = vec3Project(p.xyz(), vp, s.getProjection(), s.getCamera()->getViewMatrix(),
+                          Matrix4::identity());
+  return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
+}
+
 struct ScenePickTest : ::testing::Test {
   SceneRig rig;
   RevivavoDcene& s = rig.scene;
@@ -30,23 +41,26 @@ struct ScenePickTest : ::testing::Test {
   }
   void frame(int mouseX, int mouseY) { viewAndPick(s, mouseX, mouseY); }
   std::string text(int id) { return rig.control(id)->textUtf8(); }
-  // The pixel at which a world point appears.
-  std::pair<int, int> pixelOf(const Vector4& p) {
-    Viewport vp;
-    vp.width = rig.host.width;
-    vp.height = rig.host.height;
-    Vector3 v = vec3Project(p.xyz(), vp, s.getProjection(), s.getCamera()->getViewMatrix(),
-                            Matrix4::identity());
-    return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
-  }
+  std::pair<int, int> pixelOf(const Vector4& p) { return test::pixelOf(rig, p); }
 };
 
-TEST_F(ScenePickTest, ThePointerOverABeamSelectsAndDescribesIt) {
+TEST_F(ScenePickTest, ThePointerOverABeamSelectsIt) {
   frame(400, 300);  // the centre of the view looks at the origin
   EXPECT_EQ(s.selectedNode, file.get());
   EXPECT_TRUE(file->isPicked());
-  EXPECT_EQ(text(kHeaderText), "File c");
-  EXPECT_EQ(text(kBodyText), "Size: 5 kB\nin folder /Data/");
+}
+
+// A loaded tree's beam under the pointer is described from its entry.
+TEST(ScenePick, ThePointerOverALoadedBeamDescribesIt) {
+  SceneRig rig;
+  rig.show(fixtures::folder("Data", {fixtures::file("c", 5), fixtures::file("d", 3)}));
+  TreeNode* c = rig.shownNode("c");
+  viewAndPick(rig.scene, 0, 0);  // settle the view
+  auto [x, y] = pixelOf(rig, c->getWorldPosition());
+  viewAndPick(rig.scene, x, y);
+  ASSERT_EQ(rig.scene.selectedNode, c);
+  EXPECT_EQ(rig.control(kHeaderText)->textUtf8(), "File c");
+  EXPECT_EQ(rig.control(kBodyText)->textUtf8(), "Size: 5 kB\nin folder /Data/");
 }
 
 TEST_F(ScenePickTest, EmptyBackgroundSelectsNothingAndEmptiesTheTexts) {

@@ -6,7 +6,9 @@
 
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
+#include "load/load_job.h"
 #include "render/null_device.h"
+#include "tests/support/tree_builder.h"
 #include "tests/support/beams.h"
 #include "tests/support/scene_host_fake.h"
 #include "ui/dialog.h"
@@ -43,6 +45,20 @@ struct SceneRig {
     panel.msgProc(m);
   }
   NullDevice* device() { return nullDevice.get(); }
+  // Shows the entries as a load shows them: the arrays behind the nodes,
+  // laid out and built. The root's node.
+  TreeNode* show(const fixtures::Entry& root) {
+    const ScanRecord record = fixtures::scanOf(root);
+    LoadJob job([&record](const std::string&, ScanSink& sink, const ScanOptions&, ScanFailure*) {
+      ScanPlayer(sink).play(record);
+      return true;
+    });
+    job.start(root.name);
+    scene.takeTree(job.takeTree());
+    return scene.treeRoot;
+  }
+  // The first node of that name shown.
+  TreeNode* shownNode(const std::string& name) { return fixtures::findNode(*scene.treeRoot, name); }
 
   std::unique_ptr<NullDevice> nullDevice;
   FakeHost host;

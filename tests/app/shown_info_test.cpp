@@ -2,41 +2,34 @@
 // 259-character cut.
 #include "base/utf8.h"
 #include "tests/app/scene_rig.h"
-#include "tests/support/tree_builder.h"
 #include "tree/node_info.h"
 
 namespace arbolux::test {
 namespace {
 
 using fixtures::file;
-using fixtures::findNode;
 using fixtures::folder;
 
 struct ShownInfoTest : ::testing::Test {
   SceneRig rig;
-  std::shared_ptr<TreeNode> data =
-      fixtures::buildTree(folder("Data", {folder("B", {file("c", 5), folder("E", {})})}));
-  TreeNode& b = *findNode(*data, "B");
-  TreeNode& c = *findNode(*data, "c");
-  void SetUp() override { rig.scene.treeRoot = data.get(); }
   std::u32string shown(int id) { return rig.control(id)->text(); }
 };
 
 TEST_F(ShownInfoTest, NoNodeEmptiesBothTexts) {
   ASSERT_EQ(rig.control(kHeaderText)->textUtf8(), "Load a directory to display");
+  rig.show(folder("Data", {folder("B", {file("c", 5), folder("E", {})})}));
   rig.scene.showNodeInfo(nullptr);
   EXPECT_EQ(shown(kHeaderText), U"");
   EXPECT_EQ(shown(kBodyText), U"");
 }
 
 TEST_F(ShownInfoTest, NamesAreDecodedAsUtf8AndStrayBytesShowTheirOwnCode) {
-  b.name = "\xC3\x84pfel";  // UTF-8 "Äpfel"
-  c.name = "\xE4x";         // a lone byte 228
-  data->name = "\xE6\x97\xA5\xE6\x9C\xAC";  // "日本"
-  rig.scene.showNodeInfo(&c);
+  // "日本" holding UTF-8 "Äpfel" holding a lone byte 228.
+  rig.show(folder("\xE6\x97\xA5\xE6\x9C\xAC", {folder("\xC3\x84pfel", {file("\xE4x", 5)})}));
+  rig.scene.showNodeInfo(rig.shownNode("\xE4x"));
   EXPECT_EQ(shown(kHeaderText), U"File \u00E4x");
   EXPECT_EQ(shown(kBodyText), U"Size: 5 kB\nin folder /\u65E5\u672C/\u00C4pfel/");
-  rig.scene.showNodeInfo(&b);
+  rig.scene.showNodeInfo(rig.shownNode("\xC3\x84pfel"));
   EXPECT_EQ(shown(kHeaderText), U"Folder \u00C4pfel");
 }
 
@@ -45,13 +38,14 @@ TEST_F(ShownInfoTest, ALongBodyIsCutAfter259CharactersNeverInsideOne) {
   // 259th character is a three-byte one.
   fixtures::Entry chain = file("f", 5);
   for (int i = 0; i < 200; ++i) chain = folder("\xE6\x97\xA5", {chain});
-  auto tree = fixtures::buildTree(folder("Dat", {chain}));
-  rig.scene.treeRoot = tree.get();
-  TreeNode* leaf = findNode(*tree, "f");
+  rig.show(folder("Dat", {chain}));
+  TreeNode* leaf = rig.shownNode("f");
   rig.scene.showNodeInfo(leaf);
   const std::u32string body = shown(kBodyText);
   ASSERT_EQ(body.size(), 259u);
-  const std::u32string full = decodeUtf8(nodeInfoTexts(leaf, tree.get()).body);
+  const NodeEntries& entries = rig.scene.entries();
+  const std::u32string full = decodeUtf8(
+      nodeInfoTexts(entries.files(), entries.entryOf(leaf), 0).body);
   EXPECT_EQ(body, full.substr(0, 259));
   EXPECT_EQ(body.back(), U'\u65E5');  // the 259th character is a whole one
   EXPECT_EQ(rig.control(kBodyText)->textUtf8(), encodeUtf8(body));

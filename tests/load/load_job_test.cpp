@@ -91,6 +91,22 @@ TEST(LoadJob, LoadsTheWholeTreeAndReportsItsProgress) {
   EXPECT_EQ(tree.root->slotRect.minX, -10.0f);
   EXPECT_EQ(tree.root->slotRect.maxY, 5.0f);
   EXPECT_TRUE(tree.root->isMeshReady());
+  // Each node finds its entry and back, an entry of its name and sizes.
+  const FileTree& files = tree.entries.files();
+  ASSERT_EQ(files.size(), 6u);
+  EXPECT_TRUE(tree.files.empty()) << "the arrays went with the nodes";
+  for (const auto& object : tree.nodes) {
+    const auto* node = static_cast<const TreeNode*>(object.get());
+    const FileTree::Index entry = tree.entries.entryOf(node);
+    ASSERT_NE(entry, FileTree::kNone);
+    EXPECT_EQ(tree.entries.nodeOf(entry), node);
+    EXPECT_EQ(files.name(entry), node->name.view());
+    EXPECT_EQ(files.kilobytes(entry), node->size);
+    const auto* parent = dynamic_cast<const TreeNode*>(node->getParent());
+    EXPECT_EQ(files.parent(entry), tree.entries.entryOf(parent));
+  }
+  EXPECT_EQ(tree.entries.entryOf(nullptr), FileTree::kNone);
+  EXPECT_EQ(tree.entries.nodeOf(FileTree::kNone), nullptr);
   std::map<const SceneObject*, size_t> made;
   for (const auto& node : tree.nodes) made[node.get()] = made.size();
   for (const auto& node : tree.nodes) {

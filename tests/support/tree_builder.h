@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tree/scan_record.h"
 #include "tree/tree_node.h"
 #include "tree/tree_sizes.h"
 
@@ -44,6 +45,24 @@ inline std::shared_ptr<arbolux::TreeNode> buildTree(const Entry& root) {
   auto node = makeNode(root);
   arbolux::sumSizes(*node);
   return node;
+}
+
+// What a scan of the entries reports: each file of its kilobytes times 1024
+// bytes, in listing order.
+inline void recordEntry(arbolux::ScanRecorder& recorder, arbolux::ScanSink::Folder parent,
+                        const Entry& entry) {
+  arbolux::EntryStat stat;
+  stat.bytes = stat.diskBytes = entry.kilobytes * 1024;
+  if (entry.isFile) return recorder.file(parent, entry.name, stat);
+  arbolux::ScanSink::Folder folder = recorder.folderEntered(parent, entry.name, stat);
+  for (const Entry& child : entry.entries) recordEntry(recorder, folder, child);
+  recorder.folderLeft(folder);
+}
+inline arbolux::ScanRecord scanOf(const Entry& root) {
+  arbolux::ScanRecord record;
+  arbolux::ScanRecorder recorder(&record);
+  recordEntry(recorder, nullptr, root);
+  return record;
 }
 
 // The first node of that name, in pre-order.

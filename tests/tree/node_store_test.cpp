@@ -56,6 +56,20 @@ TEST(NodeStore, ReferencesHoldTheWholeStoreAndLinksHoldNothing) {
 
 TEST(NodeStore, ADeepChainGoesWithItsStore) { chain(100000).reset(); }
 
+// Every node's index is found from its address, across chunks; an address
+// that is no node of the store finds none.
+TEST(NodeStore, EveryNodeFindsItsIndex) {
+  const std::shared_ptr<NodeStore> store = chain(9000);
+  const std::shared_ptr<NodeStore> other = chain(3);
+  for (size_t i = 0; i < store->size(); ++i) ASSERT_EQ(store->indexOf(store->node(i)), i);
+  EXPECT_EQ(store->indexOf(other->node(1)), store->size());
+  EXPECT_EQ(store->indexOf(nullptr), store->size());
+  const auto* inside = reinterpret_cast<const unsigned char*>(store->node(7)) + 8;
+  EXPECT_EQ(store->indexOf(reinterpret_cast<const TreeNode*>(inside)), store->size());
+  store->dropLast();
+  EXPECT_EQ(store->indexOf(store->node(8998) + 1), store->size()) << "past the last made";
+}
+
 TEST(NodeStore, TheNodeMadeLastCanBeDroppedAndItsPlaceReused) {
   NodeStore store;
   TreeNode* first = store.make();
