@@ -9,8 +9,8 @@
 #include "beamtree/beam_looks.h"
 #include "beamtree/picking.h"
 #include "engine/camera.h"
+#include "nodes/node_texts.h"
 #include "render/device.h"
-#include "tree/node_info.h"
 #include "ui/dialog.h"
 
 namespace arbolux {

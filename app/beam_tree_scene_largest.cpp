@@ -10,8 +10,8 @@
 #include "base/escape.h"
 #include "base/readable_size.h"
 #include "base/utf8.h"
-#include "tree/node_details.h"
-#include "tree/tree_sizes.h"
+#include "nodes/node_texts.h"
+#include "nodes/tree_sizes.h"
 #include "ui/dialog.h"
 
 namespace arbolux {

@@ -7,8 +7,8 @@
 #include "app/beam_tree_scene_panel.h"
 #include "app/texts.h"
 #include "base/utf8.h"
+#include "nodes/node_texts.h"
 #include "platform/imgui/text_width.h"
-#include "tree/node_details.h"
 #include "ui/dialog.h"
 
 namespace arbolux {

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "base/readable_size.h"
+#include "nodes/tree_node_handle.h"
 #include "tree/file_tree_handle.h"
-#include "tree/tree_node_handle.h"
 
 namespace arbolux {
 

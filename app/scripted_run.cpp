@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <numbers>
 
-#include "app/command_line.h"
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
+#include "app/command_line.h"
 #include "base/escape.h"
 #include "base/utf8.h"
 #include "engine/scene_host.h"
+#include "nodes/node_texts.h"
 #include "platform/window/framework.h"
-#include "tree/node_details.h"
-#include "tree/node_info.h"
 #include "ui/dialog.h"
 
 namespace arbolux {

@@ -1,9 +1,9 @@
 // The panel's static texts about the node under the mouse: decoding and the
 // 259-character cut.
 #include "base/utf8.h"
+#include "nodes/node_texts.h"
 #include "tests/app/scene_rig.h"
 #include "tests/support/tree_builder.h"
-#include "tree/node_info.h"
 
 namespace arbolux::test {
 namespace {

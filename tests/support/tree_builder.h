@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tree/tree_node.h"
-#include "tree/tree_sizes.h"
+#include "nodes/tree_node.h"
+#include "nodes/tree_sizes.h"
 
 namespace fixtures {
 

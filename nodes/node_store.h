@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 
