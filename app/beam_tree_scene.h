@@ -19,9 +19,9 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "load/load_thread.h"
-#include "tree/largest_items.h"
+#include "nodes/largest_nodes.h"
+#include "nodes/tree_node.h"
 #include "tree/scan_options.h"
-#include "tree/tree_node.h"
 #include "ui/load_failure.h"
 
 namespace arbolux {

@@ -7,10 +7,10 @@
 #include "app/texts.h"
 #include "base/log.h"
 #include "base/utf8.h"
+#include "nodes/tree_sizes.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/file_manager.h"
 #include "tree/node_details.h"
-#include "tree/tree_sizes.h"
 #include "ui/dialog.h"
 
 namespace arbolux {

@@ -8,6 +8,8 @@
 #include "app/texts.h"
 #include "base/readable_size.h"
 #include "beamtree/beam_material.h"
+#include "nodes/beam_materials.h"
+#include "nodes/node_kinds.h"
 #include "tree/file_kind.h"
 #include "ui/dialog.h"
 

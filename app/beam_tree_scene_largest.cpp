@@ -10,8 +10,9 @@
 #include "base/escape.h"
 #include "base/readable_size.h"
 #include "base/utf8.h"
+#include "nodes/tree_sizes.h"
+#include "tree/largest_items.h"
 #include "tree/node_details.h"
-#include "tree/tree_sizes.h"
 #include "ui/dialog.h"
 
 namespace arbolux {

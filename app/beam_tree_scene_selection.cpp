@@ -7,7 +7,7 @@
 
 #include "app/beam_tree_scene.h"
 #include "beamtree/shown_root.h"
-#include "tree/tree_sizes.h"
+#include "nodes/tree_sizes.h"
 
 namespace arbolux {
 

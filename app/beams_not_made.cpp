@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/escape.h"
+#include "nodes/node_texts.h"
 #include "tree/node_details.h"
 #include "tree/scan_file_reader.h"
 #include "tree/scan_file_top.h"

@@ -6,8 +6,8 @@
 
 #include "beamtree/beam_geometry.h"
 #include "beamtree/file_tree_beams.h"
+#include "nodes/tree_node.h"
 #include "tree/file_tree.h"
-#include "tree/tree_node.h"
 
 namespace arbolux {
 

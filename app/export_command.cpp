@@ -22,10 +22,10 @@
 #include "beamtree/layout.h"
 #include "beamtree/shown_root.h"
 #include "load/load_job.h"
+#include "nodes/tree_sizes.h"
 #include "tree/folder_by_path.h"
 #include "tree/scan_file_writer.h"
 #include "tree/scanner.h"
-#include "tree/tree_sizes.h"
 
 namespace arbolux {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "beamtree/beam_geometry.h"
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

@@ -11,8 +11,8 @@
 
 #include "app/name_matches.h"
 #include "load/node_entries.h"
+#include "nodes/tree_node.h"
 #include "tree/file_tree.h"
-#include "tree/tree_node.h"
 
 namespace arbolux {
 

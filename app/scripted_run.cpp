@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <numbers>
 
-#include "app/command_line.h"
 #include "app/beam_tree_scene.h"
 #include "app/beam_tree_scene_panel.h"
+#include "app/command_line.h"
 #include "base/escape.h"
 #include "base/utf8.h"
 #include "engine/scene_host.h"

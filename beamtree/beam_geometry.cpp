@@ -8,8 +8,8 @@
 #include "beamtree/beam_material.h"
 #include "beamtree/beam_mesh_pipeline.h"
 #include "beamtree/beam_placement.h"
+#include "nodes/tree_sizes.h"
 #include "render/mesh.h"
-#include "tree/tree_sizes.h"
 
 namespace arbolux {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

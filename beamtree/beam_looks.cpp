@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "beamtree/beam_material.h"
-#include "tree/tree_sizes.h"
+#include "nodes/tree_sizes.h"
 
 namespace arbolux {
 

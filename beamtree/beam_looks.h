@@ -4,9 +4,9 @@
 // drawn over the picture (the scene's lit beams).
 #include <functional>
 
+#include "nodes/tree_node.h"
 #include "render/beam_instance.h"
 #include "render/render_types.h"
-#include "tree/tree_node.h"
 
 namespace arbolux {
 

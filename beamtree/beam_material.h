@@ -1,9 +1,9 @@
 #pragma once
 // The colours the beam build gives: every folder the folders' grey, the
-// files a sequence of red and green shades (tree/beam_colour makes the
+// files a sequence of red and green shades (nodes/beam_materials makes the
 // materials).
-#include "tree/beam_colour.h"
-#include "tree/tree_node.h"
+#include "nodes/beam_materials.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

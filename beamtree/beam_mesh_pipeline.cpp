@@ -4,7 +4,7 @@
 #include <new>
 #include <system_error>
 
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

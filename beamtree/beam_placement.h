@@ -3,7 +3,7 @@
 // a folder's own cylinder along its beam, and the position (and quarter turn)
 // relative to the parent's frame. The layout plane's x axis is the world z
 // axis, its y axis the world y axis; world x is the stacking height.
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

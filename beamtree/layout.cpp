@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "beamtree/layout_walk.h"
+#include "nodes/tree_node_handle.h"
+#include "nodes/tree_sizes.h"
 #include "tree/file_tree_handle.h"
-#include "tree/tree_node_handle.h"
-#include "tree/tree_sizes.h"
 
 namespace arbolux {
 

@@ -10,8 +10,8 @@
 #include <atomic>
 
 #include "beamtree/layout_rect.h"
+#include "nodes/tree_node.h"
 #include "tree/file_tree.h"
-#include "tree/tree_node.h"
 
 namespace arbolux {
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "math/vector.h"
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

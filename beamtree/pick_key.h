@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "math/matrix.h"
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

@@ -4,7 +4,7 @@
 // cylinder the ray's whole line meets, the one whose cylinder centre is
 // nearest to the eye wins.
 #include "math/matrix.h"
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

@@ -4,8 +4,8 @@
 
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
+#include "nodes/tree_sizes.h"
 #include "tree/folder_by_path.h"
-#include "tree/tree_sizes.h"
 
 namespace arbolux {
 

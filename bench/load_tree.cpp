@@ -31,19 +31,19 @@
 #include <string>
 
 #include "app/beam_tree_scene.h"
-#include "load/load_job.h"
 #include "beamtree/beam_geometry.h"
+#include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
 #include "engine/renderer.h"
+#include "load/load_job.h"
+#include "nodes/tree_sink.h"
+#include "nodes/tree_sizes.h"
 #include "tests/support/fixtures.h"
-#include "beamtree/file_tree_beams.h"
 #include "tree/file_tree_builder.h"
 #include "tree/scan_file_writer.h"
 #include "tree/scan_parallel.h"
 #include "tree/scan_record.h"
 #include "tree/scanner.h"
-#include "tree/tree_sink.h"
-#include "tree/tree_sizes.h"
 
 namespace {
 

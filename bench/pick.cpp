@@ -21,8 +21,8 @@
 #include "beamtree/pick_index.h"
 #include "beamtree/picking.h"
 #include "engine/camera.h"
+#include "nodes/tree_sizes.h"
 #include "tests/support/scene_host_fake.h"
-#include "tree/tree_sizes.h"
 
 using namespace arbolux;
 

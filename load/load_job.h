@@ -21,8 +21,8 @@
 #include "beamtree/beam_geometry.h"
 #include "load/load_sink.h"
 #include "load/node_entries.h"
+#include "nodes/node_store.h"
 #include "tree/file_tree.h"
-#include "tree/node_store.h"
 #include "tree/scanner.h"
 
 namespace arbolux {

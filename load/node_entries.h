@@ -8,7 +8,7 @@
 
 #include "tree/column.h"
 #include "tree/file_tree.h"
-#include "tree/node_store.h"
+#include "nodes/node_store.h"
 
 namespace arbolux {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "tree/node_store.h"
+#include "nodes/node_store.h"
 
 namespace arbolux {
 

@@ -5,7 +5,6 @@
 
 #include "tree/file_tree_handle.h"
 #include "tree/kind_bytes.h"
-#include "tree/tree_node_handle.h"
 
 namespace arbolux {
 
@@ -92,10 +91,6 @@ FileKind fileKindOf(std::string_view name, bool executable) {
   }
   if (executable || isSharedLibraryName(name)) return FileKind::executable;
   return FileKind::other;
-}
-
-std::array<int64_t, kFileKinds> bytesByKind(const TreeNode& root) {
-  return tree_read::bytesByKind(TreeNodeHandle<const TreeNode>{}, &root);
 }
 
 std::array<int64_t, kFileKinds> bytesByKind(const FileTree& tree, FileTree::Index root) {

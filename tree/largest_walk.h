@@ -1,7 +1,7 @@
 #pragma once
 // The largest files and folders below a folder, by bytes, in one walk over
 // a read handle (tree/file_tree_handle.h): for the tree of nodes and the
-// file tree alike (tree/largest_items.h).
+// file tree alike (tree/largest_items.h, nodes/largest_nodes.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

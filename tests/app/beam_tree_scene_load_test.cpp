@@ -19,14 +19,14 @@
 #include "engine/camera.h"
 #include "engine/renderer.h"
 #include "load/load_job.h"
+#include "nodes/tree_sink.h"
+#include "nodes/tree_sizes.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tree_builder.h"
 #include "tests/support/unprivileged.h"
 #include "tree/scanner.h"
-#include "tree/tree_sink.h"
-#include "tree/tree_sizes.h"
 #include "ui/dialog.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "load/load_job.h"
 #include "tests/support/both_trees.h"
 #include "tests/support/fixtures.h"
-#include "tree/tree_node_handle.h"
+#include "nodes/tree_node_handle.h"
 
 namespace arbolux {
 namespace {

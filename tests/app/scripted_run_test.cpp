@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "app/command_line.h"
+#include "nodes/tree_sizes.h"
 #include "platform/window/framework.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
-#include "tree/tree_sizes.h"
 
 namespace arbolux::test {
 namespace {

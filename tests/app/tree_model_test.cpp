@@ -1,5 +1,5 @@
 // Tree nodes in the beam-tree scene: creation, child order, and the sizes of a
-// real scan (the sums alone: tests/tree/tree_sizes_test.cpp).
+// real scan (the sums alone: tests/nodes/tree_sizes_test.cpp).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,9 +12,9 @@
 #include "app/beam_tree_scene.h"
 #include "app/export_command.h"
 #include "engine/renderer.h"
+#include "nodes/tree_sizes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tree_builder.h"
-#include "tree/tree_sizes.h"
 
 namespace {
 

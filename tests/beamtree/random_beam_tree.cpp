@@ -6,7 +6,7 @@
 
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
-#include "tree/tree_sizes.h"
+#include "nodes/tree_sizes.h"
 
 namespace arbolux::test {
 namespace {

@@ -14,11 +14,11 @@
 #include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
 #include "load/load_thread.h"
+#include "nodes/tree_sizes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/gate.h"
 #include "tests/support/tree_builder.h"
 #include "tree/scanner.h"
-#include "tree/tree_sizes.h"
 
 namespace arbolux {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "math/matrix.h"
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux::test {
 

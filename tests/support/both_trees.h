@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "engine/scene_object.h"
+#include "nodes/node_texts.h"
+#include "nodes/tree_sink.h"
+#include "nodes/tree_sizes.h"
 #include "tree/file_tree.h"
 #include "tree/file_tree_builder.h"
 #include "tree/node_details.h"
 #include "tree/scan_record.h"
-#include "tree/tree_sink.h"
-#include "tree/tree_sizes.h"
 
 namespace fixtures {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "nodes/tree_node.h"
+#include "nodes/tree_sizes.h"
 #include "tree/scan_record.h"
-#include "tree/tree_node.h"
-#include "tree/tree_sizes.h"
 
 namespace fixtures {
 

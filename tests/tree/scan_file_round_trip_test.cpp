@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/test_trees.h"
 #include "tests/support/unprivileged.h"
-#include "tests/tree/test_trees.h"
 
 namespace {
 

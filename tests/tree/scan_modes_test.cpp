@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/tree/call_log_sink.h"
-#include "tests/tree/test_trees.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/test_trees.h"
 #include "tests/support/unprivileged.h"
+#include "tests/tree/call_log_sink.h"
 #include "tree/scan_record.h"
 #include "tree/scanner.h"
 

@@ -18,9 +18,9 @@
 
 #include "base/log.h"
 #include "tests/support/fixtures.h"
-#include "tests/tree/recording_sink.h"
-#include "tests/tree/test_trees.h"
+#include "tests/support/test_trees.h"
 #include "tests/support/unprivileged.h"
+#include "tests/tree/recording_sink.h"
 #include "tree/descriptor_budget.h"
 
 namespace {

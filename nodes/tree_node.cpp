@@ -1,6 +1,6 @@
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
-#include "tree/file_kind.h"
+#include "nodes/beam_materials.h"
 
 namespace arbolux {
 

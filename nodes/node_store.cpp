@@ -1,4 +1,4 @@
-#include "tree/node_store.h"
+#include "nodes/node_store.h"
 
 #include <algorithm>
 #include <new>

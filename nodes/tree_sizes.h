@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/saturating.h"
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

@@ -1,6 +1,6 @@
 // Folder sizes summed over hand-built trees (held at the largest value), and
 // the check of their invariants.
-#include "tree/tree_sizes.h"
+#include "nodes/tree_sizes.h"
 
 #include <gtest/gtest.h>
 

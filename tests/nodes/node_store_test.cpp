@@ -1,7 +1,7 @@
 // A tree's node store: the nodes live while any reference that holds the
 // store is held, the links inside it hold nothing, a deep chain goes without
 // recursion; and names kept in its arena or as heap copies keep every byte.
-#include "tree/node_store.h"
+#include "nodes/node_store.h"
 
 #include <gtest/gtest.h>
 

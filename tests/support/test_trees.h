@@ -1,8 +1,8 @@
 #pragma once
-// Trees the tree tests scan in several ways: one with entries of every kind
-// (unreadable ones, links, hard links, names that are not UTF-8, a deep
-// chain, a folder of many files and one of many folders), and a deep chain
-// of folders with files on every level.
+// Trees the tree and node tests scan in several ways: one with entries of
+// every kind (unreadable ones, links, hard links, names that are not UTF-8, a
+// deep chain, a folder of many files and one of many folders), and a deep
+// chain of folders with files on every level.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

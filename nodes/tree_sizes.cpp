@@ -1,4 +1,4 @@
-#include "tree/tree_sizes.h"
+#include "nodes/tree_sizes.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // a file with several hard links taking its disk space once (at its first
 // name in walk order, in every scan mode), folder sums of both held at the
 // largest value, and folders on other file systems marked.
-#include "tree/tree_sink.h"
+#include "nodes/tree_sink.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "nodes/tree_sizes.h"
 #include "tests/support/fixtures.h"
 #include "tree/scan_record.h"
 #include "tree/scanner.h"
-#include "tree/tree_sizes.h"
 
 namespace {
 

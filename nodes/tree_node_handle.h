@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

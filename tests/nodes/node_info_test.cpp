@@ -1,10 +1,11 @@
 // The information texts of the node under the mouse (the panel that shows
 // them: tests/app/shown_info_test.cpp).
-#include "tree/node_info.h"
+#include "nodes/node_texts.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/both_trees.h"
+#include "tree/node_info.h"
 
 namespace arbolux::test {
 namespace {

@@ -1,5 +1,5 @@
 // The details block of the node under the mouse, on a tree of known sizes.
-#include "tree/node_details.h"
+#include "nodes/node_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "nodes/tree_sizes.h"
 #include "tests/support/both_trees.h"
-#include "tree/tree_sizes.h"
+#include "tree/node_details.h"
 
 namespace arbolux::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "tree/tree_node.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux {
 

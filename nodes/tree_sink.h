@@ -11,9 +11,9 @@
 #include <functional>
 #include <unordered_set>
 
+#include "nodes/tree_node.h"
 #include "tree/file_key.h"
 #include "tree/scan_sink.h"
-#include "tree/tree_node.h"
 
 namespace arbolux {
 

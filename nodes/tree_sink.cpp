@@ -1,4 +1,4 @@
-#include "tree/tree_sink.h"
+#include "nodes/tree_sink.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "nodes/largest_nodes.h"
 #include "tests/support/both_trees.h"
 #include "tests/support/tree_builder.h"
 #include "tree/largest_items.h"

@@ -1,4 +1,4 @@
-#include "tree/beam_colour.h"
+#include "nodes/beam_materials.h"
 
 #include "tree/file_kind.h"
 
