@@ -66,8 +66,11 @@ TEST(NodeStore, EveryNodeFindsItsIndex) {
   EXPECT_EQ(store->indexOf(nullptr), store->size());
   const auto* inside = reinterpret_cast<const unsigned char*>(store->node(7)) + 8;
   EXPECT_EQ(store->indexOf(reinterpret_cast<const TreeNode*>(inside)), store->size());
-  store->dropLast();
-  EXPECT_EQ(store->indexOf(store->node(8998) + 1), store->size()) << "past the last made";
+  NodeStore unlinked;  // a node dropped is none either
+  unlinked.make();
+  const TreeNode* dropped = unlinked.make();
+  unlinked.dropLast();
+  EXPECT_EQ(unlinked.indexOf(dropped), unlinked.size());
 }
 
 TEST(NodeStore, TheNodeMadeLastCanBeDroppedAndItsPlaceReused) {
