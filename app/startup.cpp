@@ -127,6 +127,19 @@ bool printFrameStats() {
   std::_Exit(status);
 }
 
+// The end of a run whose outputs are complete: the process ends without
+// tearing down the scene, which would walk its whole tree to free it (about
+// 0.2 s a million nodes). Builds that look for leaks free everything, so
+// that a leak still shows.
+int endRun(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+  return status;
+#else
+  std::fflush(nullptr);
+  std::_Exit(status);
+#endif
+}
+
 // The whole run after the switches.
 int run(int argc, char** argv) {
   switch (parseCommandLine(argc, argv)) {
@@ -181,7 +194,7 @@ int run(int argc, char** argv) {
   }
   if (scene.loadRunning()) endDuringALoad(scene, status);
   scene.stopLoad();  // the thread of a cancelled load may still run
-  return status;
+  return endRun(status);
 }
 
 }  // namespace
