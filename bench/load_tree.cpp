@@ -2,12 +2,13 @@
 //   load_tree [DIR [ENTRIES]] [--runs N]
 // DIR (default /tmp/bench1m) is generated with ENTRIES entries (default
 // 1,000,000) when it does not exist. After one warm-up run of each, the
-// whole load (scan with nodes, sums, layout, build), `gdu -n -p DIR` and
+// whole load (scan into the arrays, sums, layout, the nodes' build), `gdu -n -p DIR` and
 // `du -sk DIR` run N times (default 3) in turn; the best of each is printed,
 // the load also as a multiple of the others. Then the load's parts on their
-// own: the walk without nodes (in parallel and in step), the nodes made from
-// a recorded scan, the scan with nodes in step, and reading a scan file of
-// the tree (written once with the scan-file writer) with and without nodes;
+// own: the walk that keeps nothing (in parallel and in step), the load's
+// arrays filled from a recorded scan, the scan into them in step, and reading
+// a scan file of the tree (written once with the scan-file writer) keeping
+// nothing and into the arrays;
 // then peak memory per node. First of all, the load into the file tree of
 // arrays (scan, sums, layout and beams, as the export loads) in a process of
 // its own, so that its peak is its own.
@@ -36,7 +37,6 @@
 #include "beamtree/layout.h"
 #include "engine/renderer.h"
 #include "load/load_job.h"
-#include "nodes/tree_sink.h"
 #include "nodes/tree_sizes.h"
 #include "tests/support/fixtures.h"
 #include "tree/file_tree_builder.h"
@@ -81,7 +81,7 @@ long peakRssKilobytes() {
   return usage.ru_maxrss;
 }
 
-// A sink that keeps nothing: what a scan costs without nodes.
+// A sink that keeps nothing: what a scan costs on its own.
 struct NullSink final : arbolux::ScanSink {
   Folder folderEntered(Folder, std::string_view, const arbolux::EntryStat&) override { return this; }
   void file(Folder, std::string_view, const arbolux::EntryStat&) override {}
@@ -145,8 +145,8 @@ double scanStep(const arbolux::LoadJob::ScanFunction& scan, const std::string& d
   return job.poll().stepSeconds[0];
 }
 
-// Nodes made from a recorded scan, as a load's sink makes them.
-double nodesFromRecord(const arbolux::ScanRecord& record) {
+// The load's arrays filled from a recorded scan, as its sink fills them.
+double entriesFromRecord(const arbolux::ScanRecord& record) {
   return scanStep([&](const std::string&, arbolux::ScanSink& sink, const arbolux::ScanOptions&,
                       arbolux::ScanFailure*) {
     arbolux::ScanPlayer(sink).play(record);
@@ -154,8 +154,8 @@ double nodesFromRecord(const arbolux::ScanRecord& record) {
   }, "");
 }
 
-// The scan with nodes, as a load runs it, in the given mode.
-double scanWithNodes(const std::string& dir, arbolux::ScanMode mode) {
+// The scan into the load's arrays, as a load runs it, in the given mode.
+double scanIntoArrays(const std::string& dir, arbolux::ScanMode mode) {
   return scanStep([mode](const std::string& path, arbolux::ScanSink& sink,
                          const arbolux::ScanOptions& options, arbolux::ScanFailure* failure) {
     return arbolux::scanDirectory(path, sink, mode, options, failure);
@@ -286,8 +286,8 @@ int main(int argc, char** argv) {
   }
 
   NullSink nullSink;
-  double walkParallel = -1, walkInStep = -1, nodes = -1, readFile = -1, readFileNodes = -1;
-  double inStepWithNodes = -1;
+  double walkParallel = -1, walkInStep = -1, recorded = -1, readFile = -1, readFileArrays = -1;
+  double inStepArrays = -1;
   arbolux::ScanRecord record;
   arbolux::ScanRecorder recorder(&record);
   arbolux::scanDirectory(dir, recorder);
@@ -302,10 +302,10 @@ int main(int argc, char** argv) {
     best(&walkParallel, timed([&] { arbolux::scanDirectory(dir, nullSink); }));
     best(&walkInStep,
          timed([&] { arbolux::scanDirectory(dir, nullSink, arbolux::ScanMode::inStep); }));
-    best(&nodes, nodesFromRecord(record));
-    best(&inStepWithNodes, scanWithNodes(dir, arbolux::ScanMode::inStep));
+    best(&recorded, entriesFromRecord(record));
+    best(&inStepArrays, scanIntoArrays(dir, arbolux::ScanMode::inStep));
     best(&readFile, timed([&] { arbolux::scanDirectory(scanFile, nullSink); }));
-    best(&readFileNodes, scanWithNodes(scanFile, arbolux::ScanMode::parallel));
+    best(&readFileArrays, scanIntoArrays(scanFile, arbolux::ScanMode::parallel));
   }
   std::remove(scanFile.c_str());
 
@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
   std::printf("du -sk         %8.3f s\n", du);
   std::printf("whole load     %8.3f s%s gdu%s du\n", fastest.total(),
               ratio(fastest.total(), gdu).c_str(), ratio(fastest.total(), du).c_str());
-  std::printf("  scan, nodes  %8.3f s\n", fastest.scan);
+  std::printf("  scan         %8.3f s\n", fastest.scan);
   std::printf("  sums         %8.3f s\n", fastest.sums);
   std::printf("  layout       %8.3f s\n", fastest.layout);
   std::printf("  build        %8.3f s\n", fastest.build);
@@ -327,10 +327,10 @@ int main(int argc, char** argv) {
   std::printf("parts on their own\n");
   std::printf("  walk         %8.3f s in parallel (walking threads: %zu), %.3f s in step\n",
               walkParallel, arbolux::walkingThreads(), walkInStep);
-  std::printf("  nodes        %8.3f s from a recorded scan\n", nodes);
-  std::printf("  scan, nodes  %8.3f s in step (in the load: in parallel)\n", inStepWithNodes);
-  std::printf("  scan file    %8.3f s read without nodes, %.3f s with nodes\n", readFile,
-              readFileNodes);
+  std::printf("  arrays       %8.3f s filled from a recorded scan\n", recorded);
+  std::printf("  scan         %8.3f s in step (in the load: in parallel)\n", inStepArrays);
+  std::printf("  scan file    %8.3f s read keeping nothing, %.3f s into the arrays\n", readFile,
+              readFileArrays);
   std::printf("peak RSS       %8.1f MB after the first load (%.1f MB before it)\n",
               first.rss / 1024.0, first.rssBefore / 1024.0);
   std::printf("per node       %8.0f bytes of the first load's growth\n",
