@@ -15,7 +15,7 @@
 #include "beamtree/beam_looks.h"
 #include "beamtree/pick_index.h"
 #include "beamtree/pick_key.h"
-#include "engine/beam_list_drawer.h"
+#include "beamtree/beam_list_drawer.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "load/load_thread.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Draws a scene's render list of beams from retained instances (see
-// engine/beam_list.h): made and uploaded when what the list shows changed,
+// beamtree/beam_list.h): made and uploaded when what the list shows changed,
 // then drawn over ranges, the subtrees outside the view left out whole. A
 // frame that draws the same does no work beam by beam on the CPU but the
 // walk over the subtrees in view.
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/beam_list.h"
+#include "beamtree/beam_list.h"
 #include "engine/list_drawer.h"
 #include "math/matrix.h"
 #include "render/beam_instance.h"

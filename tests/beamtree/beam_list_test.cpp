@@ -7,7 +7,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "engine/beam_list_drawer.h"
+#include "beamtree/beam_list_drawer.h"
 #include "engine/box_object.h"
 #include "engine/camera.h"
 #include "engine/mesh_object.h"

@@ -1,4 +1,4 @@
-#include "engine/beam_list_drawer.h"
+#include "beamtree/beam_list_drawer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/beam_list.h"
+#include "beamtree/beam_list.h"
 
 #include <algorithm>
 #include <cmath>
