@@ -8,6 +8,7 @@
 #include "base/frame_stats.h"
 #include "beamtree/beam_looks.h"
 #include "beamtree/picking.h"
+#include "tree/node_details.h"
 #include "engine/camera.h"
 #include "render/device.h"
 #include "tree/node_info.h"
@@ -18,6 +19,7 @@ namespace arbolux {
 RevivavoDcene::RevivavoDcene()
     : beamDrawer_(beamLookMaterials()) {
   listDrawer = &beamDrawer_;
+  load_.job().largestListed = kLargestRows;
   view.eye = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
   view.targetLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
   view.currentLookAt = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -26,7 +28,6 @@ RevivavoDcene::RevivavoDcene()
 
 RevivavoDcene::~RevivavoDcene() {
   load_.cancel();
-  placing_ = {};
   reset();
   listDrawer = nullptr;  // the drawer goes before the scene's base
 }
@@ -46,27 +47,28 @@ void RevivavoDcene::init(SceneHost* application) {
   perspectiveProjection = matrixPerspectiveFovLH(camera_->fieldOfView, camera_->aspectRatio,
                                                  camera_->nearPlane, camera_->farPlane);
   orthoProjection = matrixOrthoLH(orthoSize, orthoSize, camera_->nearPlane, camera_->farPlane);
-  selectedNode = nullptr;
+  selectedNode = FileTree::kNone;
+  beamObject_ = std::make_shared<BeamTreeObject>();
+  adoptObject(beamObject_, &rootObject_, std::make_shared<BeamTreeRenderer>(beamDrawer_));
+  showBeams();
   projectionSpeed = 8.0f;
   projection = perspective ? perspectiveProjection : orthoProjection;
 }
 
 void RevivavoDcene::reset() {
   Scene::reset();
-  entries_ = {};
-  treeRoot = nullptr;
-  treeChanged();
-  pickIndex_.clear();
+  beamObject_.reset();
+  dropTree();
   keptPick_ = {};
-  // The objects are gone; the next init would empty it too, but nothing may
+  // The tree is gone; the next init would empty it too, but nothing may
   // follow the pointer meanwhile.
-  selectedNode = nullptr;
+  selectedNode = FileTree::kNone;
   dismissLoadFailure();
   forgetTree();
   // The objects are gone: nothing chosen, lit up or listed.
-  selection_ = highlighted_ = nullptr;
+  selection_ = highlighted_ = FileTree::kNone;
   setLitBeams({});
-  markedFor_ = nullptr;
+  markedFor_ = FileTree::kNone;
   clearMarkedBox();
   coloursPlain_ = true;
   largest_ = {};
@@ -120,7 +122,7 @@ void RevivavoDcene::render(float elapsedSeconds) {
 }
 
 void RevivavoDcene::pickUnderMouse() {
-  if (!shownRoot()) return;
+  if (!hasTree()) return;
   const auto start = std::chrono::steady_clock::now();
   pickNodeUnderMouse();
   frameStats().addPickTime(
@@ -128,7 +130,6 @@ void RevivavoDcene::pickUnderMouse() {
 }
 
 void RevivavoDcene::pickNodeUnderMouse() {
-  TreeNode* root = shownRoot();
   PickKey key;
   key.mouseX = mouseX_;
   key.mouseY = mouseY_;
@@ -142,24 +143,16 @@ void RevivavoDcene::pickNodeUnderMouse() {
   key.view = camera_ ? camera_->getViewMatrix() : Matrix4::identity();
   key.world = currentWorld_;
   key.eye = camera_ ? camera_->getWorldPosition() : view.eye;
-  key.tree = root;
-  key.treeVersion = treeVersion_;
-  key.sceneVersion = changeVersion();
+  key.beamsShown = beamsShown_;
   if (keptPickHolds(key)) {
-    markPicked(selectedNode);  // its flag was cleared by this frame's update
+    markPickedEntry();  // the object's flag was cleared by this frame's update
     return;
   }
   const PickRay ray =
       pickRayThrough(key.mouseX, key.mouseY, key.viewport, key.projection, key.view, key.world);
-  if (pickIndex_.root() != root || indexedVersion_ != treeVersion_ ||
-      indexedSceneVersion_ != key.sceneVersion) {
-    pickIndex_.build(root);
-    indexedVersion_ = treeVersion_;
-    indexedSceneVersion_ = key.sceneVersion;
-  }
   float best = kPickStartDistance;
-  selectedNode = pickIndex_.pick(ray.origin, ray.direction, key.eye, best);
-  markPicked(selectedNode);
+  selectedNode = tree_->picks.pick(ray.origin, ray.direction, key.eye, best);
+  markPickedEntry();
   showNodeInfo(infoNode());
   keptPick_ = {key, selectedNode, controlPanel, true};
 }
@@ -169,9 +162,19 @@ bool RevivavoDcene::keptPickHolds(const PickKey& key) const {
          keptPick_.panel == controlPanel;
 }
 
-void RevivavoDcene::showNodeInfo(TreeNode* node) {
-  const NodeInfoTexts texts =
-      nodeInfoTexts(entries_.files(), entries_.entryOf(node), entries_.entryOf(treeRoot));
+void RevivavoDcene::markPickedEntry() {
+  if (!beamObject_) return;
+  beamObject_->setPickedEntry(selectedNode);
+  if (selectedNode != FileTree::kNone) markPicked(beamObject_.get());
+}
+
+const FileTree& RevivavoDcene::files() const {
+  static const FileTree none;
+  return tree_ ? tree_->files : none;
+}
+
+void RevivavoDcene::showNodeInfo(FileTree::Index node) {
+  const NodeInfoTexts texts = nodeInfoTexts(files(), node, hasTree() ? 0 : FileTree::kNone);
   if (!controlPanel) return;
   if (Control* header = controlPanel->getControl(kHeaderText, ControlKind::Static))
     header->setTextUtf8(texts.header);

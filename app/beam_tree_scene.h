@@ -12,15 +12,12 @@
 #include "app/load_failure_box.h"
 #include "app/name_search.h"
 #include "app/orbit_view.h"
-#include "beamtree/beam_looks.h"
-#include "beamtree/pick_index.h"
-#include "beamtree/pick_key.h"
 #include "beamtree/beam_list_drawer.h"
-#include "engine/renderer.h"
+#include "beamtree/beam_looks.h"
+#include "beamtree/beam_tree_object.h"
+#include "beamtree/pick_key.h"
 #include "engine/scene.h"
 #include "load/load_thread.h"
-#include "nodes/largest_nodes.h"
-#include "nodes/tree_node.h"
 #include "tree/scan_options.h"
 #include "ui/load_failure.h"
 
@@ -54,22 +51,19 @@ class RevivavoDcene : public Scene {
   // True when layoutSize() differs from the size of the last layout (a resize).
   bool layoutSizeChanged() const;
 
-  // A node of the scene under parent, with its renderer: files in front,
-  // folders at the back of the parent's children.
-  TreeNode* createNode(SceneObject* parent, bool isFile);
   // Loads path with the load job on a thread of its own and returns at once.
   // Until followLoad is done with it, the frames show its progress in the
   // panel, with "Cancel" in place of "Load Directory...".
   void startLoad(const std::string& path);
   // Called before every frame is drawn. While the load runs, its progress goes
-  // into the panel; once it has ended, its tree joins the scene a share per
-  // frame (so that no frame stops for long) and is treeRoot from the frame the
-  // last node joined; a failed load logs, drops what the scan made and shows
-  // the failure box (the program goes on, with the empty scene). Returns the
-  // result on the frame the load is done with, none on every other.
+  // into the panel; once it has ended, the scene takes its tree at once (the
+  // job made all it draws and picks); a failed load logs, drops what the
+  // scan made and shows the failure box (the program goes on, with the empty
+  // scene). Returns the result on the frame the load is done with, none on
+  // every other.
   LoadResult followLoad();
   // From startLoad until followLoad is done with the load or it is cancelled.
-  bool loadRunning() const { return loadPhase_ != LoadPhase::idle; }
+  bool loadRunning() const { return loading_; }
   // How many loads were started, the one under way included.
   uint64_t loadsStarted() const { return loadsStarted_; }
   // Escape or "Cancel": the load stops at once, and the empty scene is left
@@ -90,12 +84,9 @@ class RevivavoDcene : public Scene {
   // first for the thread of the load before, which may still run the scan
   // replaced (a cancelled load's does until it sees the cancel).
   void setLoadScan(LoadJob::ScanFunction scan);
-  // Of every frame after a load has ended, the time spent placing its nodes
-  // in the scene (0: one share of them per frame).
-  double placingSecondsPerFrame = 0.02;
-  // Takes the finished tree of a load at once: its nodes join the scene in
-  // their order, each with its renderer, its root becomes treeRoot, and the
-  // view gets the settings of a fresh tree.
+  // Takes the finished tree of a load (made in full by the job: nothing here
+  // grows with it): the beam-tree object shows its root, and the view gets
+  // the settings of a fresh tree.
   void takeTree(LoadedTree tree);
 
   // The failed load shown in the failure box until OK is pressed; none
@@ -109,19 +100,11 @@ class RevivavoDcene : public Scene {
   // Window messages for the scene's own dialogs (the failure box, while
   // shown, takes them all); true when one was used.
   bool msgProc(const Message& message);
-  void showNodeInfo(TreeNode* node);
+  void showNodeInfo(FileTree::Index entry);
   // Picks through the pick index; a frame whose pointer, viewport, view,
-  // projection, eye and tree are those of the last pick keeps its result
+  // projection, eye and beams are those of the last pick keeps its result
   // (marked picked again, its texts already shown).
   void pickUnderMouse();
-  // To be called after every change to the nodes' own fields (sizes, beam
-  // dimensions) that the engine does not see: the next pick makes the pick
-  // index again. Changes of placement, links, boxes and meshes the engine
-  // tracks (changeVersion) do the same by themselves.
-  void treeChanged() {
-    ++treeVersion_;
-    contentChanged();
-  }
   void updateView(float elapsedSeconds);
   // Moves the shown projection toward the chosen one; once within 1e-6 of it
   // (relative) it is the chosen one.
@@ -140,15 +123,20 @@ class RevivavoDcene : public Scene {
 
   // Going into folders and back, fitting, zooming, help and rescan
   // (beam_tree_scene_navigation.cpp, beam_tree_scene_trail.cpp).
-  // The root shown: treeRoot or a folder below it, laid out and built as if
-  // it had been loaded; only it and what lies below it are drawn and picked.
-  TreeNode* shownRoot() const {
-    return navigation_.treeRoot() == treeRoot ? navigation_.shownRoot() : treeRoot;
-  }
+  // Whether a tree is loaded; its root is entry 0 of files().
+  bool hasTree() const { return tree_ != nullptr; }
+  // The loaded tree's arrays (empty without a tree).
+  const FileTree& files() const;
+  // The root shown: the loaded root or a folder below it, laid out and built
+  // as if it had been loaded; only it and what lies below it are drawn and
+  // picked. kNone without a tree.
+  FileTree::Index shownRoot() const { return tree_ ? navigation_.shownRoot() : FileTree::kNone; }
+  // The beams of the root shown (null without a tree).
+  const ShownBeams* shownBeams() const { return tree_ ? &tree_->beams : nullptr; }
   FolderNavigation& navigation() { return navigation_; }
   // Shows folder as the root (a double-click on its beam); false when it is
   // shown already or is no folder of the tree.
-  bool enterFolder(TreeNode* folder);
+  bool enterFolder(FileTree::Index folder);
   // The folder at path below the loaded folder, as enterFolder; false when
   // there is no such folder.
   bool enterPath(const std::string& path);
@@ -174,12 +162,10 @@ class RevivavoDcene : public Scene {
   const std::string& loadedPath() const { return loadedPath_; }
   // Where the folder chooser opens: where the last load was (else home).
   std::string chooserStartFolder() const;
-  // The details block of the node under the mouse (beside its texts).
-  std::string detailsText(const TreeNode* node) const;
-  // The node's full path below the loaded folder.
-  std::string fullPathOf(const TreeNode* node) const;
-  // The file tree behind the nodes shown, and the way between nodes and entries.
-  const NodeEntries& entries() const { return entries_; }
+  // The details block of the entry under the mouse (beside its texts).
+  std::string detailsText(FileTree::Index entry) const;
+  // The entry's full path below the loaded folder.
+  std::string fullPathOf(FileTree::Index entry) const;
   // A tree came or went: the navigation starts at its root, the trail, the
   // panel's buttons and the window title follow.
   void treeReplaced();
@@ -195,7 +181,7 @@ class RevivavoDcene : public Scene {
   // The largest items below the shown root, listed in the panel, and the
   // node chosen (beam_tree_scene_largest.cpp, beam_tree_scene_selection.cpp).
   // The lists are made when the shown root or the tree changes.
-  const LargestItems& largest() const { return largest_; }
+  const LargestEntries& largest() const { return largest_; }
   // The list shown: the folders' (true) or the files'.
   void showLargestFolders(bool folders);
   bool largestFoldersShown() const { return largestFolders_; }
@@ -203,19 +189,21 @@ class RevivavoDcene : public Scene {
   std::string largestText() const;
   // The node chosen from a list, by --select or by a search step: its box
   // stays, thick and magenta, until another is chosen or Escape.
-  TreeNode* selection() const { return selection_; }
-  // Chooses node (a node of the shown tree; null: none) and glides the view
+  FileTree::Index selection() const { return selection_; }
+  // Chooses entry (one of the shown tree; kNone: none) and glides the view
   // to it, as Space does.
-  void select(TreeNode* node);
+  void select(FileTree::Index entry);
   // The file or folder at path below the shown root, as select; false when
   // there is none.
   bool selectPath(const std::string& path);
   // The node whose entry in a list is under the pointer (its beam lit up).
-  TreeNode* highlighted() const { return highlighted_; }
-  // The node the panel's texts tell of: the entry under the pointer, else
+  FileTree::Index highlighted() const { return highlighted_; }
+  // The entry the panel's texts tell of: the row under the pointer, else
   // the beam under it, else the selection.
-  TreeNode* infoNode() const {
-    return highlighted_ ? highlighted_ : selectedNode ? selectedNode : selection_;
+  FileTree::Index infoNode() const {
+    return highlighted_ != FileTree::kNone  ? highlighted_
+           : selectedNode != FileTree::kNone ? selectedNode
+                                             : selection_;
   }
   // "Colour by type" (key T): the files in their kind's colours, a legend
   // with each kind's share of the shown root's bytes (beam_tree_scene_kinds.cpp).
@@ -244,7 +232,9 @@ class RevivavoDcene : public Scene {
   bool searchMessage(const Message& message);
   // The actions (beam_tree_scene_actions.cpp), on the node chosen, else the
   // one the panel tells of. Nothing deletes or moves anything.
-  TreeNode* actionNode() const { return selection_ ? selection_ : infoNode(); }
+  FileTree::Index actionNode() const {
+    return selection_ != FileTree::kNone ? selection_ : infoNode();
+  }
   // "Open folder" (key O): the folder of a file, or the folder itself, in
   // the file manager through xdg-open; the panel says when it is missing.
   void openFolder();
@@ -254,15 +244,23 @@ class RevivavoDcene : public Scene {
   const std::string& actionStatus() const { return actionStatus_; }
   // Ctrl+C, whatever else is open; true when taken.
   bool actionMessage(const Message& message);
-  // What a node's beam looks like now, and setting it on every node of the
+  // What an entry's beam looks like now, and setting it on every beam of the
   // shown tree, which ends in beamColoursChanged.
-  BeamLook beamLookOf(const TreeNode& node) const;
+  BeamLook beamLookOf(FileTree::Index entry) const;
+  // The material of the entry's beam in a look.
+  Material lookMaterial(FileTree::Index entry, const BeamLook& look) const;
+  // Where the entry lies in the world as the root shown places it (the
+  // origin of its frame); false when it is not below the root shown.
+  bool entryPosition(FileTree::Index entry, Vector4* position) const;
   void recolourBeams();
   // The beams of the entry under the pointer, lit over the picture.
   void lightHighlighted();
-  // Every change of what the beams look like comes here, after the nodes'
-  // materials were set: the beams are drawn again.
-  void beamColoursChanged() { contentChanged(); }
+  // Every change of what the beams look like comes here, after the
+  // instances were set: the beams are uploaded and drawn again.
+  void beamColoursChanged() {
+    beamDrawer_.instancesChanged();
+    contentChanged();
+  }
 
   // Commands of the panel.
   void loadDirectoryCommand();
@@ -270,12 +268,12 @@ class RevivavoDcene : public Scene {
   void setOrtho(bool checked);
   void setFog(bool checked);
 
-  ScanOptions scanOptions;           // what every load leaves out
-  TreeNode* treeRoot = nullptr;      // the loaded tree (null: none), an object of the scene
+  ScanOptions scanOptions;  // what every load leaves out
   // Of the last load or change of the root shown: the cylinders that could
   // not be made (said on stderr when there are any).
-  BeamsNotMade beamsNotMade;
-  TreeNode* selectedNode = nullptr;  // the node under the mouse in the last frame
+  ImpossibleBeams beamsNotMade;
+  // The entry whose beam was under the mouse in the last frame (kNone: none).
+  FileTree::Index selectedNode = FileTree::kNone;
   Dialog* controlPanel = nullptr;    // not owned
 
   OrbitView view;
@@ -307,16 +305,10 @@ class RevivavoDcene : public Scene {
 
   // Input state, readable by tests.
   const std::array<bool, 256>& keys() const { return keys_; }
-  void setMousePosition(int x, int y) { mouseX_ = x; mouseY_ = y; }
 
  private:
-  enum class LoadPhase : uint8_t { idle, loading, placing };
-  // The job has ended: a tree to place, or the failure path.
+  // The job has ended: its tree taken, or the failure path.
   LoadResult endLoad();
-  // Places nodes of the ended load's tree into the scene for about seconds
-  // (all of them for a negative value); true once the last one is in.
-  bool placeTree(double seconds);
-  void givePlacedNodesBack();
   // The panel while a load runs: the progress texts, "Cancel" shown.
   void showLoadProgress();
   // The panel of no load: "Load Directory..." back, the prompt unless a tree shows.
@@ -325,38 +317,41 @@ class RevivavoDcene : public Scene {
   void renderLoadFrame(float elapsedSeconds);
 
   LoadThread load_;
-  LoadPhase loadPhase_ = LoadPhase::idle;
+  bool loading_ = false;
   uint64_t loadsStarted_ = 0;
   std::string loadPath_;
   std::chrono::steady_clock::time_point loadBegan_;
-  LoadedTree placing_;  // the ended load's tree while its nodes join the scene
-  NodeEntries entries_;  // of the tree shown (the nodes' store is the scene's)
-  // The renderer every node of the tree is attached to (it draws any object).
-  std::shared_ptr<Renderer> beamRenderer_ = std::make_shared<MeshRenderer>(true);
-  size_t placed_ = 0;
+  // The tree shown (null: none), and the one scene object that draws it.
+  std::unique_ptr<LoadedTree> tree_;
+  std::shared_ptr<BeamTreeObject> beamObject_;
+  // The tree leaves the scene: let go on a thread of its own.
+  void dropTree();
+  // The beams of the root shown were made anew: the object and the drawer show them.
+  void showBeams();
 
   struct KeptPick {
     PickKey key;
-    TreeNode* result = nullptr;
+    FileTree::Index result = FileTree::kNone;
     Dialog* panel = nullptr;  // that shows the result's texts
     bool valid = false;
   };
   bool keptPickHolds(const PickKey& key) const;
   void pickNodeUnderMouse();  // pickUnderMouse without its timing
+  // The beam-tree object picked, framing selectedNode's beam (none: not picked).
+  void markPickedEntry();
 
-  uint64_t treeVersion_ = 0;
+  // Goes up with every set of beams shown (a load, a navigation).
+  uint64_t beamsShown_ = 0;
   // Draws the tree's beams from retained instances (the scene's listDrawer).
   BeamListDrawer beamDrawer_;
-  PickIndex pickIndex_;
-  uint64_t indexedVersion_ = 0;
-  uint64_t indexedSceneVersion_ = 0;
+  BeamList noBeams_;  // drawn while there is no tree
   KeptPick keptPick_;
 
   std::optional<LoadFailure> loadFailure_;
   LoadFailureBox failureBox_;
 
   FolderNavigation navigation_;
-  std::vector<TreeNode*> trailShown_;  // the folder of each trail button
+  std::vector<FileTree::Index> trailShown_;  // the folder of each trail button
   HelpOverlay help_;
   std::string loadSource_, loadedPath_;
   std::string enterAfterLoad_;  // a rescanned scan file: the folder shown before
@@ -364,7 +359,7 @@ class RevivavoDcene : public Scene {
   // After a navigation: the new root's view and texts.
   void shownRootChanged();
 
-  LargestItems largest_;
+  LargestEntries largest_;
   bool largestFolders_ = false;
   bool colourByType_ = false;
   std::string actionStatus_;
@@ -383,11 +378,11 @@ class RevivavoDcene : public Scene {
   void createKindControls();
   void layoutKinds();
   void showLegend();
-  TreeNode* selection_ = nullptr;
-  TreeNode* highlighted_ = nullptr;
-  // The marked box was made for this selection at this change version.
-  const TreeNode* markedFor_ = nullptr;
-  uint64_t markedVersion_ = 0;
+  FileTree::Index selection_ = FileTree::kNone;
+  FileTree::Index highlighted_ = FileTree::kNone;
+  // The marked box was made for this selection of these beams.
+  FileTree::Index markedFor_ = FileTree::kNone;
+  uint64_t markedBeams_ = 0;
   // Every material of the shown tree is the one of its build.
   bool coloursPlain_ = true;
   void createLargestControls();
@@ -396,7 +391,7 @@ class RevivavoDcene : public Scene {
   void refreshLargest();
   void showLargestRows();
   bool onLargestEvent(int id);
-  TreeNode* rowNode(int id) const;
+  FileTree::Index rowNode(int id) const;
   // The entry under the pointer lights its beam up (nothing when it stays).
   void followHoveredEntry();
   // The box around the selection, made again when the selection or the

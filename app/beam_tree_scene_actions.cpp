@@ -7,7 +7,6 @@
 #include "app/texts.h"
 #include "base/log.h"
 #include "base/utf8.h"
-#include "nodes/tree_sizes.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/file_manager.h"
 #include "tree/node_details.h"
@@ -52,7 +51,7 @@ void RevivavoDcene::layoutActions() {
   place(panel.getControl(kOpenFolderButton), x, y, w / 2 - 3, 24);
   place(panel.getControl(kCopyPathButton), x + w / 2 + 3, y, w - w / 2 - 3, 24);
   place(panel.getControl(kActionText), x, y + 28, w, 40);
-  const bool shown = shownRoot() != nullptr;
+  const bool shown = hasTree();
   for (int id : {kOpenFolderButton, kCopyPathButton, kActionText})
     if (Control* control = panel.getControl(id)) control->setVisible(shown);
 }
@@ -64,9 +63,11 @@ void RevivavoDcene::showActionStatus(const std::string& status) {
 }
 
 void RevivavoDcene::openFolder() {
-  const TreeNode* node = actionNode();
-  if (!node) return showActionStatus(texts::kNothingToActOn);
-  const TreeNode* folder = node->isFile && parentNode(*node) ? parentNode(*node) : node;
+  const FileTree::Index node = actionNode();
+  if (node == FileTree::kNone) return showActionStatus(texts::kNothingToActOn);
+  const FileTree& t = files();
+  const FileTree::Index folder =
+      t.isFile(node) && t.parent(node) != FileTree::kNone ? t.parent(node) : node;
   const std::string path = fullPathOf(folder);
   std::string why;
   switch (openInFileManager(path, &why)) {
@@ -77,8 +78,8 @@ void RevivavoDcene::openFolder() {
 }
 
 void RevivavoDcene::copyPath() {
-  const TreeNode* node = actionNode();
-  if (!node) return showActionStatus(texts::kNothingToActOn);
+  const FileTree::Index node = actionNode();
+  if (node == FileTree::kNone) return showActionStatus(texts::kNothingToActOn);
   const std::string path = displayUtf8(fullPathOf(node));
   std::string why;
   if (copyToClipboard(path, &why)) {
@@ -91,7 +92,7 @@ void RevivavoDcene::copyPath() {
 
 bool RevivavoDcene::actionMessage(const Message& m) {
   if (m.type != Message::Type::KeyDown || !m.ctrl || m.alt || m.virtualKey != KEY_C) return false;
-  if (shownRoot()) copyPath();
+  if (hasTree()) copyPath();
   return true;  // never the "Ortho" key
 }
 

@@ -12,7 +12,7 @@ namespace arbolux {
 // entries read) is dropped: the box stands over the empty scene.
 void RevivavoDcene::failLoad(const LoadFailure& failure) {
   log(texts::kLogLoadFailed);
-  if (treeRoot) {
+  if (hasTree()) {
     reset();
     if (application_) init(application_);
   }

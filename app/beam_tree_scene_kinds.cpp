@@ -9,7 +9,7 @@
 #include "base/readable_size.h"
 #include "beamtree/beam_material.h"
 #include "nodes/beam_materials.h"
-#include "nodes/node_kinds.h"
+#include "tree/file_kind.h"
 #include "tree/file_kind.h"
 #include "ui/dialog.h"
 
@@ -67,16 +67,16 @@ void RevivavoDcene::layoutKinds() {
 
 // The shares are made when the legend is first shown for a root.
 void RevivavoDcene::showLegend() {
-  TreeNode* root = shownRoot();
-  if (colourByType_ && root && kindShares_.empty()) {
-    const std::array<int64_t, kFileKinds> bytes =
-        bytesByKind(entries_.files(), entries_.entryOf(root));
+  const FileTree::Index root = shownRoot();
+  const bool shown = root != FileTree::kNone;
+  if (colourByType_ && shown && kindShares_.empty()) {
+    const std::array<int64_t, kFileKinds> bytes = bytesByKind(files(), root);
     kindShares_ = sharesInTenths(std::vector<int64_t>(bytes.begin(), bytes.end()));
   }
   if (!controlPanel) return;
   for (size_t kind = 0; kind < kFileKinds; ++kind) {
     if (Control* row = controlPanel->getControl(kLegendFirst + static_cast<int>(kind))) {
-      row->setVisible(colourByType_ && root);
+      row->setVisible(colourByType_ && shown);
       row->setTextUtf8(legendLine(kind, kindShares_));
     }
   }
@@ -92,7 +92,7 @@ void RevivavoDcene::setColourByType(bool on) {
 }
 
 std::string RevivavoDcene::legendText() const {
-  if (!colourByType_ || !shownRoot()) return {};
+  if (!colourByType_ || !hasTree()) return {};
   std::string text = std::string(texts::kColourByTypeBox) + ":\n";
   for (size_t kind = 0; kind < kFileKinds; ++kind) text += "  " + legendLine(kind, kindShares_) + "\n";
   return text;

@@ -10,7 +10,6 @@
 #include "base/escape.h"
 #include "base/readable_size.h"
 #include "base/utf8.h"
-#include "nodes/tree_sizes.h"
 #include "tree/largest_items.h"
 #include "tree/node_details.h"
 #include "ui/dialog.h"
@@ -68,14 +67,14 @@ void RevivavoDcene::layoutLargest() {
     place(panel.getControl(kLargestFirst + i), x, kRowsTop + i * rowHeight, w, rowHeight - 1);
 }
 
+// A load's lists come with its tree; a navigation's are made here.
 void RevivavoDcene::refreshLargest() {
-  const FileTree::Index root = entries_.entryOf(shownRoot());
+  const FileTree::Index root = shownRoot();
   largest_ = {};
-  if (root != FileTree::kNone) {
-    const LargestEntries found = largestItems(entries_.files(), root, kLargestRows);
-    for (const FileTree::Index file : found.files) largest_.files.push_back(entries_.nodeOf(file));
-    for (const FileTree::Index folder : found.folders)
-      largest_.folders.push_back(entries_.nodeOf(folder));
+  if (root == 0) {
+    largest_ = tree_->largest;
+  } else if (root != FileTree::kNone) {
+    largest_ = largestItems(files(), root, kLargestRows);
   }
   showLargestRows();
 }
@@ -88,32 +87,33 @@ void RevivavoDcene::showLargestFolders(bool folders) {
 void RevivavoDcene::showLargestRows() {
   if (!controlPanel) return;
   Dialog& panel = *controlPanel;
-  const TreeNode* root = shownRoot();
+  const FileTree::Index root = shownRoot();
+  const bool shown = root != FileTree::kNone;
   for (int id : {kLargestFilesTab, kLargestFoldersTab}) {
     if (Control* tab = panel.getControl(id)) {
-      tab->setVisible(root != nullptr);
+      tab->setVisible(shown);
       tab->setTextColor((id == kLargestFoldersTab) == largestFolders_ ? kTabShownColour
                                                                       : kTabOtherColour);
     }
   }
-  const std::vector<TreeNode*>& entries = largestFolders_ ? largest_.folders : largest_.files;
+  const std::vector<FileTree::Index>& entries =
+      largestFolders_ ? largest_.folders : largest_.files;
   for (int i = 0; i < kLargestRows; ++i) {
     Control* row = panel.getControl(kLargestFirst + i);
     if (!row) continue;
-    const bool used = root && static_cast<size_t>(i) < entries.size();
+    const bool used = shown && static_cast<size_t>(i) < entries.size();
     row->setVisible(used);
-    row->setTextUtf8(used ? entryLine(entries_.files(), entries_.entryOf(entries[i]),
-                                      entries_.entryOf(root), displayUtf8)
-                          : "");
+    row->setTextUtf8(used ? entryLine(files(), entries[i], root, displayUtf8) : "");
     row->setTooltip(used ? displayUtf8(fullPathOf(entries[i])) : "");
   }
 }
 
-TreeNode* RevivavoDcene::rowNode(int id) const {
-  if (id < kLargestFirst || id >= kLargestEnd || !shownRoot()) return nullptr;
-  const std::vector<TreeNode*>& entries = largestFolders_ ? largest_.folders : largest_.files;
+FileTree::Index RevivavoDcene::rowNode(int id) const {
+  if (id < kLargestFirst || id >= kLargestEnd || !hasTree()) return FileTree::kNone;
+  const std::vector<FileTree::Index>& entries =
+      largestFolders_ ? largest_.folders : largest_.files;
   const size_t index = static_cast<size_t>(id - kLargestFirst);
-  return index < entries.size() ? entries[index] : nullptr;
+  return index < entries.size() ? entries[index] : FileTree::kNone;
 }
 
 bool RevivavoDcene::onLargestEvent(int id) {
@@ -121,14 +121,14 @@ bool RevivavoDcene::onLargestEvent(int id) {
     showLargestFolders(id == kLargestFoldersTab);
     return true;
   }
-  TreeNode* node = rowNode(id);
-  if (!node) return false;
-  select(node);
+  const FileTree::Index entry = rowNode(id);
+  if (entry == FileTree::kNone) return false;
+  select(entry);
   return true;
 }
 
 void RevivavoDcene::followHoveredEntry() {
-  TreeNode* hovered = nullptr;
+  FileTree::Index hovered = FileTree::kNone;
   if (controlPanel && controlPanel->visible() && !help_.visible() && !failureBox_.visible()) {
     const Control* control =
         controlPanel->controlAt(mouseX_ - controlPanel->x(), mouseY_ - controlPanel->y());
@@ -141,19 +141,16 @@ void RevivavoDcene::followHoveredEntry() {
 }
 
 std::string RevivavoDcene::largestText() const {
-  const TreeNode* root = shownRoot();
-  if (!root) return {};
+  const FileTree::Index top = shownRoot();
+  if (top == FileTree::kNone) return {};
   std::string text;
   for (const bool folders : {false, true}) {
     text += folders ? texts::kLargestFoldersTab : texts::kLargestFilesTab;
     text += ":\n";
-    const FileTree& files = entries_.files();
-    const FileTree::Index top = entries_.entryOf(root);
-    for (const TreeNode* node : folders ? largest_.folders : largest_.files) {
-      const FileTree::Index entry = entries_.entryOf(node);
-      text += "  " + readableSize(files.bytes(entry)) + "  " +
-              percentOf(files.bytes(entry), files.bytes(top)) + "  " +
-              escapeControls(displayUtf8(nodeFullPath(files, entry, top, ""))) + "\n";
+    const FileTree& t = files();
+    for (const FileTree::Index entry : folders ? largest_.folders : largest_.files) {
+      text += "  " + readableSize(t.bytes(entry)) + "  " + percentOf(t.bytes(entry), t.bytes(top)) +
+              "  " + escapeControls(displayUtf8(nodeFullPath(t, entry, top, ""))) + "\n";
     }
   }
   return text;

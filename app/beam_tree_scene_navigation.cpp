@@ -13,7 +13,8 @@
 #include "app/escape_order.h"
 #include "app/texts.h"
 #include "base/utf8.h"
-#include "beamtree/shown_root.h"
+#include "beamtree/shown_beams.h"
+#include "tree/folder_by_path.h"
 #include "engine/camera.h"
 #include "platform/window/window_title.h"
 #include "tree/node_details.h"
@@ -37,21 +38,20 @@ std::string realPath(const std::string& path) {
 
 }  // namespace
 
-bool RevivavoDcene::enterFolder(TreeNode* folder) {
-  if (navigation_.treeRoot() != treeRoot) navigation_.reset(treeRoot);
-  if (!navigation_.show(folder)) return false;
+bool RevivavoDcene::enterFolder(FileTree::Index folder) {
+  if (!tree_ || !navigation_.show(folder)) return false;
   shownRootChanged();
   return true;
 }
 
 bool RevivavoDcene::enterPath(const std::string& path) {
-  TreeNode* folder = treeRoot ? findFolder(*treeRoot, path) : nullptr;
-  if (!folder) return false;
+  const FileTree::Index folder = tree_ ? findFolder(files(), 0, path) : FileTree::kNone;
+  if (folder == FileTree::kNone) return false;
   return folder == shownRoot() || enterFolder(folder);
 }
 
 bool RevivavoDcene::goBack() {
-  if (navigation_.treeRoot() != treeRoot || !navigation_.back()) return false;
+  if (!tree_ || !navigation_.back()) return false;
   shownRootChanged();
   return true;
 }
@@ -60,9 +60,13 @@ bool RevivavoDcene::goBack() {
 void RevivavoDcene::shownRootChanged() {
   beamsNotMade = navigation_.beamsNotMade();
   tellBeamsNotMade();
-  treeChanged();
-  selectedNode = nullptr;
-  showNodeInfo(nullptr);
+  tree_->beams = {};  // the old beams go before the new ones are made
+  tree_->picks = {};
+  tree_->beams =
+      makeShownBeams(tree_->files, shownRoot(), tree_->arrival, beamDrawer_.materials());
+  tree_->picks.build(tree_->files, tree_->beams);
+  showBeams();
+  showNodeInfo(FileTree::kNone);
   view.targetDistance = kStartDistance;
   view.targetYaw = kStartYaw;
   view.targetPitch = kStartPitch;
@@ -78,12 +82,12 @@ bool RevivavoDcene::escapeInnermost() {
   open.help = help_.visible();
   open.load = loadRunning();
   open.search = searchOpen_;
-  open.selection = selection_ != nullptr;
+  open.selection = selection_ != FileTree::kNone;
   switch (escapeCloses(open)) {
     case EscapeCloses::help: help_.hide(); return true;
     case EscapeCloses::load: cancelLoad(); return true;
     case EscapeCloses::search: closeSearch(); return true;
-    case EscapeCloses::selection: select(nullptr); return true;
+    case EscapeCloses::selection: select(FileTree::kNone); return true;
     case EscapeCloses::nothing: break;
   }
   return false;
@@ -127,10 +131,10 @@ bool RevivavoDcene::viewMessage(const Message& m) {
 void RevivavoDcene::rescan() {
   const std::string source = loadSource_;
   if (source.empty()) return;
-  if (!treeRoot) {
+  if (!tree_) {
     openDirectory(source);
   } else if (isScanFile(source)) {
-    const std::string shown = navigation_.treeRoot() == treeRoot ? navigation_.shownPath() : "";
+    const std::string shown = navigation_.shownPath();
     openDirectory(source);
     enterAfterLoad_ = shown;  // once the load has placed its tree
   } else {
@@ -144,19 +148,17 @@ std::string RevivavoDcene::chooserStartFolder() const {
   return realPath(loadSource_);
 }
 
-std::string RevivavoDcene::detailsText(const TreeNode* node) const {
-  return nodeDetailsText(entries_.files(), entries_.entryOf(node), entries_.entryOf(treeRoot),
-                         loadedPath_);
+std::string RevivavoDcene::detailsText(FileTree::Index entry) const {
+  return nodeDetailsText(files(), entry, hasTree() ? 0 : FileTree::kNone, loadedPath_);
 }
 
-std::string RevivavoDcene::fullPathOf(const TreeNode* node) const {
-  return nodeFullPath(entries_.files(), entries_.entryOf(node), entries_.entryOf(treeRoot),
-                      loadedPath_);
+std::string RevivavoDcene::fullPathOf(FileTree::Index entry) const {
+  return nodeFullPath(files(), entry, hasTree() ? 0 : FileTree::kNone, loadedPath_);
 }
 
 void RevivavoDcene::tellBeamsNotMade() const {
-  if (!treeRoot || beamsNotMade.count() == 0) return;
-  const std::string text = beamsNotMadeText(beamsNotMade, *treeRoot, loadSource_);
+  if (!tree_ || beamsNotMade.count == 0) return;
+  const std::string text = beamsNotMadeText(beamsNotMade, files(), loadSource_);
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
@@ -164,12 +166,12 @@ void RevivavoDcene::forgetTree() {
   navigation_.reset(nullptr);
   trailShown_.clear();
   loadedPath_.clear();
-  beamsNotMade = {};  // its nodes are gone
+  beamsNotMade = {};
 }
 
 void RevivavoDcene::treeReplaced() {
-  navigation_.reset(treeRoot);
-  loadedPath_ = treeRoot && !loadSource_.empty() ? loadedFolderPath(loadSource_) : std::string();
+  navigation_.reset(tree_ ? &tree_->files : nullptr);
+  loadedPath_ = tree_ && !loadSource_.empty() ? loadedFolderPath(loadSource_) : std::string();
   setWindowTitle(loadedPath_.empty()
                      ? std::string(texts::kWindowTitle)
                      : displayUtf8(loadedPath_) + texts::kTitleSeparator + texts::kWindowTitle);

@@ -42,7 +42,7 @@ void RevivavoDcene::showLoadEnded() {
   if (!controlPanel) return;
   showLoadButtons(*controlPanel, false);
   layoutNavigation();
-  if (treeRoot) return;
+  if (hasTree()) return;
   setText(*controlPanel, kHeaderText, texts::kNoTreeHeader);
   setText(*controlPanel, kBodyText, "");
 }

@@ -86,7 +86,7 @@ void RevivavoDcene::openSearch() {
 
 void RevivavoDcene::setSearchText(const std::string& text) {
   searchText_ = text;
-  search_.find(entries_, searchOpen_ ? shownRoot() : nullptr, searchText_);
+  search_.find(files(), searchOpen_ ? shownRoot() : FileTree::kNone, searchText_);
   recolourBeams();
   showSearchLine();
 }
@@ -97,7 +97,8 @@ void RevivavoDcene::closeSearch() {
 }
 
 void RevivavoDcene::stepSearch(bool back) {
-  if (TreeNode* match = search_.step(back)) select(match);
+  const FileTree::Index match = search_.step(back);
+  if (match != FileTree::kNone) select(match);
 }
 
 bool RevivavoDcene::searchMessage(const Message& m) {

@@ -6,68 +6,63 @@
 #include <vector>
 
 #include "app/beam_tree_scene.h"
-#include "beamtree/shown_root.h"
-#include "nodes/tree_sizes.h"
+#include "beamtree/shown_beams.h"
+#include "nodes/beam_materials.h"
+#include "tree/folder_by_path.h"
 
 namespace arbolux {
 
 namespace {
 
+using Index = FileTree::Index;
+
 // The file or folder at path below root (names separated by '/').
-TreeNode* findEntry(TreeNode& root, std::string_view path) {
+Index findEntry(const FileTree& tree, Index root, std::string_view path) {
   const size_t slash = path.find_last_of('/');
   const bool top = slash == std::string_view::npos;
-  TreeNode* folder = top ? &root : findFolder(root, path.substr(0, slash));
+  const Index folder = top ? root : findFolder(tree, root, path.substr(0, slash));
   const std::string_view name = top ? path : path.substr(slash + 1);
-  if (!folder) return nullptr;
+  if (folder == FileTree::kNone) return FileTree::kNone;
   if (name.empty() || name == ".") return folder;
-  for (size_t i = 0; i < folder->getChildren().size(); ++i)
-    if (childNode(*folder, i)->name == name) return childNode(*folder, i);
-  return nullptr;
+  for (Index i = folder + 1; i < tree.end(folder); i = tree.isFile(i) ? i + 1 : tree.end(i))
+    if (tree.name(i) == name) return i;
+  return FileTree::kNone;
 }
 
 }  // namespace
 
-void RevivavoDcene::select(TreeNode* node) {
-  selection_ = node;
-  markedFor_ = nullptr;
-  if (node) {
-    updateWorldMatrices();  // a tree just gone into has not been placed in a frame yet
-    view.targetLookAt = node->getWorldPosition();
-  }
+void RevivavoDcene::select(Index entry) {
+  selection_ = entry;
+  markedFor_ = FileTree::kNone;
+  Vector4 at;
+  if (entry != FileTree::kNone && entryPosition(entry, &at)) view.targetLookAt = at;
   updateMarkedBox();
   showNodeInfo(infoNode());
 }
 
 bool RevivavoDcene::selectPath(const std::string& path) {
-  TreeNode* root = shownRoot();
-  TreeNode* node = root ? findEntry(*root, path) : nullptr;
-  if (!node) return false;
-  select(node);
+  const Index root = shownRoot();
+  const Index entry = root == FileTree::kNone ? root : findEntry(files(), root, path);
+  if (entry == FileTree::kNone) return false;
+  select(entry);
   return true;
 }
 
 // A file: its beam's box; a folder: the box around every drawn beam of it.
 void RevivavoDcene::updateMarkedBox() {
-  if (!selection_) {
+  const ShownBeams* beams = shownBeams();
+  if (selection_ == FileTree::kNone || !beams) {
     clearMarkedBox();
-    markedFor_ = nullptr;
+    markedFor_ = FileTree::kNone;
     return;
   }
-  if (markedFor_ == selection_ && markedVersion_ == changeVersion()) return;
+  if (markedFor_ == selection_ && markedBeams_ == beamsShown_) return;
   markedFor_ = selection_;
-  markedVersion_ = changeVersion();
+  markedBeams_ = beamsShown_;
   Vector4 lo, hi;
-  bool shown = false;
-  if (selection_->isFrozen()) {
-    // not shown: it lies outside the root shown
-  } else if (selection_->isFile) {
-    shown = selection_->isMeshReady();
-    lo = selection_->getWorldBoxMin();
-    hi = selection_->getWorldBoxMax();
-  } else {
-    shown = drawnWorldBox(*selection_, &lo, &hi);
-  }
+  const bool shown = files().isFile(selection_)
+                         ? beamWorldBox(*beams, files(), selection_, &lo, &hi)
+                         : drawnWorldBox(*beams, files(), selection_, &lo, &hi);
   if (shown) {
     setMarkedBox(lo, hi);
   } else {
@@ -75,52 +70,69 @@ void RevivavoDcene::updateMarkedBox() {
   }
 }
 
-BeamLook RevivavoDcene::beamLookOf(const TreeNode& node) const {
+BeamLook RevivavoDcene::beamLookOf(Index entry) const {
   BeamLook look;
   look.byType = colourByType_;
   if (searchShown()) {
-    look.matched = search_.matches(node);
+    look.matched = search_.matches(entry);
     look.faded = !look.matched;
   }
   return look;
 }
 
+Material RevivavoDcene::lookMaterial(Index entry, const BeamLook& look) const {
+  const FileTree& t = files();
+  return beamLookMaterial(t.beamColour(entry), look, t.isFile(entry), t.name(entry),
+                          t.executable(entry));
+}
+
 void RevivavoDcene::recolourBeams() {
-  TreeNode* root = shownRoot();
   const bool plain = !colourByType_ && !searchShown();
-  if (!root || (plain && coloursPlain_)) return;
-  applyBeamLooks(*root, [this](const TreeNode& node) { return beamLookOf(node); });
+  if (!tree_ || (plain && coloursPlain_)) return;
+  ShownBeams& beams = tree_->beams;
+  const BeamMaterials& materials = beamDrawer_.materials();
+  for (uint32_t b = 0; b < beams.entryOfBeam.size(); ++b) {
+    const Index entry = beams.entryOfBeam[b];
+    setBeamLook(beams.list.instanceAt(b), lookMaterial(entry, beamLookOf(entry)), materials);
+  }
+  beams.list.lookChanged();
   coloursPlain_ = plain;
   beamColoursChanged();
   lightHighlighted();
 }
 
 // A folder's beam is its cylinder and the segments of its files (the first
-// of its children); each is lit in its look, glowing.
+// entries after it); each is lit in its look, glowing.
 void RevivavoDcene::lightHighlighted() {
   std::vector<LitBeam> lit;
-  const auto light = [&](TreeNode* node) {
-    if (node->materialCount() == 0) return;  // no beam built
-    BeamLook look = beamLookOf(*node);
+  const ShownBeams* beams = shownBeams();
+  const auto light = [&](Index entry) {
+    const uint32_t b = beams->beamOf(entry);
+    if (b == ShownBeams::kNoBeam) return;  // no beam drawn
+    BeamLook look = beamLookOf(entry);
     look.highlighted = true;
-    lit.push_back({node, beamLookMaterial(*node, look)});
+    LitBeam beam;
+    const BeamInstance& instance = beams->list.beam(b);
+    beam.world = beamWorld(instance);
+    beam.cylinder = {instance.radius, instance.radius, instance.length, kBeamSlices, kBeamStacks};
+    beam.material = lookMaterial(entry, look);
+    beamWorldBox(*beams, files(), entry, &beam.boxLo, &beam.boxHi);
+    lit.push_back(beam);
   };
-  if (TreeNode* node = highlighted_) {
-    light(node);
-    for (size_t i = 0; !node->isFile && i < node->getChildren().size(); ++i) {
-      TreeNode* child = childNode(*node, i);
-      if (!child->isFile) break;
-      light(child);
-    }
+  if (highlighted_ != FileTree::kNone && beams) {
+    light(highlighted_);
+    const FileTree& t = files();
+    if (!t.isFile(highlighted_))
+      for (Index f = highlighted_ + 1; f < t.firstSubFolder(highlighted_); ++f) light(f);
   }
   setLitBeams(std::move(lit));
 }
 
 void RevivavoDcene::shownTreeRenewed() {
-  highlighted_ = nullptr;
+  highlighted_ = FileTree::kNone;
   setLitBeams({});
-  selection_ = nullptr;
-  markedFor_ = nullptr;
+  selection_ = FileTree::kNone;
+  markedFor_ = FileTree::kNone;
   clearMarkedBox();
   coloursPlain_ = true;  // as the build or the navigation left them
   refreshLargest();
@@ -128,7 +140,7 @@ void RevivavoDcene::shownTreeRenewed() {
   showActionStatus("");
   kindShares_.clear();
   showLegend();
-  search_.find(entries_, searchOpen_ ? shownRoot() : nullptr, searchText_);
+  search_.find(files(), searchOpen_ ? shownRoot() : FileTree::kNone, searchText_);
   showSearchLine();
   recolourBeams();
 }

@@ -70,23 +70,21 @@ void RevivavoDcene::layoutNavigation() {
   const float v = static_cast<float>(size.height) * 0.01f;
   auto px = [](float value) { return static_cast<int>(value); };
   // Not while a load runs, nor after a cancelled one: the scene is as before a load.
-  const bool rescan = !loadRunning() && (treeRoot || (!loadSource_.empty() && !loadCancelled_));
+  const bool rescan = !loadRunning() && (tree_ || (!loadSource_.empty() && !loadCancelled_));
   placeOrHide(panel.getControl(kRescanButton), rescan, px(58 * u),
               px(88 * v), px(18 * u), px(10 * v));
-  const bool current = navigation_.treeRoot() == treeRoot;
-  const bool back = current && navigation_.canGoBack();
+  const bool back = tree_ && navigation_.canGoBack();
   const int y = px(81 * v), h = px(5 * v);
   int x = px(2 * u);
   placeOrHide(panel.getControl(kBackButton), back, x, y, px(8 * u), h);
   if (back) x += px(8 * u) + kGap;
 
-  std::vector<TreeNode*> folders = current ? navigation_.trail() : std::vector<TreeNode*>{};
-  if (folders.empty() && treeRoot) folders = {treeRoot};
+  const std::vector<FileTree::Index> folders = navigation_.trail();
   const FontSpec& font = panel.fonts()[std::min<size_t>(kButtonFont, panel.fonts().size() - 1)];
   std::vector<std::string> captions;
   std::vector<int> widths, skippedWidths;
-  for (TreeNode* folder : folders) {
-    captions.push_back(displayUtf8(folder->name));
+  for (const FileTree::Index folder : folders) {
+    captions.push_back(displayUtf8(files().name(folder)));
     widths.push_back(textWidth(font, captions.back()) + kCaptionPadding + kGap);
     skippedWidths.push_back(textWidth(font, kSkipped + captions.back()) + kCaptionPadding + kGap);
   }

@@ -7,7 +7,7 @@
 
 #include "app/beam_tree_scene.h"
 #include "app/view_fit.h"
-#include "beamtree/shown_root.h"
+#include "beamtree/shown_beams.h"
 #include "engine/camera.h"
 #include "ui/message.h"
 
@@ -109,8 +109,9 @@ void RevivavoDcene::zoomWithRightDrag(bool right, int pointerY, float e) {
 
 // Once per press, and only on a node: without one the key stays down.
 void RevivavoDcene::centreOnSelection(bool pressed) {
-  if (pressed && selectedNode) {
-    view.targetLookAt = selectedNode->getWorldPosition();
+  Vector4 at;
+  if (pressed && selectedNode != FileTree::kNone && entryPosition(selectedNode, &at)) {
+    view.targetLookAt = at;
     keys_[VK_SPACE] = false;
   }
 }
@@ -200,14 +201,11 @@ void RevivavoDcene::zoomByWheel(int wheelDelta) {
   }
 }
 
-// The matrices are made first: a tree just gone into has not been placed in
-// a frame yet.
 void RevivavoDcene::fitView() {
-  TreeNode* root = shownRoot();
-  if (!root || !camera_) return;
-  updateWorldMatrices();
+  const ShownBeams* beams = shownBeams();
+  if (!beams || !camera_) return;
   Vector4 lo, hi;
-  if (!drawnWorldBox(*root, &lo, &hi)) return;
+  if (!drawnWorldBox(*beams, files(), shownRoot(), &lo, &hi)) return;
   const ViewLens lens{camera_->fieldOfView, camera_->aspectRatio, camera_->nearPlane};
   const ViewFit fit = fitViewToBox(lo, hi, view.targetYaw, view.targetPitch, lens);
   view.targetLookAt = fit.lookAt;

@@ -20,9 +20,7 @@
 #include "beamtree/beam_placement.h"
 #include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
-#include "beamtree/shown_root.h"
 #include "load/load_job.h"
-#include "nodes/tree_sizes.h"
 #include "tree/folder_by_path.h"
 #include "tree/scan_file_writer.h"
 #include "tree/scanner.h"
@@ -175,34 +173,6 @@ void writeEntryTail(JsonWriter& w, bool unreadable, bool otherFileSystem) {
   w.raw("}");
 }
 
-Vector3 xyz(const Vector4& v) { return {v.x, v.y, v.z}; }
-
-ExportEntry entryOf(const TreeNode& node) {
-  ExportEntry e;
-  e.name = node.name.view();
-  e.isFile = node.isFile;
-  e.size = node.size;
-  e.leafSize = node.leafSize;
-  e.fileCount = node.fileCount;
-  e.slotRect = node.slotRect;
-  e.beamRect = node.beamRect;
-  e.beamShift = node.beamShift;
-  e.turnFlag = node.turnFlag;
-  e.beamRadius = node.beamRadius;
-  e.beamLength = node.beamLength;
-  e.position = xyz(node.getPosition());
-  e.rotation = xyz(node.getRotation());
-  e.visible = node.isVisible();
-  e.meshReady = node.isMeshReady();
-  // The colour drawn: the build's, or the one a look (the colours by type) gave.
-  e.diffuse = node.materialCount() == 0 ? beamMaterialOf(node).diffuse : node.material(0).diffuse;
-  e.localBoxMin = xyz(node.getLocalBoxMin());
-  e.localBoxMax = xyz(node.getLocalBoxMax());
-  e.unreadable = node.unreadable;
-  e.otherFileSystem = node.otherFileSystem;
-  return e;
-}
-
 // An entry of the file tree of arrays as its node would be after the load's
 // build (root: the entry shown as the root; look: that of every beam):
 // placed in its folder's frame, its cylinder measured for its box. alongX:
@@ -253,27 +223,6 @@ ExportEntry entryOf(const FileTree& t, FileTree::Index i, FileTree::Index root, 
 constexpr const char* kExportStart = "{\"format\":\"arbolux-tree\",\"version\":1,\"root\":";
 
 }  // namespace
-
-void writeTreeJson(std::ostream& out, const TreeNode& root) {
-  JsonWriter w(out);
-  w.raw(kExportStart);
-  // Depth-first with an explicit stack of (node, next child).
-  std::vector<std::pair<const TreeNode*, size_t>> stack{{&root, 0}};
-  writeEntryHead(w, entryOf(root));
-  while (!stack.empty()) {
-    auto& [node, next] = stack.back();
-    if (next == node->getChildren().size()) {
-      writeEntryTail(w, node->unreadable, node->otherFileSystem);
-      stack.pop_back();
-      continue;
-    }
-    if (next > 0) w.raw(",");
-    const TreeNode* child = childNode(*node, next++);
-    writeEntryHead(w, entryOf(*child));
-    stack.push_back({child, 0});
-  }
-  w.raw("}\n");
-}
 
 void writeTreeJson(std::ostream& out, const FileTree& tree, FileTree::Index root,
                    bool colourByType) {

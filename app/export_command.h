@@ -14,7 +14,6 @@
 namespace arbolux {
 
 class FileTree;
-class TreeNode;
 
 // 0 on success; 1 when the load fails (the failed-load text goes to stderr)
 // or FILE cannot be written. With enter (a folder's path below DIR) the
@@ -31,11 +30,9 @@ int exportTree(const std::string& file, const std::string& dir, const ScanOption
 // text goes to stderr, and FILE is removed) or FILE cannot be written.
 int exportScan(const std::string& file, const std::string& dir, const ScanOptions& scan = {});
 
-// Writes {"format":"arbolux-tree","version":1,"root":...} for the tree below root.
-void writeTreeJson(std::ostream& out, const TreeNode& root);
-// The same for the file tree of arrays below root, laid out and its beams
-// built (beamtree/file_tree_beams.h) with root as the root: the bytes the
-// nodes of the same load give. With colourByType every beam is in that look.
+// Writes {"format":"arbolux-tree","version":1,"root":...} for the file tree
+// below root, laid out and its beams built (beamtree/file_tree_beams.h) with
+// root as the root. With colourByType every beam is in that look.
 void writeTreeJson(std::ostream& out, const FileTree& tree, uint32_t root = 0,
                    bool colourByType = false);
 

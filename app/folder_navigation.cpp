@@ -1,18 +1,20 @@
 #include "app/folder_navigation.h"
 
-#include "beamtree/shown_root.h"
+#include <algorithm>
+
+#include "beamtree/layout.h"
 
 namespace arbolux {
 
-void FolderNavigation::reset(TreeNode* treeRoot) {
-  treeRoot_ = shown_ = treeRoot;
+void FolderNavigation::reset(FileTree* tree) {
+  tree_ = tree && !tree->empty() ? tree : nullptr;
+  shown_ = 0;
   history_.clear();
   beamsNotMade_ = {};
 }
 
-bool FolderNavigation::show(TreeNode* folder) {
-  if (!treeRoot_ || !folder || folder == shown_ || folder->isFile) return false;
-  if (pathFromRoot(*treeRoot_, *folder).empty()) return false;
+bool FolderNavigation::show(Index folder) {
+  if (!tree_ || folder >= tree_->size() || folder == shown_ || tree_->isFile(folder)) return false;
   history_.push_back(shown_);
   display(folder);
   return true;
@@ -20,28 +22,33 @@ bool FolderNavigation::show(TreeNode* folder) {
 
 bool FolderNavigation::back() {
   if (history_.empty()) return false;
-  TreeNode* previous = history_.back();
+  const Index previous = history_.back();
   history_.pop_back();
   display(previous);
   return true;
 }
 
-void FolderNavigation::display(TreeNode* folder) {
+void FolderNavigation::display(Index folder) {
   shown_ = folder;
-  beamsNotMade_ = showAsRoot(*treeRoot_, *folder);
+  layoutSlots(*tree_, folder, kTreeRootSlot, kTreeRootAlongX);
+  rebuildBeamsAsRoot(*tree_, folder);
+  beamsNotMade_ = impossibleBeams(*tree_, folder, ImpossibleBeams::kListed);
 }
 
-std::vector<TreeNode*> FolderNavigation::trail() const {
-  if (!treeRoot_) return {};
-  return pathFromRoot(*treeRoot_, *shown_);
+std::vector<FolderNavigation::Index> FolderNavigation::trail() const {
+  std::vector<Index> folders;
+  if (!tree_) return folders;
+  for (Index up = shown_; up != FileTree::kNone; up = tree_->parent(up)) folders.push_back(up);
+  std::reverse(folders.begin(), folders.end());
+  return folders;
 }
 
 std::string FolderNavigation::shownPath() const {
   std::string path;
-  const std::vector<TreeNode*> folders = trail();
+  const std::vector<Index> folders = trail();
   for (size_t i = 1; i < folders.size(); ++i) {
     if (i > 1) path += '/';
-    path += folders[i]->name.view();
+    path += tree_->name(folders[i]);
   }
   return path;
 }

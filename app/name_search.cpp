@@ -1,5 +1,6 @@
 #include "app/name_search.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/readable_size.h"
@@ -12,14 +13,11 @@ NameMatches<FileTree::Index> nameMatches(const FileTree& tree, FileTree::Index r
   return tree_read::nameMatches(FileTreeHandle{tree}, root, text);
 }
 
-void NameSearch::find(const NodeEntries& entries, TreeNode* root, const std::string& text) {
-  const NameMatches<FileTree::Index> found =
-      nameMatches(entries.files(), entries.entryOf(root), text);
-  matches_.clear();
-  matches_.reserve(found.entries.size());
-  for (const FileTree::Index entry : found.entries) matches_.push_back(entries.nodeOf(entry));
-  matchSet_.clear();
-  matchSet_.insert(matches_.begin(), matches_.end());
+void NameSearch::find(const FileTree& tree, FileTree::Index root, const std::string& text) {
+  NameMatches<FileTree::Index> found = nameMatches(tree, root, text);
+  matches_ = std::move(found.entries);
+  sorted_ = matches_;
+  std::sort(sorted_.begin(), sorted_.end());
   bytes_ = found.bytes;
   current_ = matches_.size();
 }
@@ -28,9 +26,13 @@ std::string NameSearch::summary() const {
   return std::to_string(matches_.size()) + " matches, " + readableSize(bytes_);
 }
 
-TreeNode* NameSearch::step(bool back) {
+bool NameSearch::matches(FileTree::Index entry) const {
+  return std::binary_search(sorted_.begin(), sorted_.end(), entry);
+}
+
+FileTree::Index NameSearch::step(bool back) {
   const size_t n = matches_.size();
-  if (n == 0) return nullptr;
+  if (n == 0) return FileTree::kNone;
   if (current_ >= n) {
     current_ = back ? n - 1 : 0;
   } else {

@@ -68,7 +68,7 @@ void runAfterLoadScript(RevivavoDcene& scene, LoadResult result) {
     abandonRun(1);
     return;
   }
-  if (opts.enter && scene.treeRoot && !scene.enterPath(*opts.enter)) {
+  if (opts.enter && scene.hasTree() && !scene.enterPath(*opts.enter)) {
     std::fprintf(stderr, "arbolux: there is no folder %s in %s\n",
                  escapeControls(*opts.enter).c_str(), escapeControls(opts.directory).c_str());
     if (!opts.snapshot.empty()) {  // the picture asked for cannot be made
@@ -78,7 +78,7 @@ void runAfterLoadScript(RevivavoDcene& scene, LoadResult result) {
   }
   // Nor is a picture with beams missing the one asked for: the scene said on
   // stderr which could not be made.
-  if (scene.treeRoot && scene.beamsNotMade.count() > 0 && !opts.snapshot.empty()) {
+  if (scene.hasTree() && scene.beamsNotMade.count > 0 && !opts.snapshot.empty()) {
     abandonRun(1);
     return;
   }
@@ -90,7 +90,7 @@ void runAfterLoadScript(RevivavoDcene& scene, LoadResult result) {
     scene.openSearch();
     scene.setSearchText(*opts.search);
   }
-  if (opts.select && scene.treeRoot && !scene.selectPath(*opts.select)) {
+  if (opts.select && scene.hasTree() && !scene.selectPath(*opts.select)) {
     std::fprintf(stderr, "arbolux: there is no file or folder %s in the folder shown\n",
                  escapeControls(*opts.select).c_str());
     if (!opts.snapshot.empty()) {
@@ -112,16 +112,15 @@ void applyDrawingSwitches(const Options& opts, RevivavoDcene& scene) {
 
 bool printSnapshotTexts(RevivavoDcene& scene) {
   std::string header, body, details;
-  if (scene.treeRoot) {
+  if (scene.hasTree()) {
     // What the panel shows of the picked node, made again with the names
     // safe for a terminal (the texts' own line breaks stay).
-    const NodeEntries& entries = scene.entries();
-    const FileTree::Index node = entries.entryOf(scene.infoNode());
-    const FileTree::Index root = entries.entryOf(scene.treeRoot);
-    const NodeInfoTexts texts = nodeInfoTexts(entries.files(), node, root, terminalName);
+    const FileTree& files = scene.files();
+    const FileTree::Index node = scene.infoNode();
+    const NodeInfoTexts texts = nodeInfoTexts(files, node, 0, terminalName);
     header = texts.header;
     body = texts.body;
-    details = nodeDetailsText(entries.files(), node, root, scene.loadedPath(), terminalName);
+    details = nodeDetailsText(files, node, 0, scene.loadedPath(), terminalName);
   } else {
     Dialog* panel = scene.getControlPanel();
     Control* shownHeader = panel ? panel->getControl(kHeaderText, ControlKind::Static) : nullptr;

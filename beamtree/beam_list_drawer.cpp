@@ -62,17 +62,26 @@ void BeamListDrawer::forgetDevice() {
   restValid_ = false;
 }
 
-// The instances are made again when what the list shows may have changed,
-// or when a device is to have them and the list no longer holds them.
+// A list of its own is made again when what the render list shows may have
+// changed, or when a device is to have it and the list no longer holds its
+// instances; a list shown from outside is uploaded again when told so.
 bool BeamListDrawer::prepare(const Scene& scene) {
-  const std::vector<SceneObject*>& list = scene.getUsedRenderList();
   Device* device = scene.getDevice();
   const bool uploaded = buffer_ && device_ == device;
+  if (external_) {
+    if (!uploaded || uploadedVersion_ != externalVersion_) {
+      restValid_ = false;
+      uploadedVersion_ = externalVersion_;
+      return upload(*device);
+    }
+    return true;
+  }
+  const std::vector<SceneObject*>& list = scene.getUsedRenderList();
   if (!made_ || stamp_ != scene.contentStamp() || listData_ != list.data() ||
-      listSize_ != list.size() || (!uploaded && !list_.hasInstances())) {
+      listSize_ != list.size() || (!uploaded && !own_.hasInstances())) {
     buffer_.reset();
     restValid_ = false;
-    usable_ = list_.build(list, materials_);
+    usable_ = own_.build(list, materials_);
     made_ = true;
     ++builds_;
     stamp_ = scene.contentStamp();
@@ -84,32 +93,48 @@ bool BeamListDrawer::prepare(const Scene& scene) {
   return upload(*device);
 }
 
-// Once the device holds the instances, the list keeps only what frames read.
+void BeamListDrawer::show(const BeamList* list) {
+  external_ = list;
+  list_ = list ? list : &own_;
+  made_ = false;
+  buffer_.reset();
+  restValid_ = false;
+  ++externalVersion_;
+}
+
+void BeamListDrawer::instancesChanged() {
+  ++externalVersion_;
+  restValid_ = false;
+}
+
+// Once the device holds the instances, a list of its own keeps only what
+// frames read.
 bool BeamListDrawer::upload(Device& device) {
   buffer_.reset();
   device_ = &device;
-  if (list_.size() == 0) return true;
-  buffer_ = device.createInstanceBuffer(list_.instances(), materials_);
+  const BeamList& list = *list_;
+  if (list.size() == 0) return true;
+  buffer_ = device.createInstanceBuffer(list.instances(), materials_);
   if (!buffer_) return false;
-  device.writeInstances(*buffer_, 0, list_.beams().data(), list_.size());
-  if (!list_.runBeams().empty())
-    device.writeInstances(*buffer_, list_.size(), list_.runBeams().data(), list_.runBeams().size());
-  list_.dropInstances();
+  device.writeInstances(*buffer_, 0, list.beams().data(), list.size());
+  if (!list.runBeams().empty())
+    device.writeInstances(*buffer_, list.size(), list.runBeams().data(), list.runBeams().size());
+  if (!external_) own_.dropInstances();
   return true;
 }
 
 void BeamListDrawer::rangesInView(const ViewVolume& volume,
                                   std::vector<InstanceRange>* ranges) const {
   ranges->clear();
-  const uint32_t n = static_cast<uint32_t>(list_.size());
+  const uint32_t n = static_cast<uint32_t>(list_->size());
   if (!volume.judges()) {
     if (n) ranges->push_back({0, n});
     return;
   }
   for (uint32_t i = 0; i < n;) {
     BoundingSphere sphere;
-    if (sphereAroundBox(list_.boxLo(i), list_.boxHi(i), &sphere) && volume.outside(sphere)) {
-      i = list_.end(i);
+    if (sphereAroundBox(list_->boxLo(i), list_->boxHi(i), &sphere) && volume.outside(sphere)) {
+      i = list_->end(i);
       continue;
     }
     addToRanges(ranges, i, 1);
@@ -151,7 +176,7 @@ bool BeamListDrawer::drawList(const Scene& scene, DrawPass& pass) {
 }
 
 float BeamListDrawer::radiusPixels(const ViewVolume& volume, uint32_t i, double* footprint) const {
-  const BeamList::Core& beam = list_.core(i);
+  const BeamList::Core& beam = list_->core(i);
   BoundingSphere sphere;
   for (int k = 0; k < 3; ++k) sphere.centre[k] = beam.centre[k];
   const double r = beam.radius, half = 0.5 * static_cast<double>(beam.length);
@@ -167,7 +192,7 @@ double BeamListDrawer::fragmentsOf(const ViewVolume& volume, uint32_t i) const {
   constexpr double kWholeViewport = 1024.0 * 768.0;
   double footprint = 0;
   const double radius = radiusPixels(volume, i, &footprint);
-  const BeamList::Core& beam = list_.core(i);
+  const BeamList::Core& beam = list_->core(i);
   if (!std::isfinite(radius)) return kWholeViewport;
   const double length = beam.radius > 0 ? radius * (beam.length / beam.radius) : 0.0;
   return std::min(3.14159 * radius * radius + 2.0 * radius * length, kWholeViewport);
@@ -176,8 +201,8 @@ double BeamListDrawer::fragmentsOf(const ViewVolume& volume, uint32_t i) const {
 void BeamListDrawer::walkMoving(const ViewVolume& volume) {
   emitted_.clear();
   radii_.clear();
-  const uint32_t n = static_cast<uint32_t>(list_.size());
-  const std::vector<BeamList::Run>& runs = list_.runs();
+  const uint32_t n = static_cast<uint32_t>(list_->size());
+  const std::vector<BeamList::Run>& runs = list_->runs();
   size_t nextRun = 0;
   for (uint32_t i = 0; i < n;) {
     while (nextRun < runs.size() && runs[nextRun].first < i) ++nextRun;
@@ -186,21 +211,21 @@ void BeamListDrawer::walkMoving(const ViewVolume& volume) {
       continue;
     }
     BoundingSphere sphere;
-    const bool bounded = sphereAroundBox(list_.boxLo(i), list_.boxHi(i), &sphere);
+    const bool bounded = sphereAroundBox(list_->boxLo(i), list_->boxHi(i), &sphere);
     if (bounded && volume.outside(sphere)) {
-      i = list_.end(i);
+      i = list_->end(i);
       continue;
     }
     const double footprint = bounded ? volume.footprintPixels(sphere) : INFINITY;
     if (footprint < kPointFootprintBelow) {
       emitted_.push_back({i, kCollapsed});
-      i = list_.end(i);
+      i = list_->end(i);
       continue;
     }
     emitted_.push_back({i, static_cast<uint32_t>(radii_.size())});
-    const BeamList::Core& beam = list_.core(i);
+    const BeamList::Core& beam = list_->core(i);
     float radius = 0.0f;
-    if (list_.end(i) == i + 1 && sphere.radius > 0) {
+    if (list_->end(i) == i + 1 && sphere.radius > 0) {
       // A leaf: its box's sphere serves for its own size on the viewport.
       radius = static_cast<float>(footprint / (2 * sphere.radius) * beam.radius);
     } else {
@@ -215,9 +240,9 @@ void BeamListDrawer::walkMoving(const ViewVolume& volume) {
 // A run whose files are too short to tell apart on the viewport is one
 // candidate (its own instance), or nothing when it is out of view.
 bool BeamListDrawer::takeRun(const ViewVolume& volume, size_t r) {
-  const BeamList::Run& run = list_.runs()[r];
-  const uint32_t instance = static_cast<uint32_t>(list_.size() + r);
-  const BeamInstance& beam = list_.runBeams()[r];
+  const BeamList::Run& run = list_->runs()[r];
+  const uint32_t instance = static_cast<uint32_t>(list_->size() + r);
+  const BeamInstance& beam = list_->runBeams()[r];
   float lo[3], hi[3];
   BoundingSphere sphere;
   if (!beamBox(beam, lo, hi) || !sphereAroundBox(lo, hi, &sphere)) return false;
@@ -247,7 +272,7 @@ void BeamListDrawer::drawMoving(Device& device, const ViewVolume& volume, DrawPa
   bool allFull = true;
   for (const Emitted& e : emitted_) {
     const BeamShape shape = e.candidate == kCollapsed ? BeamShape::point : shapes_[e.candidate];
-    allFull = allFull && shape == BeamShape::full && e.beam < list_.size();
+    allFull = allFull && shape == BeamShape::full && e.beam < list_->size();
     addToRanges(&shapeRanges_[static_cast<size_t>(shape)], e.beam, 1);
   }
   keepNearestPoints(device);
@@ -272,7 +297,7 @@ void BeamListDrawer::keepNearestPoints(const Device& device) {
   for (const InstanceRange& range : points) {
     for (uint32_t b = range.first; b < range.first + range.count; ++b) {
       float depth = 0.0f;
-      const uint32_t pixel = pointPixel(list_.core(b), m, vp, &depth);
+      const uint32_t pixel = pointPixel(list_->core(b), m, vp, &depth);
       if (pixel != UINT32_MAX && depth <= nearest_[pixel]) {
         nearest_[pixel] = depth;
         owner_[pixel] = b;

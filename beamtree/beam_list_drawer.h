@@ -28,7 +28,11 @@ class BeamListDrawer final : public ListDrawer {
   bool drawList(const Scene& scene, DrawPass& pass) override;
   void forgetDevice() override;
 
-  const BeamList& beams() const { return list_; }
+  // Draws list (not owned; null: the render list again) instead of one made
+  // from the render list; instancesChanged after its instances were changed.
+  void show(const BeamList* list);
+  void instancesChanged();
+  const BeamList& beams() const { return *list_; }
   // How often the instances were made from the list (for tests).
   uint64_t builds() const { return builds_; }
 
@@ -54,7 +58,10 @@ class BeamListDrawer final : public ListDrawer {
   void drawRanges(Device& device, BeamShape shape, const std::vector<InstanceRange>& ranges);
 
   BeamMaterials materials_;
-  BeamList list_;
+  BeamList own_;                     // made from the render list
+  const BeamList* external_ = nullptr;
+  const BeamList* list_ = &own_;     // the one drawn
+  uint64_t externalVersion_ = 0, uploadedVersion_ = 0;
   bool usable_ = false;
   bool made_ = false;
   uint64_t stamp_ = 0;

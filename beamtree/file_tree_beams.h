@@ -24,6 +24,7 @@ void rebuildBeamsAsRoot(FileTree& tree, FileTree::Index top);
 // negative or not finite, which the layout never gives a tree of any sizes):
 // how many, and the first few in build order.
 struct ImpossibleBeams {
+  static constexpr size_t kListed = 8;  // how many a run names
   size_t count = 0;
   std::vector<FileTree::Index> first;
 };

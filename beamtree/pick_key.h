@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "math/matrix.h"
-#include "nodes/tree_node.h"
+#include "math/vector.h"
 
 namespace arbolux {
 
@@ -14,9 +14,7 @@ struct PickKey {
   Viewport viewport;
   Matrix4 projection, view, world;
   Vector4 eye;
-  const TreeNode* tree = nullptr;
-  uint64_t treeVersion = 0;   // changes with every change to the tree's own fields
-  uint64_t sceneVersion = 0;  // the scene's changeVersion: placement, links, boxes, meshes
+  uint64_t beamsShown = 0;  // which beams the scene shows (a new set: a load, a navigation)
 
   bool operator==(const PickKey& other) const {
     return std::memcmp(this, &other, sizeof *this) == 0;
@@ -25,7 +23,7 @@ struct PickKey {
 
 // Compared as bytes: no padding may lie between the fields.
 static_assert(sizeof(PickKey) == 2 * sizeof(int) + sizeof(Viewport) + 3 * sizeof(Matrix4) +
-                                     sizeof(Vector4) + sizeof(TreeNode*) + 2 * sizeof(uint64_t),
+                                     sizeof(Vector4) + sizeof(uint64_t),
               "PickKey has padding");
 
 }  // namespace arbolux

@@ -120,18 +120,18 @@ Load loadOnce(const std::string& dir) {
   load.layout = progress.stepSeconds[2];
   load.build = progress.stepSeconds[3];
   auto scene = std::make_unique<arbolux::RevivavoDcene>();
-  load.take = timed([&] { scene->takeTree(job.takeTree()); });
-  load.nodes = scene->getAllObjects().size();
+  arbolux::LoadedTree tree = job.takeTree();
+  load.take = timed([&] { scene->takeTree(std::move(tree)); });
+  const arbolux::FileTree& files = scene->files();
+  load.nodes = files.size();
   load.rss = peakRssKilobytes();
-  arbolux::TreeNode* largest = nullptr;
-  for (size_t i = 0; i < scene->treeRoot->getChildren().size(); ++i) {
-    arbolux::TreeNode* child = arbolux::childNode(*scene->treeRoot, i);
-    const int64_t below = child->filesBelow + child->foldersBelow;
-    if (!child->isFile && (!largest || below > largest->filesBelow + largest->foldersBelow))
-      largest = child;
-  }
-  if (largest) {
-    load.entered = largest->filesBelow + largest->foldersBelow + 1;
+  using Index = arbolux::FileTree::Index;
+  Index largest = arbolux::FileTree::kNone;
+  for (Index i = files.firstSubFolder(0); i < files.end(0); i = files.end(i))
+    if (largest == arbolux::FileTree::kNone || files.end(i) - i > files.end(largest) - largest)
+      largest = i;
+  if (largest != arbolux::FileTree::kNone) {
+    load.entered = files.end(largest) - largest;
     load.enter = timed([&] { scene->enterFolder(largest); });
     load.back = timed([&] { scene->goBack(); });
   }
@@ -333,11 +333,8 @@ int main(int argc, char** argv) {
               readFileArrays);
   std::printf("peak RSS       %8.1f MB after the first load (%.1f MB before it)\n",
               first.rss / 1024.0, first.rssBefore / 1024.0);
-  std::printf("per node       %8.0f bytes of the first load's growth\n",
+  std::printf("per entry      %8.0f bytes of the first load's growth\n",
               (first.rss - first.rssBefore) * 1024.0 / static_cast<double>(first.nodes));
-  std::printf("object sizes   TreeNode %zu, MeshRenderer %zu, CylinderMesh %zu bytes\n",
-              sizeof(arbolux::TreeNode), sizeof(arbolux::MeshRenderer),
-              sizeof(arbolux::CylinderMesh));
   std::fflush(stdout);
   std::_Exit(0);  // the teardown of what is left is not part of the measurement
 }

@@ -2,7 +2,6 @@
 // depth is copied where they lie) as their renderers draw them in full, in
 // the material they were lit with. Equal depths pass, so a beam's own
 // visible pixels take the new colour and the hidden ones stay hidden.
-#include "engine/mesh_object.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "render/device.h"
@@ -13,13 +12,12 @@ void Scene::drawLitBeams() {
   if (!device_ || litBeams_.empty()) return;
   Device& device = *device_;
   for (const LitBeam& lit : litBeams_) {
-    const MeshObject& object = *lit.object;
-    if (!object.hasMesh() || !object.isMeshReady() || object.frozen_ || !object.visible_) continue;
+    const CylinderMesh mesh(lit.cylinder);
     device.beginScene();
     setLitStates(device);
-    device.setTransform(TransformState::World, object.world);
+    device.setTransform(TransformState::World, lit.world);
     device.setMaterial(lit.material);
-    object.withMesh([&](const Mesh& mesh) { device.drawSubset(mesh, 0, MeshDetail::full); });
+    device.drawSubset(mesh, 0, MeshDetail::full);
     device.endScene();
   }
 }

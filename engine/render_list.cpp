@@ -182,8 +182,9 @@ void Scene::notePickedOfNoted() {
 }
 
 void Scene::pickedBox(const SceneObject& object, Vector4* centre, Vector4* size) {
-  const Vector4 lo = object.getWorldBoxMin();
-  *size = object.getWorldBoxMax() - lo;
+  Vector4 lo, hi;
+  object.pickedBox(&lo, &hi);
+  *size = hi - lo;
   *centre = lo + *size / 2.0f;
 }
 

@@ -14,6 +14,7 @@
 #include "math/matrix.h"
 #include "render/device.h"
 #include "render/draw_detail.h"
+#include "render/mesh.h"
 
 namespace arbolux {
 
@@ -176,13 +177,16 @@ class Scene {
   bool markedBoxShown() const { return markedBoxShown_; }
   static constexpr ColorValue kMarkedBoxColour{1.0f, 0.0f, 1.0f, 1.0f};  // magenta
 
-  // Lit beams (lit_beams.cpp): mesh objects drawn again every frame over the
+  // Lit beams (lit_beams.cpp): cylinders drawn again every frame over the
   // picture, in a material of their own, before the boxes. The picture keeps
   // them as the list draws them, so lighting beams up or down draws these
-  // and nothing else. Removed objects leave the set.
+  // and nothing else. Each comes with its world box (where its depth is
+  // copied over a kept picture).
   struct LitBeam {
-    const MeshObject* object = nullptr;
+    Matrix4 world;
+    CylinderShape cylinder;
     Material material;
+    Vector4 boxLo, boxHi;
   };
   void setLitBeams(std::vector<LitBeam> beams) { litBeams_ = std::move(beams); }
   const std::vector<LitBeam>& litBeams() const { return litBeams_; }
@@ -310,7 +314,7 @@ class Scene {
   std::vector<const SceneObject*> pickedInList_;
   void drawPickedBoxes();  // and the marked box
   // Where drawPickedBoxes puts the box of a picked object: centred on its
-  // world box, of its size (signed).
+  // picked box, of its size (signed).
   static void pickedBox(const SceneObject& object, Vector4* centre, Vector4* size);
   bool markedBoxShown_ = false;
   Vector4 markedLo_, markedHi_;
@@ -336,7 +340,7 @@ class Scene {
   void clearPickedFlags();
   void callOwnWalks(bool marksFound);
   void joinLists(SceneObject& object);
-  // Drops the objects that left allObjects_ from those lists and the lit beams.
+  // Drops the objects that left allObjects_ from those lists.
   void forgetObjectsLeft();
 
   // The render list's state (render_list.cpp, judged_list.cpp).

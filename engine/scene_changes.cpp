@@ -158,7 +158,6 @@ void Scene::forgetObjectsLeft() {
   };
   forget(ownWalkers_, [](SceneObject& object) { object.ownNoted_ = false; });
   forget(pickedNoted_, [](SceneObject& object) { object.pickNoted_ = false; });
-  std::erase_if(litBeams_, [](const LitBeam& lit) { return lit.object->sceneListCount == 0; });
 }
 
 }  // namespace arbolux

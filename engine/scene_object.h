@@ -66,6 +66,12 @@ class SceneObject {
   // then the provisional world box from the two transformed local corners.
   virtual void updateWorldMatrix(const Matrix4* parentWorld);
   virtual void localToWorld(Vector4* out, const Vector4& in) const;
+  // The world box the scene frames the object with while it is picked: its
+  // own world box, unless it stands for many things and one of them was picked.
+  virtual void pickedBox(Vector4* lo, Vector4* hi) const {
+    *lo = getWorldBoxMin();
+    *hi = getWorldBoxMax();
+  }
   virtual void directionToWorld(Vector4* out, const Vector4& in) const;
 
   // Non-virtual operations.

@@ -200,11 +200,8 @@ Viewport unite(const Viewport& a, const Viewport& b) {
 Viewport Scene::drawnOverArea(const PictureKey& key) const {
   Viewport area{0, 0, 0, 0, 0.0f, 1.0f};
   const Matrix4 viewProjection = key.view * key.projection;
-  for (const LitBeam& lit : litBeams_) {
-    const SceneObject& object = *lit.object;
-    area = unite(area, screenArea(object.getWorldBoxMin(), object.getWorldBoxMax(),
-                                  viewProjection, key.viewport));
-  }
+  for (const LitBeam& lit : litBeams_)
+    area = unite(area, screenArea(lit.boxLo, lit.boxHi, viewProjection, key.viewport));
   if (!showPickedBox || !boxObject_) return area;
   for (const SceneObject* object : pickedInList_) {
     Vector4 centre, size;

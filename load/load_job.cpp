@@ -2,10 +2,8 @@
 
 #include <malloc.h>
 
-#include "beamtree/beam_geometry.h"
-#include "beamtree/file_tree_beams.h"
+#include "beamtree/beam_looks.h"
 #include "beamtree/layout.h"
-#include "load/file_tree_nodes.h"
 
 namespace arbolux {
 
@@ -29,16 +27,12 @@ LoadJob::LoadJob(ScanFunction scan, LoadBuild build) : scan_(std::move(scan)), b
 
 void LoadJob::begin() {
   tree_ = {};
-  arrival_ = {};
   scanFailure_ = {};
-  beamsNotMade_ = {};
   cancelled_.store(false);
   counters_.entries.store(0);
   counters_.folders.store(0);
   counters_.kilobytes.store(0);
   counters_.folder.set({});
-  beamsBuilt_.store(0);
-  beamsToBuild_.store(0);
   for (auto& seconds : stepSeconds_) seconds.store(0.0);
   result_.store(LoadResult::none);
   step_.store(LoadStep::notStarted);
@@ -47,7 +41,6 @@ void LoadJob::begin() {
 void LoadJob::run(const std::string& path, const ScanOptions& options) {
   const LoadResult result = steps(path, options);
   endStep();
-  arrival_ = {};
   if (result == LoadResult::cancelled) tree_ = {};
   result_.store(result);
   step_.store(LoadStep::ended);
@@ -71,22 +64,13 @@ LoadResult LoadJob::steps(const std::string& path, const ScanOptions& options) {
   files.makeLayoutColumns();
   layoutSlots(files, 0, kTreeRootSlot, kTreeRootAlongX, &cancelled_);
   if (!enter(LoadStep::build)) return LoadResult::cancelled;
-  if (build_ == LoadBuild::arrays) {
-    buildBeams(files);
-    return cancelled_.load() ? LoadResult::cancelled : LoadResult::succeeded;
+  buildBeams(files);
+  if (build_ == LoadBuild::scene && !files.empty()) {
+    tree_.beams = makeShownBeams(files, 0, tree_.arrival, beamLookMaterials());
+    tree_.picks.build(files, tree_.beams);
+    tree_.largest = largestItems(files, 0, largestListed);
+    tree_.impossible = impossibleBeams(files, 0, ImpossibleBeams::kListed);
   }
-  NodeFactory factory;
-  tree_.root = makeNodes(files, arrival_, factory);
-  tree_.nodes = factory.takeNodes();
-  files.dropLayoutColumns();  // the nodes hold the layout; nothing reads it from the arrays
-  tree_.entries = NodeEntries(std::move(files), std::move(arrival_), tree_.nodes.store());
-  files = {};
-  arrival_ = {};
-  beamsNotMade_ = buildBeamTree(*tree_.root, kTreeRootAlongX, [this](size_t built, size_t toBuild) {
-    beamsBuilt_.store(static_cast<int64_t>(built), std::memory_order_relaxed);
-    beamsToBuild_.store(static_cast<int64_t>(toBuild), std::memory_order_relaxed);
-    return !cancelled_.load(std::memory_order_relaxed);
-  });
   return cancelled_.load() ? LoadResult::cancelled : LoadResult::succeeded;
 }
 
@@ -95,7 +79,7 @@ bool LoadJob::scan(const std::string& path, const ScanOptions& options) {
   LoadSink sink(builder, counters_, cancelled_);
   const bool read = scan_(path, sink, options, &scanFailure_);
   if (!enter(LoadStep::sums)) return false;
-  tree_.files = builder.finish(build_ == LoadBuild::nodes ? &arrival_ : nullptr);
+  tree_.files = builder.finish(build_ == LoadBuild::scene ? &tree_.arrival : nullptr);
   return read && !tree_.files.empty();
 }
 
@@ -123,8 +107,6 @@ LoadProgress LoadJob::poll() const {
   progress.folders = counters_.folders.load(std::memory_order_relaxed);
   progress.kilobytes = counters_.kilobytes.load(std::memory_order_relaxed);
   progress.folder = counters_.folder.get();
-  progress.beamsBuilt = beamsBuilt_.load(std::memory_order_relaxed);
-  progress.beamsToBuild = beamsToBuild_.load(std::memory_order_relaxed);
   for (size_t i = 0; i < stepSeconds_.size(); ++i) progress.stepSeconds[i] = stepSeconds_[i].load();
   return progress;
 }

@@ -18,11 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "beamtree/beam_geometry.h"
+#include "beamtree/beam_pick_index.h"
+#include "beamtree/file_tree_beams.h"
+#include "beamtree/shown_beams.h"
 #include "load/load_sink.h"
-#include "load/node_entries.h"
-#include "nodes/node_store.h"
 #include "tree/file_tree.h"
+#include "tree/largest_items.h"
 #include "tree/scanner.h"
 
 namespace arbolux {
@@ -44,20 +45,23 @@ struct LoadProgress {
   std::array<double, 4> stepSeconds{};
 };
 
-// The tree a load made: its arrays or, when the job makes nodes, every node
-// in the order made (the root first, each folder before its contents), the
-// root under no parent, and the arrays with the way between nodes and
-// entries. After a failed scan the arrays hold the part read, in order and
-// summed, without layout or beams, and there are no nodes.
+// The tree a load made: its arrays, laid out and built; for a scene, also
+// where the scan's entries went in them (the beams' draw order), the beams of
+// its root, their pick index, the largest items below the root and the beams
+// no cylinder can be. After a failed scan the arrays hold the part read, in
+// order and summed, without layout or beams.
 struct LoadedTree {
-  FileTree files;  // empty when the job made nodes: they are in entries
-  TreeNode* root = nullptr;
-  NodeList nodes;
-  NodeEntries entries;
+  FileTree files;
+  Column<FileTree::Index> arrival;
+  ShownBeams beams;
+  BeamPickIndex picks;
+  LargestEntries largest;
+  ImpossibleBeams impossible;
 };
 
-// What a job's build makes of the laid-out arrays.
-enum class LoadBuild : uint8_t { nodes, arrays };
+// What a job's build makes of the laid-out arrays: the beams in the arrays
+// (an export), or those and what a scene draws and picks.
+enum class LoadBuild : uint8_t { scene, arrays };
 
 class LoadJob {
  public:
@@ -66,8 +70,8 @@ class LoadJob {
   using ScanFunction = std::function<bool(const std::string& path, ScanSink& sink,
                                           const ScanOptions& options, ScanFailure* failure)>;
 
-  explicit LoadJob(LoadBuild build = LoadBuild::nodes);
-  explicit LoadJob(ScanFunction scan, LoadBuild build = LoadBuild::nodes);
+  explicit LoadJob(LoadBuild build = LoadBuild::scene);
+  explicit LoadJob(ScanFunction scan, LoadBuild build = LoadBuild::scene);
   // For the loads that follow (not while one runs).
   void setScan(ScanFunction scan) { scan_ = std::move(scan); }
   LoadJob(const LoadJob&) = delete;
@@ -93,10 +97,8 @@ class LoadJob {
   LoadedTree takeTree();
   // After a failed load: why the chosen folder failed.
   const ScanFailure& scanFailure() const { return scanFailure_; }
-  // After a load that succeeded with nodes: the cylinders that could not be
-  // made, for want of memory or of a shape (beamtree/beam_geometry.h); such
-  // beams are neither drawn nor picked.
-  const BeamsNotMade& beamsNotMade() const { return beamsNotMade_; }
+  // How many of the largest files and folders a scene's load lists.
+  size_t largestListed = 25;
 
  private:
   LoadResult steps(const std::string& path, const ScanOptions& options);
@@ -114,14 +116,11 @@ class LoadJob {
   std::atomic<LoadResult> result_{LoadResult::none};
   std::atomic<bool> cancelled_{false};
   LoadCounters counters_;
-  std::atomic<int64_t> beamsBuilt_{0}, beamsToBuild_{0};
   std::array<std::atomic<double>, 4> stepSeconds_{};
   std::chrono::steady_clock::time_point stepStart_;
   bool timing_ = false;  // a step is under way
   LoadedTree tree_;
-  Column<FileTree::Index> arrival_;  // where the scan's entries went, for the nodes
   ScanFailure scanFailure_;
-  BeamsNotMade beamsNotMade_;
 };
 
 }  // namespace arbolux

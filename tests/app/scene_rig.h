@@ -45,9 +45,8 @@ struct SceneRig {
     panel.msgProc(m);
   }
   NullDevice* device() { return nullDevice.get(); }
-  // Shows the entries as a load shows them: the arrays behind the nodes,
-  // laid out and built. The root's node.
-  TreeNode* show(const fixtures::Entry& root) {
+  // Shows the entries as a load shows them: laid out and built. The root's entry.
+  FileTree::Index show(const fixtures::Entry& root) {
     const ScanRecord record = fixtures::scanOf(root);
     LoadJob job([&record](const std::string&, ScanSink& sink, const ScanOptions&, ScanFailure*) {
       ScanPlayer(sink).play(record);
@@ -55,10 +54,15 @@ struct SceneRig {
     });
     job.start(root.name);
     scene.takeTree(job.takeTree());
-    return scene.treeRoot;
+    return scene.hasTree() ? 0 : FileTree::kNone;
   }
-  // The first node of that name shown.
-  TreeNode* shownNode(const std::string& name) { return fixtures::findNode(*scene.treeRoot, name); }
+  // The first entry of that name shown (kNone: none).
+  FileTree::Index shownNode(const std::string& name) const {
+    const FileTree& files = scene.files();
+    for (FileTree::Index i = 0; i < files.size(); ++i)
+      if (files.name(i) == name) return i;
+    return FileTree::kNone;
+  }
 
   std::unique_ptr<NullDevice> nullDevice;
   FakeHost host;
