@@ -1,11 +1,12 @@
-// Building the pick index: one walk over the tree in pickNode's order, on an
-// explicit stack (trees may be 10,000 levels deep), emitting an entry per node
-// and per run of siblings and closing each range with the union of its boxes.
+// Building the pick index: one walk over the positions in pre-order, on an
+// explicit stack (trees may be 10,000 levels deep), emitting an entry per
+// beam and per run of siblings and closing each range with the union of its
+// boxes. Each position's children are listed once, on a stack of lists that
+// holds those of the positions open: linear in the tree's size.
 #include <algorithm>
 #include <cmath>
 
-#include "beamtree/pick_index.h"
-#include "beamtree/picking.h"
+#include "beamtree/pick_index_core.h"
 
 namespace arbolux {
 namespace {
@@ -25,16 +26,19 @@ constexpr float kLargestCoordinate = 1e18f;
 
 bool isBounded(float v) { return std::fabs(v) <= kLargestCoordinate; }  // false for NaN
 
+float component(const Vector4& v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
+
 // The box around the cylinder's eight world-space corners: the centre plus
 // and minus the absolute images of the half axes.
-bool cylinderBox(const TreeNode& node, float* lo, float* hi) {
-  const Matrix4& m = *node.getWorld();
-  const float r = node.beamRadius, h = 0.5f * node.beamLength;
+bool cylinderBox(const PickBeam& beam, float* lo, float* hi) {
+  const float r = beam.radius, h = 0.5f * beam.length;
   bool bounded = true;
   for (int k = 0; k < 3; ++k) {
-    const float e = std::fabs(r * m.m[0][k]) + std::fabs(r * m.m[1][k]) + std::fabs(h * m.m[2][k]);
-    lo[k] = m.m[3][k] - e;
-    hi[k] = m.m[3][k] + e;
+    const float e = std::fabs(r * component(beam.axisX, k)) +
+                    std::fabs(r * component(beam.axisY, k)) +
+                    std::fabs(h * component(beam.axisZ, k));
+    lo[k] = component(beam.centre, k) - e;
+    hi[k] = component(beam.centre, k) + e;
     bounded = bounded && isBounded(lo[k]) && isBounded(hi[k]);
   }
   return bounded;
@@ -61,6 +65,26 @@ int mergeAxes(int a, int b) {
   return a == b ? a : kMixedAxes;
 }
 
+// The runs pushRange makes of count children, at every level.
+size_t runsOf(size_t count) {
+  if (count <= kRunLength) return 0;
+  size_t step = kRunLength;
+  while (step * kRunLength < count) step *= kRunLength;
+  const size_t rest = count % step;
+  return count / step * (1 + runsOf(step)) + (rest ? 1 + runsOf(rest) : 0);
+}
+
+// The entries of an index of tree: a position each, and the runs.
+size_t entriesOf(const PickTree& tree) {
+  size_t entries = tree.size();
+  for (uint32_t p = 0; p < tree.size(); ++p) {
+    size_t children = 0;
+    for (uint32_t c = p + 1, end = tree.end(p); c < end; c = tree.end(c)) ++children;
+    entries += runsOf(children);
+  }
+  return entries;
+}
+
 void mergeBox(PickEntry& into, const PickEntry& from) {
   if (from.isEmpty()) return;
   for (int k = 0; k < 3; ++k) {
@@ -73,18 +97,17 @@ void mergeBox(PickEntry& into, const PickEntry& from) {
 
 class PickIndexBuilder {
  public:
-  explicit PickIndexBuilder(PickIndex& index) : index_(index) {}
+  PickIndexBuilder(PickIndexCore& index, const PickTree& tree) : index_(index), tree_(tree) {}
 
-  void run(TreeNode& root) {
-    tasks_.push_back({Task::kNode, &root, 0, 0});
+  void run() {
+    tasks_.push_back({Task::kNode, 0, 0});
     while (!tasks_.empty()) {
       const Task task = tasks_.back();
       tasks_.pop_back();
       switch (task.kind) {
         case Task::kNode:
-          openNode(*task.node);
-          tasks_.push_back({Task::kClose, nullptr, 0, 0});
-          tasks_.push_back({Task::kRange, task.node, 0, task.node->getChildren().size()});
+          openNode(task.first);
+          pushChildren(task.first);
           break;
         case Task::kRange:
           pushRange(task);
@@ -95,65 +118,70 @@ class PickIndexBuilder {
         case Task::kClose:
           close();
           break;
+        case Task::kCloseNode:
+          close();
+          children_.resize(task.first);
+          break;
       }
     }
   }
 
  private:
   struct Task {
-    enum Kind { kNode, kRange, kRun, kClose } kind;
-    TreeNode* node;  // kNode: the node; kRange: the parent
-    size_t first, last;
+    // kNode: position first; kRange: the children children_[first, last);
+    // kCloseNode: the node's children start at children_[first].
+    enum Kind { kNode, kRange, kRun, kClose, kCloseNode } kind;
+    uint32_t first, last;
   };
+
+  void pushChildren(uint32_t p) {
+    const auto mark = static_cast<uint32_t>(children_.size());
+    for (uint32_t c = p + 1, end = tree_.end(p); c < end; c = tree_.end(c)) children_.push_back(c);
+    tasks_.push_back({Task::kCloseNode, mark, 0});
+    tasks_.push_back({Task::kRange, mark, static_cast<uint32_t>(children_.size())});
+  }
 
   // The children first..last of a node, in order: one by one when few,
   // else as runs, each opened before and closed after its own range.
   void pushRange(const Task& range) {
     const size_t count = range.last - range.first;
     if (count <= kRunLength) {
-      for (size_t i = range.last; i-- > range.first;) {
-        // pickNode searches only children that are tree nodes.
-        if (auto* child = dynamic_cast<TreeNode*>(range.node->getChildren()[i].get()))
-          tasks_.push_back({Task::kNode, child, 0, 0});
-      }
+      for (uint32_t i = range.last; i-- > range.first;)
+        tasks_.push_back({Task::kNode, children_[i], 0});
       return;
     }
     size_t step = kRunLength;
     while (step * kRunLength < count) step *= kRunLength;
-    for (size_t end = range.last; end > range.first;) {
-      const size_t begin = end - std::min(step, end - range.first);
-      tasks_.push_back({Task::kClose, nullptr, 0, 0});
-      tasks_.push_back({Task::kRange, range.node, begin, end});
-      tasks_.push_back({Task::kRun, nullptr, 0, 0});
+    for (uint32_t end = range.last; end > range.first;) {
+      const auto begin = static_cast<uint32_t>(end - std::min<size_t>(step, end - range.first));
+      tasks_.push_back({Task::kClose, 0, 0});
+      tasks_.push_back({Task::kRange, begin, end});
+      tasks_.push_back({Task::kRun, 0, 0});
       end = begin;
     }
   }
 
-  void openNode(TreeNode& node) {
-    const auto index = static_cast<uint32_t>(index_.nodes_.size());
-    if (index >= PickEntry::kRunIndex) index_.tooLarge_ = true;
-    index_.nodes_.push_back(&node);
-    PickEntry& entry = open(index & PickEntry::kIndexMask);
-    const bool bounded = cylinderBox(node, entry.lo, entry.hi);
+  void openNode(uint32_t p) {
+    PickEntry& entry = open(p);
+    PickBeam beam;
+    const bool bounded = tree_.cylinder(p, &beam) && cylinderBox(beam, entry.lo, entry.hi);
     if (!bounded) emptyBox(entry);
-    if (!passesPickFilters(node)) return;
+    if (!tree_.pickable(p)) return;
     if (!bounded) {
-      index_.unbounded_.push_back(index);
+      index_.unbounded_.push_back(p);
       return;
     }
     entry.bits |= PickEntry::kCandidate;
-    Vector4 axis;
-    node.directionToWorld(&axis, Vector4(0.0f, 0.0f, 1.0f));
-    joinAxisGroup(axis);
-    open_.back().axis = worldAxisOf(axis);
+    joinAxisGroup(beam.axisZ);
+    open_.back().axis = worldAxisOf(beam.axisZ);
   }
 
-  PickEntry& open(uint32_t node) {
+  PickEntry& open(uint32_t position) {
     open_.push_back({static_cast<uint32_t>(index_.entries_.size()), kNoCandidate});
     PickEntry& entry = index_.entries_.emplace_back();
     emptyBox(entry);
     entry.end = 0;
-    entry.bits = node;
+    entry.bits = position;
     return entry;
   }
 
@@ -198,39 +226,59 @@ class PickIndexBuilder {
     int axis;
   };
 
-  PickIndex& index_;
+  PickIndexCore& index_;
+  const PickTree& tree_;
   std::vector<Task> tasks_;
-  std::vector<OpenEntry> open_;  // outermost first
+  std::vector<OpenEntry> open_;     // outermost first
+  std::vector<uint32_t> children_;  // the children of the open positions, outermost first
   size_t lastGroup_ = 0;
 };
 
-void PickIndex::clear() {
-  root_ = nullptr;
+void PickIndexCore::clear() {
+  size_ = 0;
   entries_ = {};
-  nodes_ = {};
   groups_ = {};
   unbounded_ = {};
+  pickable_ = {};
   magnitude_ = 0.0f;
   tooLarge_ = false;
 }
 
-void PickIndex::build(TreeNode* root) {
+void PickIndexCore::build(const PickTree& tree) {
   clear();
-  root_ = root;
-  if (!root) return;
-  PickIndexBuilder(*this).run(*root);
-  entries_.shrink_to_fit();
-  nodes_.shrink_to_fit();
+  try {
+    fill(tree);
+  } catch (...) {
+    clear();  // nothing half made is searched
+    throw;
+  }
+}
+
+void PickIndexCore::fill(const PickTree& tree) {
+  size_ = tree.size();
+  if (size_ == 0) return;
+  if (size_ >= PickEntry::kRunIndex) {
+    // Positions an entry cannot number: only the filters, for full searches.
+    tooLarge_ = true;
+    pickable_.assign((size_ + 63) / 64, 0);
+    for (size_t p = 0; p < size_; ++p)
+      if (tree.pickable(static_cast<uint32_t>(p))) pickable_[p >> 6] |= uint64_t{1} << (p & 63);
+    return;
+  }
+  // Reserved exactly: no second copy of the entries at the peak.
+  entries_.reserve(entriesOf(tree));
+  PickIndexBuilder(*this, tree).run();
+  unbounded_.shrink_to_fit();
   const PickEntry& all = entries_.front();
   if (!all.isEmpty())
     for (int k = 0; k < 3; ++k)
       magnitude_ = std::max({magnitude_, std::fabs(all.lo[k]), std::fabs(all.hi[k])});
 }
 
-size_t PickIndex::memoryBytes() const {
+size_t PickIndexCore::memoryBytes() const {
   return sizeof(*this) + entries_.capacity() * sizeof(PickEntry) +
-         nodes_.capacity() * sizeof(TreeNode*) + groups_.capacity() * sizeof(AxisGroup) +
-         unbounded_.capacity() * sizeof(uint32_t);
+         groups_.capacity() * sizeof(AxisGroup) + unbounded_.capacity() * sizeof(uint32_t) +
+         pickable_.capacity() * sizeof(uint64_t);
 }
 
 }  // namespace arbolux

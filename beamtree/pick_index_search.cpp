@@ -15,8 +15,7 @@
 #include <array>
 #include <cmath>
 
-#include "beamtree/pick_index.h"
-#include "beamtree/picking.h"
+#include "beamtree/pick_index_core.h"
 
 namespace arbolux {
 namespace {
@@ -96,9 +95,14 @@ float nearestDistanceSquared(const PickEntry& box, const Vector4& p) {
 
 class PickSearch {
  public:
-  PickSearch(const PickIndex& index, const Vector4& origin, const Vector4& direction,
-             const Vector4& eye, float best)
-      : index_(index), origin_(origin), direction_(direction), eye_(eye), best_(best) {
+  PickSearch(const PickIndexCore& index, const PickCylinders& beams, const Vector4& origin,
+             const Vector4& direction, const Vector4& eye, float best)
+      : index_(index),
+        beams_(beams),
+        origin_(origin),
+        direction_(direction),
+        eye_(eye),
+        best_(best) {
     const PickEntry& all = index.entries_.front();
     scale_ = std::max({index.magnitude_, largestCoordinate(origin), largestCoordinate(eye)});
     const float reach = farthestDistance(all, origin);
@@ -125,8 +129,8 @@ class PickSearch {
     updatePruning();
   }
 
-  TreeNode* run(float& best) {
-    for (uint32_t node : index_.unbounded_) consider(node);
+  uint32_t run(float& best) {
+    for (uint32_t p : index_.unbounded_) consider(p);
     const std::vector<PickEntry>& entries = index_.entries_;
     for (size_t i = 0; i < entries.size();) {
       const PickEntry& entry = entries[i];
@@ -135,10 +139,10 @@ class PickSearch {
         i = entry.end;
         continue;
       }
-      if (entry.isCandidate()) consider(entry.nodeIndex());
+      if (entry.isCandidate()) consider(entry.position());
       ++i;
     }
-    if (found_) best = best_;
+    if (found_ != PickIndexCore::kNone) best = best_;
     return found_;
   }
 
@@ -150,16 +154,16 @@ class PickSearch {
     return false;
   }
 
-  // pickNode's test and distance; on equal distances the earlier node wins,
-  // as in pickNode's order, whatever order the candidates come in.
-  void consider(uint32_t index) {
-    TreeNode* node = index_.nodes_[index];
-    if (!rayHitsBeam(*node, origin_, direction_)) return;
-    const float d = (node->getWorldPosition() - eye_).length();
-    if (d < best_ || (found_ && d == best_ && index < foundIndex_)) {
+  // The full search's test and distance; on equal distances the earlier
+  // position wins, as in the full search's order, whatever order the
+  // candidates come in.
+  void consider(uint32_t p) {
+    PickBeam beam;
+    if (!beams_.cylinder(p, &beam) || !rayHitsBeam(beam, origin_, direction_)) return;
+    const float d = centreDistance(beam, eye_);
+    if (d < best_ || (found_ != PickIndexCore::kNone && d == best_ && p < found_)) {
       best_ = d;
-      found_ = node;
-      foundIndex_ = index;
+      found_ = p;
       updatePruning();
     }
   }
@@ -170,7 +174,8 @@ class PickSearch {
     pruneBeyond_ = square(best_ * (1.0f + kDistanceSlack) + kDistanceSlack * scale_);
   }
 
-  const PickIndex& index_;
+  const PickIndexCore& index_;
+  const PickCylinders& beams_;
   Vector4 origin_, direction_, eye_;
   float best_;
   float scale_ = 0.0f;
@@ -180,17 +185,43 @@ class PickSearch {
   std::array<Line, AxisGroup::kMaxAxisGroups> endOn_;
   std::array<Margins, AxisGroup::kMaxAxisGroups> endOnMargins_;
   size_t endOnCount_ = 0;
-  TreeNode* found_ = nullptr;
-  uint32_t foundIndex_ = 0;
+  uint32_t found_ = PickIndexCore::kNone;
 };
 
-TreeNode* PickIndex::pick(const Vector4& rayOrigin, const Vector4& rayDirection, const Vector4& eye,
-                          float& best) const {
-  if (entries_.empty()) return nullptr;
+// Every candidate in position order: those of the entries (the unbounded
+// ones among them), or those of the bits when there are no entries.
+uint32_t PickIndexCore::fullSearch(const PickCylinders& beams, const Vector4& rayOrigin,
+                                   const Vector4& rayDirection, const Vector4& eye,
+                                   float& best) const {
+  uint32_t found = kNone;
+  PickBeam beam;
+  const auto consider = [&](uint32_t p) {
+    if (beams.cylinder(p, &beam) && lowersBest(beam, rayOrigin, rayDirection, eye, best))
+      found = p;
+  };
+  if (tooLarge_) {
+    for (size_t p = 0; p < size_; ++p)
+      if ((pickable_[p >> 6] >> (p & 63)) & 1u) consider(static_cast<uint32_t>(p));
+    return found;
+  }
+  auto unbounded = unbounded_.begin();
+  for (const PickEntry& entry : entries_) {
+    if (entry.isRun()) continue;
+    const uint32_t p = entry.position();
+    const bool isUnbounded = unbounded != unbounded_.end() && *unbounded == p;
+    if (isUnbounded) ++unbounded;
+    if (entry.isCandidate() || isUnbounded) consider(p);
+  }
+  return found;
+}
+
+uint32_t PickIndexCore::pick(const PickCylinders& beams, const Vector4& rayOrigin,
+                             const Vector4& rayDirection, const Vector4& eye, float& best) const {
+  if (size_ == 0) return kNone;
   const bool unitDirection = std::fabs(rayDirection.length() - 1.0f) <= 1e-3f;
   if (tooLarge_ || !usable(rayOrigin) || !usable(eye) || !unitDirection)
-    return pickNode(root_, rayOrigin, rayDirection, eye, best);  // outside what the margins cover
-  return PickSearch(*this, rayOrigin, rayDirection, eye, best).run(best);
+    return fullSearch(beams, rayOrigin, rayDirection, eye, best);  // outside what the margins cover
+  return PickSearch(*this, beams, rayOrigin, rayDirection, eye, best).run(best);
 }
 
 }  // namespace arbolux

@@ -1,31 +1,17 @@
 #pragma once
-// Picking: which beam lies under the mouse pointer. A pick ray runs from the
-// near to the far plane through the pointer; among all nodes whose closed
-// cylinder the ray's whole line meets, the one whose cylinder centre is
-// nearest to the eye wins.
-#include "math/matrix.h"
+// Picking over the scene's tree nodes: which beam lies under the mouse
+// pointer, by the rule of pick_rule.h.
+#include "beamtree/pick_rule.h"
 #include "nodes/tree_node.h"
 
 namespace arbolux {
 
-// Nothing is nearer than this start value of the best distance.
-constexpr float kPickStartDistance = 99999.0f;
-// From this |cosine| between a ray and a beam's axis on, the ray looks into
-// the beam end-on: it meets the beam when its origin lies within the radius
-// of the axis line, whatever the beam's length and wherever the beam lies.
-constexpr float kEndOnCosine = 0.9999f;
+// The node's cylinder in world space, off its world matrix.
+PickBeam pickBeamOf(const TreeNode& node);
 
-struct PickRay {
-  Vector4 origin;     // on the near plane
-  Vector4 direction;  // unit length, toward the far plane
-};
-
-// The ray through the pixel (mouseX, mouseY), unprojected at depths 0 and 1.
-PickRay pickRayThrough(int mouseX, int mouseY, const Viewport& viewport, const Matrix4& projection,
-                       const Matrix4& view, const Matrix4& world);
-
-// The tests of a node that do not depend on the ray: a cylinder of non-zero
-// radius and length, and a world-box diagonal below 1000 (not a number fails).
+// The tests of a node that do not depend on the ray: a built mesh, a
+// cylinder of non-zero radius and length, and a world-box diagonal below
+// 1000 (not a number fails).
 bool passesPickFilters(const TreeNode& node);
 
 // Searches node and everything below it (children in list order, each node

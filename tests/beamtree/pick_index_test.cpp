@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -16,18 +15,6 @@
 
 namespace arbolux::test {
 namespace {
-
-std::string describe(const PickLine& line) {
-  char text[256];
-  std::snprintf(
-      text, sizeof text,
-      "%s line: origin (%.9g, %.9g, %.9g) direction (%.9g, %.9g, %.9g) eye (%.9g, %.9g, %.9g)",
-      lineKindName(line.kind), line.origin.x, line.origin.y, line.origin.z, line.direction.x,
-      line.direction.y, line.direction.z, line.eye.x, line.eye.y, line.eye.z);
-  return text;
-}
-
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(PickIndexTest, RandomLinesOverRandomTreesPickAsTheFullSearch) {
   constexpr int kTrees = 24, kLinesPerTree = 440;
@@ -41,7 +28,7 @@ TEST(PickIndexTest, RandomLinesOverRandomTreesPickAsTheFullSearch) {
     rig.place();
     PickIndex index;
     index.build(rig.root.get());
-    for (const PickLine& line : randomLines(rig, random, kLinesPerTree)) {
+    for (const PickLine& line : randomLines(rig.nodes, random, kLinesPerTree)) {
       float fullBest = kPickStartDistance, indexBest = kPickStartDistance;
       TreeNode* full = pickNode(rig.root.get(), line.origin, line.direction, line.eye, fullBest);
       TreeNode* indexed = index.pick(line.origin, line.direction, line.eye, indexBest);

@@ -1,6 +1,7 @@
 #include "tests/beamtree/random_lines.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace arbolux::test {
 namespace {
@@ -46,10 +47,10 @@ bool usable(const TreeNode& node) {
          std::isfinite(node.beamLength) && node.beamRadius != 0.0f;
 }
 
-Beam anyBeam(const BeamTreeRig& rig, std::mt19937& random) {
-  std::uniform_int_distribution<size_t> pick(0, rig.nodes.size() - 1);
-  const TreeNode* node = rig.nodes[pick(random)];
-  for (int tries = 0; tries < 50 && !usable(*node); ++tries) node = rig.nodes[pick(random)];
+Beam anyBeam(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
+  std::uniform_int_distribution<size_t> pick(0, nodes.size() - 1);
+  const TreeNode* node = nodes[pick(random)];
+  for (int tries = 0; tries < 50 && !usable(*node); ++tries) node = nodes[pick(random)];
   Beam beam;
   beam.centre = node->getWorldPosition();
   node->directionToWorld(&beam.axis, Vector4(0, 0, 1));
@@ -75,8 +76,8 @@ PickLine through(LineKind kind, const Vector4& point, const Vector4& direction,
   return line;
 }
 
-PickLine endOn(const BeamTreeRig& rig, std::mt19937& random) {
-  const Beam beam = anyBeam(rig, random);
+PickLine endOn(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
+  const Beam beam = anyBeam(nodes, random);
   const float angles[] = {0.0f, 0.5f, 0.99f, 0.9999f, 1.0f, 1.0001f, 1.01f, 1.5f};
   const float theta = kEndOnAngle * oneOf(random, angles) * uniform(random, 0.9999f, 1.0001f);
   const Vector4 direction = beam.axis * std::cos(theta) + across(beam, random) * std::sin(theta);
@@ -87,8 +88,8 @@ PickLine endOn(const BeamTreeRig& rig, std::mt19937& random) {
       LineKind::EndOn, point, unit(direction * (uniform(random, 0, 1) < 0.5f ? -1.0f : 1.0f)), {}};
 }
 
-PickLine tangent(const BeamTreeRig& rig, std::mt19937& random) {
-  const Beam beam = anyBeam(rig, random);
+PickLine tangent(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
+  const Beam beam = anyBeam(nodes, random);
   const float phi = uniform(random, 0.0f, 6.2831853f);
   const Vector4 normal = beam.n1 * std::cos(phi) + beam.n2 * std::sin(phi);
   const Vector4 side = beam.n2 * std::cos(phi) - beam.n1 * std::sin(phi);
@@ -99,8 +100,8 @@ PickLine tangent(const BeamTreeRig& rig, std::mt19937& random) {
   return through(LineKind::Tangent, point, side + beam.axis * oneOf(random, mixes), random);
 }
 
-PickLine throughEnd(const BeamTreeRig& rig, std::mt19937& random) {
-  const Beam beam = anyBeam(rig, random);
+PickLine throughEnd(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
+  const Beam beam = anyBeam(nodes, random);
   const float rims[] = {0.0f, 0.95f, 1.0f, 1.05f};
   const Vector4 point = beam.centre +
                         beam.axis * (beam.half * (uniform(random, 0, 1) < 0.5f ? -1.0f : 1.0f)) +
@@ -108,8 +109,8 @@ PickLine throughEnd(const BeamTreeRig& rig, std::mt19937& random) {
   return through(LineKind::ThroughEnd, point, onSphere(random), random);
 }
 
-PickLine sideOn(const BeamTreeRig& rig, std::mt19937& random) {
-  const Beam beam = anyBeam(rig, random);
+PickLine sideOn(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
+  const Beam beam = anyBeam(nodes, random);
   const Vector4 w = across(beam, random);
   const float tilts[] = {0.0f, 0.9e-4f, 1e-4f, 1.1e-4f, 3e-4f, -0.9e-4f, -1.1e-4f};
   const Vector4 direction = w + beam.axis * oneOf(random, tilts);
@@ -135,18 +136,18 @@ PickLine camera(LineKind kind, std::mt19937& random) {
   return line;
 }
 
-PickLine lineOf(LineKind kind, const BeamTreeRig& rig, std::mt19937& random) {
+PickLine lineOf(LineKind kind, const std::vector<TreeNode*>& nodes, std::mt19937& random) {
   switch (kind) {
     case LineKind::Random:
       return PickLine{kind, inBox(random, 25.0f), onSphere(random), {}};
     case LineKind::EndOn:
-      return endOn(rig, random);
+      return endOn(nodes, random);
     case LineKind::Tangent:
-      return tangent(rig, random);
+      return tangent(nodes, random);
     case LineKind::ThroughEnd:
-      return throughEnd(rig, random);
+      return throughEnd(nodes, random);
     case LineKind::SideOn:
-      return sideOn(rig, random);
+      return sideOn(nodes, random);
     case LineKind::WorldAxis:
       return worldAxis(random);
     default:
@@ -156,17 +157,28 @@ PickLine lineOf(LineKind kind, const BeamTreeRig& rig, std::mt19937& random) {
 
 }  // namespace
 
+std::string describe(const PickLine& line) {
+  char text[256];
+  std::snprintf(
+      text, sizeof text,
+      "%s line: origin (%.9g, %.9g, %.9g) direction (%.9g, %.9g, %.9g) eye (%.9g, %.9g, %.9g)",
+      lineKindName(line.kind), line.origin.x, line.origin.y, line.origin.z, line.direction.x,
+      line.direction.y, line.direction.z, line.eye.x, line.eye.y, line.eye.z);
+  return text;
+}
+
 const char* lineKindName(LineKind kind) {
   const char* names[] = {"random",         "camera",  "end-on",     "tangent",
                          "through an end", "side-on", "world axis", "behind"};
   return names[static_cast<int>(kind)];
 }
 
-std::vector<PickLine> randomLines(const BeamTreeRig& rig, std::mt19937& random, int count) {
+std::vector<PickLine> randomLines(const std::vector<TreeNode*>& nodes, std::mt19937& random,
+                                  int count) {
   std::vector<PickLine> lines;
   for (int i = 0; i < count; ++i) {
     const auto kind = static_cast<LineKind>(i % static_cast<int>(LineKind::Count));
-    PickLine line = lineOf(kind, rig, random);
+    PickLine line = lineOf(kind, nodes, random);
     // An eye behind the ray origin, as a camera's, or anywhere.
     if (kind != LineKind::Camera && kind != LineKind::Behind)
       line.eye = uniform(random, 0, 1) < 0.2f

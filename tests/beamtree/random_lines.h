@@ -3,11 +3,13 @@
 // beams' axes (inside and just outside the end-on cone), grazing the sides,
 // through the ends, side-on near the end planes, along the world axes, and
 // lines whose beams lie behind the ray origin; plus random and camera-like lines.
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "math/vector.h"
-#include "tests/beamtree/random_beam_tree.h"
+#include "nodes/tree_node.h"
 
 namespace arbolux::test {
 
@@ -30,7 +32,14 @@ struct PickLine {
   Vector4 origin, direction, eye;  // direction of unit length
 };
 
-// count lines, the kinds in turn.
-std::vector<PickLine> randomLines(const BeamTreeRig& rig, std::mt19937& random, int count);
+// The line in full, for a failure message.
+std::string describe(const PickLine& line);
+
+// Equal bit for bit (as best distances must be).
+inline bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// count lines, the kinds in turn, aimed at the beams of nodes (placed).
+std::vector<PickLine> randomLines(const std::vector<TreeNode*>& nodes, std::mt19937& random,
+                                  int count);
 
 }  // namespace arbolux::test

@@ -1,0 +1,48 @@
+#pragma once
+// The pick index over the arrays (pick_index_core.h): its picks equal
+// pickBeam's over the same beams, entry for entry and bit for bit in the
+// best distance. An entry's position is its index less the root shown's.
+//
+// It keeps 32 bytes an entry of the root shown (its step of the walk) and 32
+// bytes a run of siblings (about one for seven entries of long child lists),
+// nothing else per entry: a step's position is its entry, and the cylinders
+// are read off the beams at each pick.
+//
+// The index reads the world boxes (through the filters) as they are when it
+// is built, and the beams at every pick: the beams it was built from must
+// stay where they are, with their instances, while it is used; build it
+// again for other beams.
+#include <cstddef>
+#include <vector>
+
+#include "beamtree/beam_picking.h"
+#include "beamtree/pick_index_core.h"
+#include "beamtree/shown_beams.h"
+#include "tree/file_tree.h"
+
+namespace arbolux {
+
+class BeamPickIndex {
+ public:
+  // Indexes the root shown of beams and everything below it (off the main
+  // thread if need be: it reads tree, beams and worldBox only). Linear in the
+  // entries; may throw std::bad_alloc.
+  void build(const FileTree& tree, const ShownBeams& beams, const BeamWorldBoxOf& worldBox);
+  void clear();
+  // What it was built from (null: nothing).
+  const ShownBeams* beams() const { return beams_; }
+
+  // pickBeam (tree, *beams(), worldBox, ...) with the same result and the same best.
+  FileTree::Index pick(const Vector4& rayOrigin, const Vector4& rayDirection, const Vector4& eye,
+                       float& best) const;
+
+  const std::vector<PickEntry>& entries() const { return core_.entries(); }
+  const std::vector<AxisGroup>& axisGroups() const { return core_.axisGroups(); }
+  size_t memoryBytes() const;
+
+ private:
+  const ShownBeams* beams_ = nullptr;
+  PickIndexCore core_;
+};
+
+}  // namespace arbolux
