@@ -27,17 +27,25 @@ PickRay pickRayThrough(int mouseX, int mouseY, const Viewport& viewport, const M
   return ray;
 }
 
+// The axes as a scene object's directionToWorld gives them: each unit point
+// carried to world space, less the carried origin (which rounds, so the
+// matrix rows themselves would not do), and the carried origin as the centre.
 PickBeam pickBeamOf(const Matrix4& world, float radius, float length) {
-  const auto row = [&](int r) { return Vector4(world.m[r][0], world.m[r][1], world.m[r][2]); };
-  return {row(0), row(1), row(2), row(3), radius, length};
+  const Vector4 origin = vec4Transform(Vector4(0.0f, 0.0f, 0.0f, 1.0f), world);
+  const auto axis = [&](const Vector4& unit) {
+    const Vector4 moved = vec4Transform(unit, world);
+    return Vector4(moved.x - origin.x, moved.y - origin.y, moved.z - origin.z, moved.w);
+  };
+  return {axis(Vector4(1.0f, 0.0f, 0.0f)), axis(Vector4(0.0f, 1.0f, 0.0f)),
+          axis(Vector4(0.0f, 0.0f, 1.0f)), origin, radius, length};
 }
 
 PickBeam pickBeamOf(const BeamInstance& beam) {
-  // The instance keeps the columns: row r is (world[0][r], world[1][r], world[2][r]).
-  const auto row = [&](int r) {
-    return Vector4(beam.world[0][r], beam.world[1][r], beam.world[2][r]);
-  };
-  return {row(0), row(1), row(2), row(3), beam.radius, beam.length};
+  // The instance keeps the columns 0..2; column 3 is (0, 0, 0, 1).
+  Matrix4 world = Matrix4::identity();
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 4; ++r) world.m[r][c] = beam.world[c][r];
+  return pickBeamOf(world, beam.radius, beam.length);
 }
 
 bool passesPickFilters(float radius, float length, const Vector4& worldBoxLo,

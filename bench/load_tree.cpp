@@ -321,7 +321,7 @@ int main(int argc, char** argv) {
   std::printf("  sums         %8.3f s\n", fastest.sums);
   std::printf("  layout       %8.3f s\n", fastest.layout);
   std::printf("  build        %8.3f s\n", fastest.build);
-  std::printf("  scene takes  %8.3f s (after the load)\n", fastest.take);
+  std::printf("  scene takes  %8.3f ms on the main thread (after the load)\n", fastest.take * 1e3);
   std::printf("into a folder  %8.3f s (the largest: %lld nodes), back %.3f s\n", fastest.enter,
               static_cast<long long>(fastest.entered), fastest.back);
   std::printf("parts on their own\n");
