@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
@@ -11,10 +12,7 @@ namespace arbolux {
 
 namespace {
 
-constexpr uint32_t kNone = UINT32_MAX;
-// Ancestors without a beam of their own (folders whose cylinder has no
-// length) looked through to find the nearest one with a beam.
-constexpr int kLookUp = 64;
+constexpr uint32_t kNone = BeamList::kNoParent;
 
 // Which of the materials m is (a file's: apart from its colour); none when
 // instances cannot carry it.
@@ -34,6 +32,12 @@ uint32_t fileMaterialOf(const Material& m, const BeamMaterials& materials) {
   return kNone;
 }
 
+template <class T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
 // The instance of a cylinder object as its renderer would draw it; false
 // when instances cannot draw it so.
 bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamInstance* beam) {
@@ -42,10 +46,16 @@ bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamIn
   if (object.texture(0)) return false;
   if (cylinder.slices != 16 || cylinder.stacks != 2 || cylinder.radius1 != cylinder.radius2)
     return false;
-  const Matrix4& w = object.world;
+  return makeBeamInstance(object.world, object.material(0), cylinder.radius1, cylinder.length,
+                          materials, beam);
+}
+
+}  // namespace
+
+bool makeBeamInstance(const Matrix4& w, const Material& m, float radius, float length,
+                      const BeamMaterials& materials, BeamInstance* beam) {
   if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f)
     return false;
-  const Material m = object.material(0);
   if (const uint32_t folder = folderMaterialOf(m, materials); folder != kNone) {
     beam->red = -1.0f;
     beam->green = beam->blue = 0.0f;
@@ -60,12 +70,17 @@ bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamIn
   }
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 4; ++r) beam->world[c][r] = w.m[r][c];
-  beam->radius = cylinder.radius1;
-  beam->length = cylinder.length;
+  beam->radius = radius;
+  beam->length = length;
   return true;
 }
 
-}  // namespace
+Matrix4 beamWorld(const BeamInstance& beam) {
+  Matrix4 w;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 4; ++r) w.m[r][c] = beam.world[c][r];
+  return w;  // column 3 stays (0, 0, 0, 1)
+}
 
 bool beamBox(const BeamInstance& beam, float lo[3], float hi[3]) {
   const float r = beam.radius, h = 0.5f * beam.length;
@@ -107,6 +122,12 @@ void BeamList::makeCores() {
     core.radius = beam.radius;
     core.length = beam.length;
   }
+}
+
+bool BeamList::bitwiseEqual(const BeamList& other) const {
+  return count_ == other.count_ && nested_ == other.nested_ && sameBytes(beams_, other.beams_) &&
+         sameBytes(cores_, other.cores_) && sameBytes(nodes_, other.nodes_) &&
+         sameBytes(runs_, other.runs_) && sameBytes(runBeams_, other.runBeams_);
 }
 
 size_t BeamList::memoryBytes() const {
@@ -156,30 +177,46 @@ bool BeamList::build(const std::vector<SceneObject*>& list, const BeamMaterials&
   return true;
 }
 
-// The nearest ancestor with a beam, by the list slots of the mesh objects;
-// then the ends of the subtrees on a stack of the open ones, which finds
-// any beam out of pre-order.
+void BeamList::build(std::vector<BeamInstance> beams, std::vector<uint32_t> parents) {
+  clear();
+  beams_ = std::move(beams);
+  count_ = beams_.size();
+  nestBeams(parents);
+  makeCores();
+}
+
+// The nearest ancestor with a beam, by the list slots of the mesh objects.
 void BeamList::nest(const std::vector<SceneObject*>& list,
                     const std::vector<uint32_t>& beamOfEntry) {
-  nodes_.assign(beams_.size(), Node{});
-  std::vector<uint32_t> parents(beams_.size(), kNone), open;
-  nested_ = true;
+  std::vector<uint32_t> parents(beams_.size(), kNone);
   for (size_t e = 0; e < list.size(); ++e) {
     const uint32_t beam = beamOfEntry[e];
     if (beam == kNone) continue;
     uint32_t parent = kNone;
     const SceneObject* at = objectDrawnFor(list[e])->getParent();
-    for (int up = 0; at && up < kLookUp && parent == kNone; ++up, at = at->getParent()) {
+    for (int up = 0; at && up < kParentLookUp && parent == kNone; ++up, at = at->getParent()) {
       const MeshObject* m = at->asMeshObject();
       const uint32_t slot = m ? m->listSlot() : kNone;
       if (slot < list.size() && objectDrawnFor(list[slot]) == at) parent = beamOfEntry[slot];
     }
+    parents[beam] = parent;
+  }
+  nestBeams(parents);
+}
+
+// The ends of the subtrees on a stack of the open ones, which finds any beam
+// out of pre-order; then the boxes and the runs.
+void BeamList::nestBeams(std::vector<uint32_t>& parents) {
+  nodes_.assign(beams_.size(), Node{});
+  std::vector<uint32_t> open;
+  nested_ = true;
+  for (uint32_t beam = 0; beam < beams_.size(); ++beam) {
+    const uint32_t parent = parents[beam];
     while (!open.empty() && open.back() != parent) {
       nodes_[open.back()].end = beam;
       open.pop_back();
     }
     if (parent != kNone && open.empty()) nested_ = false;
-    parents[beam] = parent;
     open.push_back(beam);
   }
   for (uint32_t beam : open) nodes_[beam].end = static_cast<uint32_t>(beams_.size());

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "math/matrix.h"
 #include "render/beam_instance.h"
+#include "render/render_types.h"
 
 namespace arbolux {
 
@@ -25,6 +27,15 @@ class BeamList {
   // nothing and have no beam. When the nesting is not a pre-order of the
   // list, every beam is a subtree of its own.
   bool build(const std::vector<SceneObject*>& list, const BeamMaterials& materials);
+  // A beam's parent is the nearest of its ancestors with a beam, looked for
+  // through ancestors without one (folders whose cylinder has no length) up
+  // to kParentLookUp of them.
+  static constexpr uint32_t kNoParent = UINT32_MAX;
+  static constexpr int kParentLookUp = 64;
+  // Makes the list of the beams given in draw order, parents[b] the parent
+  // of beam b (kNoParent: none), with what build makes of a render list of
+  // them: the same nesting, boxes, runs and cores.
+  void build(std::vector<BeamInstance> beams, std::vector<uint32_t> parents);
   void clear();
 
   size_t size() const { return count_; }
@@ -48,6 +59,8 @@ class BeamList {
   const float* boxHi(uint32_t i) const { return nodes_[i].hi; }
   bool nested() const { return nested_; }  // false: every beam a subtree of its own
   size_t memoryBytes() const;
+  // The same instances, nesting, boxes, runs and cores, bit for bit.
+  bool bitwiseEqual(const BeamList& other) const;
 
   // Runs of files: consecutive leaves of one parent, of one radius and
   // orientation, end to end along their common axis (a folder's files on its
@@ -73,6 +86,7 @@ class BeamList {
   bool takeEntry(SceneObject* entry, const BeamMaterials& materials,
                  std::vector<uint32_t>* beamOfEntry);
   void nest(const std::vector<SceneObject*>& list, const std::vector<uint32_t>& beamOfEntry);
+  void nestBeams(std::vector<uint32_t>& parents);
   void closeBoxes(const std::vector<uint32_t>& parents);
   void findRuns(const std::vector<uint32_t>& parents);
   bool continuesRun(uint32_t i, const std::vector<uint32_t>& parents) const;
@@ -92,5 +106,14 @@ class BeamList {
 // The box around a beam's cylinder (its eight corners), in world space;
 // false when it is not finite.
 bool beamBox(const BeamInstance& beam, float lo[3], float hi[3]);
+
+// The instance of a cylinder of radius and length drawn under world in
+// material m; false when no instance draws it so: world's last column is not
+// (0, 0, 0, 1), or m is none of the folder materials and no file material
+// (apart from its colour).
+bool makeBeamInstance(const Matrix4& world, const Material& m, float radius, float length,
+                      const BeamMaterials& materials, BeamInstance* beam);
+// The world matrix an instance is drawn under.
+Matrix4 beamWorld(const BeamInstance& beam);
 
 }  // namespace arbolux

@@ -2,6 +2,7 @@
 
 #include "beamtree/beam_material.h"
 #include "beamtree/beam_placement.h"
+#include "beamtree/built_folders.h"
 #include "beamtree/layout.h"
 #include "beamtree/layout_walk.h"
 #include "render/mesh.h"
@@ -11,30 +12,6 @@ namespace arbolux {
 namespace {
 
 using Index = FileTree::Index;
-
-// Calls built(folder, alongX) for every folder of top's subtree that has a
-// beam (kilobytes), in build order, top as the root.
-template <class Built>
-void forEachBuiltFolder(const FileTree& t, Index top, Built built) {
-  // The folders whose entries are being built, each with its direction.
-  struct Open {
-    Index end;
-    bool alongX;
-  };
-  std::vector<Open> open;
-  // Files are built with their folder: i is always a folder.
-  for (Index i = top; i < t.end(top);) {
-    while (!open.empty() && i >= open.back().end) open.pop_back();
-    const bool alongX = open.empty() ? kTreeRootAlongX : !open.back().alongX;
-    if (t.kilobytes(i) <= 0) {  // nor has any folder below it
-      i = t.end(i);
-      continue;
-    }
-    built(i, alongX, !open.empty());
-    open.push_back({t.end(i), alongX});
-    i = t.firstSubFolder(i);
-  }
-}
 
 void build(FileTree& t, Index top, bool newColours) {
   forEachBuiltFolder(t, top, [&](Index i, bool alongX, bool below) {

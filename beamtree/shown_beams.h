@@ -37,16 +37,27 @@ struct ShownBeams {
   }
 };
 
-// The beams of top's subtree, laid out and built as the root (buildBeams or
+// The beams of folder top's subtree (none for a file or an entry beyond the
+// tree), laid out and built as the root (buildBeams or
 // rebuildBeamsAsRoot), drawn in the order of arrival (arrival[k]: the entry
-// the scan gave k-th), each in the plain material of its colour among
-// materials. May throw std::bad_alloc.
+// the scan gave k-th, for every entry of the tree), each in the plain
+// material of its colour among materials: the list BeamList::build makes of
+// the render list of the scene's nodes of the same tree, bit for bit (none
+// at all when a material is not among materials). Linear in the tree's
+// size; keeps nothing but the list and the two ways between beams and
+// entries. May throw std::bad_alloc, and std::invalid_argument for an
+// arrival not of the tree's size.
 ShownBeams makeShownBeams(const FileTree& tree, FileTree::Index top,
                           const Column<FileTree::Index>& arrival, const BeamMaterials& materials);
 
-// The world box of entry i's beam as the scene keeps it (the box around its
-// cylinder mesh's local box under its world matrix; false when i has no
-// beam). The picked box and the pick's size filter use it.
+// The world box of entry i's beam as the scene's frame leaves it for its
+// node (false when i has no beam): the box around the eight corners of its
+// cylinder mesh's local box under its world matrix where the bounds walk
+// reaches the node, else the provisional one of two corners (the files of a
+// folder whose kilobytes all lie in them, and every beam of a folder shown
+// as the root, whose ancestors are not drawn). The picked box and the pick's
+// size filter use it. The world matrix is the beam's instance's while the
+// list holds them, else made again from top down to i (a step a level).
 bool beamWorldBox(const ShownBeams& beams, const FileTree& tree, FileTree::Index i, Vector4* lo,
                   Vector4* hi);
 

@@ -5,11 +5,11 @@
 // while links are irregular); otherwise it redoes what changed
 // (scene_changes.cpp).
 #include <cstdint>
-#include <cstring>
 
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/walk_stack.h"
+#include "engine/world_box.h"
 
 namespace arbolux {
 
@@ -77,15 +77,7 @@ void SceneObject::updateWorldMatrix(const Matrix4* parentWorld) {
 }
 
 void SceneObject::computeWorld(const Matrix4& parentWorld) {
-  // T x parent: the parent's rows, with row 3 moved by the position.
-  const float* p = parentWorld.data();
-  std::memcpy(world.m, p, 12 * sizeof(float));
-  const float x = position_.x, y = position_.y, z = position_.z;
-  for (int j = 0; j < 4; ++j)
-    world.m[3][j] = x * p[j] + y * p[4 + j] + z * p[8 + j] + p[12 + j];
-  if (rotation_.x == 0.0f && rotation_.y == 0.0f && rotation_.z == 0.0f) return;
-  const Quaternion q = quaternionRotationYawPitchRoll(rotation_.y, rotation_.x, rotation_.z);
-  world = matrixMultiply(matrixRotationQuaternion(q), world);
+  placeInWorld(&world, parentWorld, position_, rotation_);
 }
 
 void SceneObject::setProvisionalBox() {
@@ -95,8 +87,7 @@ void SceneObject::setProvisionalBox() {
     localToWorld(&lo, getLocalBoxMin());
     localToWorld(&hi, getLocalBoxMax());
   } else {
-    lo = vec4Transform(getLocalBoxMin(), world);
-    hi = vec4Transform(getLocalBoxMax(), world);
+    provisionalWorldBoxOf(getLocalBoxMin(), getLocalBoxMax(), world, &lo, &hi);
   }
   worldBoxMin = lo.xyz();
   worldBoxMax = hi.xyz();

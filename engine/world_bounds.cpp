@@ -1,75 +1,25 @@
 // The exact world box of an object: the eight corners of its local box
 // carried to world space through its localToWorld; the bounds walk, and the
 // walk that makes world matrices and boxes together.
-#include <algorithm>
-
 #include "engine/scene_object.h"
 #include "engine/walk_stack.h"
+#include "engine/world_box.h"
 
 namespace arbolux {
 
 namespace {
-struct Row {
-  float v[4];
-};
-
-Row scaled(float s, const float* row) { return {{s * row[0], s * row[1], s * row[2], s * row[3]}}; }
-
-Row sum(const Row& a, const Row& b) {
-  return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}};
-}
-
-// The corners (x, y, z, 1) x world in the order of worldBoxCorners. Each is
-// ((x m0 + y m1) + z m2) + m3, the sum vec4Transform forms, with the
-// products shared between corners.
-void transformCorners(const Vector4& lo, const Vector4& hi, const Matrix4& world, Row* out) {
-  const Row x0 = scaled(lo.x, world.m[0]), x1 = scaled(hi.x, world.m[0]);
-  const Row y0 = scaled(lo.y, world.m[1]), y1 = scaled(hi.y, world.m[1]);
-  const Row z0 = scaled(lo.z, world.m[2]), z1 = scaled(hi.z, world.m[2]);
-  const Row w = {{world.m[3][0], world.m[3][1], world.m[3][2], world.m[3][3]}};
-  const Row x0y0 = sum(x0, y0), x1y0 = sum(x1, y0), x0y1 = sum(x0, y1), x1y1 = sum(x1, y1);
-  out[0] = sum(sum(x0y0, z0), w);
-  out[1] = sum(sum(x1y0, z0), w);
-  out[2] = sum(sum(x1y0, z1), w);
-  out[3] = sum(sum(x0y0, z1), w);
-  out[4] = sum(sum(x0y1, z0), w);
-  out[5] = sum(sum(x1y1, z0), w);
-  out[6] = sum(sum(x1y1, z1), w);
-  out[7] = sum(sum(x0y1, z1), w);
-}
-
 // The corners of the object's local box in world space, in the order of worldBoxCorners.
-void worldCorners(const SceneObject& object, Row* corners) {
+void worldCorners(const SceneObject& object, Vector4* corners) {
   const Vector4& lo = object.getLocalBoxMin();
   const Vector4& hi = object.getLocalBoxMax();
   if (!object.ownsUpdateWalk()) {
-    transformCorners(lo, hi, object.world, corners);
+    worldBoxCornersOf(lo, hi, object.world, corners);
     return;
   }
   const Vector4 local[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z},
                             {lo.x, lo.y, hi.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
                             {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-  for (int i = 0; i < 8; ++i) {
-    Vector4 corner;
-    object.localToWorld(&corner, local[i]);
-    corners[i] = {{corner.x, corner.y, corner.z, corner.w}};
-  }
-}
-
-void boxAround(const Row* corners, Vector4* lo, Vector4* hi) {
-  float loX = 9999999.0f, loY = 9999999.0f, loZ = 9999999.0f;
-  float hiX = -9999999.0f, hiY = -9999999.0f, hiZ = -9999999.0f;
-  for (int i = 0; i < 8; ++i) {
-    const float* c = corners[i].v;
-    loX = std::min(loX, c[0]);
-    loY = std::min(loY, c[1]);
-    loZ = std::min(loZ, c[2]);
-    hiX = std::max(hiX, c[0]);
-    hiY = std::max(hiY, c[1]);
-    hiZ = std::max(hiZ, c[2]);
-  }
-  *lo = Vector4(loX, loY, loZ);
-  *hi = Vector4(hiX, hiY, hiZ);
+  for (int i = 0; i < 8; ++i) object.localToWorld(&corners[i], local[i]);
 }
 
 thread_local uint32_t lastStamp = 0;
@@ -157,10 +107,10 @@ void SceneObject::updateWorldMatricesAndBounds(const Matrix4* parentWorld) {
 }
 
 void SceneObject::computeOwnBounds() {
-  Row corners[8];
+  Vector4 corners[8];
   worldCorners(*this, corners);
   Vector4 lo, hi;
-  boxAround(corners, &lo, &hi);
+  boxAroundCorners(corners, &lo, &hi);
   worldBoxMin = lo.xyz();
   worldBoxMax = hi.xyz();
   worldBoxExact_ = true;
@@ -172,18 +122,11 @@ void SceneObject::exactWorldBox(Vector4* lo, Vector4* hi) const {
     *hi = getWorldBoxMax();
     return;
   }
-  Row corners[8];
+  Vector4 corners[8];
   worldCorners(*this, corners);
-  boxAround(corners, lo, hi);
+  boxAroundCorners(corners, lo, hi);
 }
 
-void SceneObject::worldBoxCorners(Vector4 out[8]) const {
-  Row corners[8];
-  worldCorners(*this, corners);
-  for (int i = 0; i < 8; ++i) {
-    const float* c = corners[i].v;
-    out[i] = Vector4(c[0], c[1], c[2], c[3]);
-  }
-}
+void SceneObject::worldBoxCorners(Vector4 out[8]) const { worldCorners(*this, out); }
 
 }  // namespace arbolux

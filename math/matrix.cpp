@@ -1,6 +1,7 @@
 #include "math/matrix.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace arbolux {
 
@@ -144,6 +145,19 @@ Quaternion quaternionRotationYawPitchRoll(float yaw, float pitch, float roll) {
   q.z = cy * cp * sr - sy * sp * cr;
   q.w = cy * cp * cr + sy * sp * sr;
   return q;
+}
+
+void placeInWorld(Matrix4* world, const Matrix4& parentWorld, const Vector3& position,
+                  const Vector3& rotation) {
+  // T x parent: the parent's rows, with row 3 moved by the position.
+  const float* p = parentWorld.data();
+  std::memcpy(world->m, p, 12 * sizeof(float));
+  const float x = position.x, y = position.y, z = position.z;
+  for (int j = 0; j < 4; ++j)
+    world->m[3][j] = x * p[j] + y * p[4 + j] + z * p[8 + j] + p[12 + j];
+  if (rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f) return;
+  const Quaternion q = quaternionRotationYawPitchRoll(rotation.y, rotation.x, rotation.z);
+  *world = matrixMultiply(matrixRotationQuaternion(q), *world);
 }
 
 Matrix4 matrixRotationQuaternion(const Quaternion& q) {

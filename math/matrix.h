@@ -44,6 +44,13 @@ Matrix4 matrixRotationYawPitchRoll(float yaw, float pitch, float roll);
 Quaternion quaternionRotationYawPitchRoll(float yaw, float pitch, float roll);
 Matrix4 matrixRotationQuaternion(const Quaternion& q);
 
+// The world matrix of something placed at position and turned by rotation
+// (x pitch, y yaw, z roll) in parentWorld's frame: [R x] T x parentWorld, the
+// turn left out when rotation is zero. Every placement in a scene goes
+// through here, so that whoever places the same things gets the same bits.
+void placeInWorld(Matrix4* world, const Matrix4& parentWorld, const Vector3& position,
+                  const Vector3& rotation);
+
 // Four-component row vector times matrix (w taken as given, result w as computed).
 // Inline: the scene walks call it for every object of every frame.
 inline Vector4 vec4Transform(const Vector4& v, const Matrix4& m) {

@@ -58,6 +58,45 @@ void appendUnitIndices(uint16_t slices, uint16_t stacks, std::vector<uint16_t>* 
   }
 }
 
+// A unit vertex's position on a cylinder: the radius runs linearly from
+// radius1 (z = -length/2) to radius2.
+void scaledPosition(const float* unit, float radius1, float radius2, float length, float* out) {
+  const float radius = radius1 + (radius2 - radius1) * (unit[2] + 0.5f);
+  out[0] = unit[0] * radius;
+  out[1] = unit[1] * radius;
+  out[2] = unit[2] * length;
+}
+
+// Grows the box lo..hi by p (the first point: the box is p).
+void takeIntoBox(const float* p, bool first, Vector3* lo, Vector3* hi) {
+  if (first) {
+    *lo = *hi = Vector3(p[0], p[1], p[2]);
+    return;
+  }
+  // Plain comparisons (not fmin/fmax calls): this runs for every beam of a tree.
+  *lo = Vector3(p[0] < lo->x ? p[0] : lo->x, p[1] < lo->y ? p[1] : lo->y,
+                p[2] < lo->z ? p[2] : lo->z);
+  *hi = Vector3(p[0] > hi->x ? p[0] : hi->x, p[1] > hi->y ? p[1] : hi->y,
+                p[2] > hi->z ? p[2] : hi->z);
+}
+
+void findExtremes(CylinderMesh::UnitGeometry* unit) {
+  const std::vector<float>& v = unit->vertices;
+  for (uint32_t i = 6; i < v.size(); i += 6) {
+    for (int k = 0; k < 3; ++k) {
+      if (v[i + k] < v[unit->lowest[k] * 6 + k]) unit->lowest[k] = i / 6;
+      if (v[i + k] > v[unit->highest[k] * 6 + k]) unit->highest[k] = i / 6;
+    }
+  }
+}
+
+bool cylinderMakeable(float radius1, float radius2, float length, uint32_t slices,
+                      uint32_t stacks) {
+  if (!cylinderShapeValid(radius1, radius2, length)) return false;
+  if (slices < 3 || stacks < 1 || slices > 0xFFFF || stacks > 0xFFFF) return false;
+  return cylinderVertexCount(slices, stacks) <= 0xFFFF;  // 16-bit indices
+}
+
 uint32_t fvfStride(uint32_t fvf) {
   uint32_t stride = 0;
   if (fvf & FVF_XYZ) stride += 12;
@@ -106,14 +145,14 @@ const CylinderMesh::UnitGeometry& CylinderMesh::unitGeometry(uint16_t slices, ui
     entry = std::make_unique<UnitGeometry>();
     appendUnitVertices(slices, stacks, &entry->vertices);
     appendUnitIndices(slices, stacks, &entry->indices);
+    findExtremes(entry.get());
   }
   lastKey = key;
   last = entry.get();
   return *entry;
 }
 
-// The unit vertices scaled to this cylinder: the radius runs linearly from
-// radius1 (z = -length/2) to radius2; side normals follow the taper.
+// The unit vertices scaled to this cylinder; side normals follow the taper.
 void* CylinderMesh::lockVertexBuffer(uint32_t /*flags*/) {
   Locked& locked = this->locked();
   if (locked.vertices) return locked.vertices.get();
@@ -122,10 +161,7 @@ void* CylinderMesh::lockVertexBuffer(uint32_t /*flags*/) {
   float* out = locked.vertices.get();
   for (size_t v = 0; v < unit.size(); v += 6, out += 6) {
     const float* in = &unit[v];
-    float radius = radius1_ + (radius2_ - radius1_) * (in[2] + 0.5f);
-    out[0] = in[0] * radius;
-    out[1] = in[1] * radius;
-    out[2] = in[2] * length_;
+    scaledPosition(in, radius1_, radius2_, length_, out);
     float nx = in[3], ny = in[4], nz = in[5];
     if (nz == 0.0f) {
       nx *= length_;
@@ -182,9 +218,7 @@ bool cylinderShapeValid(float radius1, float radius2, float length) {
 
 std::unique_ptr<Mesh> createCylinder(float radius1, float radius2, float length, uint32_t slices,
                                      uint32_t stacks) {
-  if (!cylinderShapeValid(radius1, radius2, length)) return nullptr;
-  if (slices < 3 || stacks < 1 || slices > 0xFFFF || stacks > 0xFFFF) return nullptr;
-  if (cylinderVertexCount(slices, stacks) > 0xFFFF) return nullptr;  // 16-bit indices
+  if (!cylinderMakeable(radius1, radius2, length, slices, stacks)) return nullptr;
   return std::make_unique<CylinderMesh>(radius1, radius2, length, static_cast<uint16_t>(slices),
                                         static_cast<uint16_t>(stacks));
 }
@@ -205,13 +239,44 @@ bool computeBoundingBox(const void* firstPosition, uint32_t count, uint32_t stri
   for (uint32_t i = 0; i < count; ++i) {
     float p[3];
     std::memcpy(p, bytes + static_cast<size_t>(i) * stride, sizeof p);
-    if (i == 0) {
-      lo = hi = Vector3(p[0], p[1], p[2]);
-      continue;
+    takeIntoBox(p, i == 0, &lo, &hi);
+  }
+  *outMin = lo;
+  *outMax = hi;
+  return true;
+}
+
+// With equal radii every coordinate is a unit one times the same factor, a
+// rounding that keeps their order: the least and greatest are those of the
+// extreme unit vertices. Their value is then the box's; so are their bits,
+// unless they are zeros, whose sign depends on which vertex came first:
+// those boxes, and tapered ones, are measured vertex by vertex.
+bool cylinderBoundingBox(const CylinderShape& shape, Vector3* outMin, Vector3* outMax) {
+  const auto [r1, r2, length, slices, stacks] = shape;
+  if (!cylinderMakeable(r1, r2, length, slices, stacks)) return false;
+  const CylinderMesh::UnitGeometry& unit = CylinderMesh::unitGeometry(slices, stacks);
+  const float* v = unit.vertices.data();
+  if (r1 == r2) {
+    float lo[3], hi[3], p[3];
+    bool zero = false;
+    for (int k = 0; k < 3; ++k) {
+      scaledPosition(v + 6 * unit.lowest[k], r1, r2, length, p);
+      lo[k] = p[k];
+      scaledPosition(v + 6 * unit.highest[k], r1, r2, length, p);
+      hi[k] = p[k];
+      zero = zero || lo[k] == 0.0f || hi[k] == 0.0f;
     }
-    // Plain comparisons (not fmin/fmax calls): this runs for every beam of a tree.
-    lo = Vector3(p[0] < lo.x ? p[0] : lo.x, p[1] < lo.y ? p[1] : lo.y, p[2] < lo.z ? p[2] : lo.z);
-    hi = Vector3(p[0] > hi.x ? p[0] : hi.x, p[1] > hi.y ? p[1] : hi.y, p[2] > hi.z ? p[2] : hi.z);
+    if (!zero) {
+      *outMin = Vector3(lo[0], lo[1], lo[2]);
+      *outMax = Vector3(hi[0], hi[1], hi[2]);
+      return true;
+    }
+  }
+  Vector3 lo, hi;
+  for (size_t i = 0; i < unit.vertices.size(); i += 6) {
+    float p[3];
+    scaledPosition(v + i, r1, r2, length, p);
+    takeIntoBox(p, i == 0, &lo, &hi);
   }
   *outMin = lo;
   *outMax = hi;

@@ -83,6 +83,8 @@ class CylinderMesh final : public Mesh {
   struct UnitGeometry {
     std::vector<float> vertices;     // x, y, z, nx, ny, nz per vertex
     std::vector<uint16_t> indices;   // triangles, clockwise seen from outside
+    // Per axis, the first vertex of the least and of the greatest coordinate.
+    uint32_t lowest[3] = {}, highest[3] = {};
   };
   static const UnitGeometry& unitGeometry(uint16_t slices, uint16_t stacks);
 
@@ -140,5 +142,10 @@ std::unique_ptr<Mesh> createMeshFvf(uint32_t numFaces, uint32_t numVertices, uin
 // when there is nothing to measure.
 bool computeBoundingBox(const void* firstPosition, uint32_t count, uint32_t stride,
                         Vector3* outMin, Vector3* outMax);
+// The box computeBoundingBox gives of the vertices of the cylinder
+// createCylinder makes of shape, to the bit, without making them (a tree
+// measures one per beam: a few multiplications for a beam of equal radii).
+// False when createCylinder makes none.
+bool cylinderBoundingBox(const CylinderShape& shape, Vector3* outMin, Vector3* outMax);
 
 }  // namespace arbolux

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <random>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "render/mesh.h"
 
@@ -199,6 +202,58 @@ TEST(BufferMesh, LockedDataSurvivesUnlockAndBumpsVersion) {
   EXPECT_EQ(lo.x, -1.0f);
   EXPECT_EQ(hi.y, 1.0f);
   EXPECT_EQ(hi.z, 0.0f);
+}
+
+// The box measured without a mesh is the box of the made mesh's vertices, to
+// the bit: over radii and lengths of every magnitude, zeros of either sign
+// and subnormals (where the vertices' order decides the sign of a zero),
+// tapers and other slices, and no box where no mesh is made.
+TEST(BoundingBox, OfACylinderIsThatOfItsVerticesToTheBit) {
+  std::mt19937 random(5);
+  const float special[] = {0.0f, -0.0f, std::numeric_limits<float>::denorm_min(), 3e-45f, 1e-40f,
+                           std::numeric_limits<float>::min(), 1e-30f, 1e-7f, 0.1f, 0.5f, 1.0f,
+                           3.0f, 1e10f, 1e30f, std::numeric_limits<float>::max()};
+  std::vector<float> values(std::begin(special), std::end(special));
+  while (values.size() < 400) {
+    uint32_t bits = random() & 0x7FFFFFFFu;  // any finite size, every exponent alike
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  std::uniform_real_distribution<float> layout(0.0f, 20.0f);  // what a layout gives
+  for (int i = 0; i < 200; ++i) values.push_back(layout(random));
+  const auto expectSame = [](float r1, float r2, float length, uint32_t slices, uint32_t stacks) {
+    const ::arbolux::CylinderShape shape{r1, r2, length, static_cast<uint16_t>(slices),
+                                         static_cast<uint16_t>(stacks)};
+    Vector3 lo, hi;
+    const bool measured = cylinderBoundingBox(shape, &lo, &hi);
+    auto mesh = createCylinder(r1, r2, length, slices, stacks);
+    ASSERT_EQ(measured, mesh != nullptr) << r1 << " " << r2 << " " << length;
+    if (!mesh) return;
+    Vector3 meshLo, meshHi;
+    ASSERT_TRUE(computeBoundingBox(mesh->lockVertexBuffer(0), mesh->numVertices(),
+                                   mesh->bytesPerVertex(), &meshLo, &meshHi));
+    mesh->unlockVertexBuffer();
+    EXPECT_EQ(std::memcmp(&lo, &meshLo, sizeof lo), 0) << r1 << " " << r2 << " " << length;
+    EXPECT_EQ(std::memcmp(&hi, &meshHi, sizeof hi), 0) << r1 << " " << r2 << " " << length;
+  };
+  for (float radius : values)
+    for (size_t k = 0; k < values.size(); k += 7) expectSame(radius, radius, values[k], 16, 2);
+  for (float length : values) {
+    expectSame(values[0], values[0], length, 16, 2);
+    expectSame(1e-42f, 1e-42f, length, 16, 2);
+  }
+  for (auto [slices, stacks] : {std::pair{3u, 1u}, {6u, 1u}, {8u, 1u}, {7u, 3u}})
+    for (size_t k = 0; k < values.size(); k += 5)
+      expectSame(values[k], values[k], 2.0f, slices, stacks);
+  for (size_t k = 0; k + 1 < values.size(); k += 3)
+    expectSame(values[k], values[k + 1], values[(k * 13) % values.size()], 16, 2);  // tapered
+  for (float bad : {-1.0f, -1e-30f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+    expectSame(bad, bad, 1.0f, 16, 2);
+    expectSame(1.0f, 1.0f, bad, 16, 2);
+  }
+  expectSame(1.0f, 1.0f, 1.0f, 2, 2);
+  expectSame(1.0f, 1.0f, 1.0f, 60000, 2);
 }
 
 TEST(BoundingBox, NothingToMeasure) {
