@@ -64,7 +64,7 @@ void RevivavoDcene::shownRootChanged() {
   tree_->picks = {};
   tree_->beams =
       makeShownBeams(tree_->files, shownRoot(), tree_->arrival, beamDrawer_.materials());
-  tree_->picks.build(tree_->files, tree_->beams);
+  buildPicks(*tree_);
   showBeams();
   showNodeInfo(FileTree::kNone);
   view.targetDistance = kStartDistance;

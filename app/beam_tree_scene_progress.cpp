@@ -28,8 +28,6 @@ void RevivavoDcene::showLoadProgress() {
   LoadShown shown{loadPath_, load_.poll(),
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - loadBegan_)
                       .count()};
-  shown.placed = static_cast<int64_t>(placed_);
-  shown.toPlace = static_cast<int64_t>(placing_.nodes.size());
   const NodeInfoTexts texts = loadProgressTexts(shown);
   setText(*controlPanel, kHeaderText, texts.header);
   setText(*controlPanel, kBodyText, texts.body);

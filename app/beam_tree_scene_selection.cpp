@@ -93,7 +93,7 @@ void RevivavoDcene::recolourBeams() {
   const BeamMaterials& materials = beamDrawer_.materials();
   for (uint32_t b = 0; b < beams.entryOfBeam.size(); ++b) {
     const Index entry = beams.entryOfBeam[b];
-    setBeamLook(beams.list.instanceAt(b), lookMaterial(entry, beamLookOf(entry)), materials);
+    setBeamMaterial(lookMaterial(entry, beamLookOf(entry)), materials, &beams.list.instanceAt(b));
   }
   beams.list.lookChanged();
   coloursPlain_ = plain;

@@ -7,6 +7,7 @@
 
 #include "app/beam_tree_scene.h"
 #include "app/view_fit.h"
+#include "beamtree/shown_beam_world.h"
 #include "beamtree/shown_beams.h"
 #include "engine/camera.h"
 #include "ui/message.h"
@@ -215,6 +216,14 @@ void RevivavoDcene::fitView() {
     view.targetDistance = std::max(fit.orthoDistance, kOrthoZoomDistance);
     setOrthoSize(fit.orthoSize);
   }
+}
+
+bool RevivavoDcene::entryPosition(FileTree::Index entry, Vector4* position) const {
+  const FileTree::Index top = shownRoot();
+  if (top == FileTree::kNone || entry < top || entry >= files().end(top)) return false;
+  const Matrix4 world = entryWorld(files(), top, entry);
+  *position = vec4Transform(Vector4(0.0f, 0.0f, 0.0f, 1.0f), world);
+  return true;
 }
 
 }  // namespace arbolux

@@ -291,7 +291,7 @@ int exportTree(const std::string& file, const std::string& dir, const ScanOption
     rebuildBeamsAsRoot(files, shown);
   }
   // The beams outside the folder shown are not exported, nor count.
-  const ImpossibleBeams impossible = impossibleBeams(files, shown, BeamsNotMade::kListed);
+  const ImpossibleBeams impossible = impossibleBeams(files, shown, ImpossibleBeams::kListed);
   if (impossible.count > 0) {  // the tree would be exported as if they were empty folders
     std::string why;
     endOnOutOfMemory(

@@ -56,6 +56,15 @@ bool makeBeamInstance(const Matrix4& w, const Material& m, float radius, float l
                       const BeamMaterials& materials, BeamInstance* beam) {
   if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f)
     return false;
+  if (!setBeamMaterial(m, materials, beam)) return false;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 4; ++r) beam->world[c][r] = w.m[r][c];
+  beam->radius = radius;
+  beam->length = length;
+  return true;
+}
+
+bool setBeamMaterial(const Material& m, const BeamMaterials& materials, BeamInstance* beam) {
   if (const uint32_t folder = folderMaterialOf(m, materials); folder != kNone) {
     beam->red = -1.0f;
     beam->green = beam->blue = 0.0f;
@@ -68,10 +77,6 @@ bool makeBeamInstance(const Matrix4& w, const Material& m, float radius, float l
   } else {
     return false;
   }
-  for (int c = 0; c < 3; ++c)
-    for (int r = 0; r < 4; ++r) beam->world[c][r] = w.m[r][c];
-  beam->radius = radius;
-  beam->length = length;
   return true;
 }
 
@@ -273,6 +278,21 @@ void BeamList::findRuns(const std::vector<uint32_t>& parents) {
   }
 }
 
+void BeamList::lookChanged() {
+  for (size_t r = 0; r < runs_.size(); ++r) copyLongestLook(runs_[r], &runBeams_[r]);
+}
+
+// The run's instance in the colour and material of its longest file (the first of them).
+void BeamList::copyLongestLook(const Run& run, BeamInstance* instance) const {
+  uint32_t longest = run.first;
+  for (uint32_t i = run.first; i < run.end; ++i)
+    if (beams_[i].length > beams_[longest].length) longest = i;
+  instance->red = beams_[longest].red;
+  instance->green = beams_[longest].green;
+  instance->blue = beams_[longest].blue;
+  instance->material = beams_[longest].material;
+}
+
 // The cylinder from the first end of the run to the last along their axis.
 void BeamList::addRun(uint32_t first, uint32_t end) {
   const BeamInstance& a = beams_[first];
@@ -280,23 +300,18 @@ void BeamList::addRun(uint32_t first, uint32_t end) {
   const double axisLength = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
   for (double& v : axis) v /= axisLength;
   double low = INFINITY, high = -INFINITY;
-  uint32_t longest = first;
   for (uint32_t i = first; i < end; ++i) {
     const BeamInstance& b = beams_[i];
     double t = 0;
     for (int k = 0; k < 3; ++k) t += (static_cast<double>(b.world[k][3]) - a.world[k][3]) * axis[k];
     low = std::min(low, t - 0.5 * b.length);
     high = std::max(high, t + 0.5 * b.length);
-    if (b.length > beams_[longest].length) longest = i;
   }
   BeamInstance run = a;
   for (int k = 0; k < 3; ++k)
     run.world[k][3] = static_cast<float>(a.world[k][3] + 0.5 * (low + high) * axis[k]);
   run.length = static_cast<float>((high - low) / axisLength);
-  run.red = beams_[longest].red;
-  run.green = beams_[longest].green;
-  run.blue = beams_[longest].blue;
-  run.material = beams_[longest].material;
+  copyLongestLook({first, end}, &run);
   runs_.push_back({first, end});
   runBeams_.push_back(run);
 }

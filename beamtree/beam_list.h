@@ -45,6 +45,10 @@ class BeamList {
   void dropInstances();
   const std::vector<BeamInstance>& beams() const { return beams_; }
   const BeamInstance& beam(uint32_t i) const { return beams_[i]; }
+  // A beam's instance, for a change of its look (colour and material); then
+  // lookChanged, which gives every run the look of its longest file again.
+  BeamInstance& instanceAt(uint32_t i) { return beams_[i]; }
+  void lookChanged();
   // What a frame reads of an instance (beams, then runs), kept for as long
   // as the list: its centre, radius and length, 20 of its 72 bytes.
   struct Core {
@@ -91,6 +95,7 @@ class BeamList {
   void findRuns(const std::vector<uint32_t>& parents);
   bool continuesRun(uint32_t i, const std::vector<uint32_t>& parents) const;
   void addRun(uint32_t first, uint32_t end);
+  void copyLongestLook(const Run& run, BeamInstance* instance) const;
 
   void makeCores();
 
@@ -113,6 +118,9 @@ bool beamBox(const BeamInstance& beam, float lo[3], float hi[3]);
 // (apart from its colour).
 bool makeBeamInstance(const Matrix4& world, const Material& m, float radius, float length,
                       const BeamMaterials& materials, BeamInstance* beam);
+// Gives beam the colour and material index of m; false, leaving it as it
+// was, when m is none of the folder materials and no file material.
+bool setBeamMaterial(const Material& m, const BeamMaterials& materials, BeamInstance* beam);
 // The world matrix an instance is drawn under.
 Matrix4 beamWorld(const BeamInstance& beam);
 

@@ -33,6 +33,7 @@ class BeamListDrawer final : public ListDrawer {
   void show(const BeamList* list);
   void instancesChanged();
   const BeamList& beams() const { return *list_; }
+  const BeamMaterials& materials() const { return materials_; }
   // How often the instances were made from the list (for tests).
   uint64_t builds() const { return builds_; }
 

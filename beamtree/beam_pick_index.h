@@ -31,6 +31,10 @@ class BeamPickIndex {
   void clear();
   // What it was built from (null: nothing).
   const ShownBeams* beams() const { return beams_; }
+  // The beams it was built from, moved (the same beams, elsewhere).
+  void rebind(const ShownBeams& beams) {
+    if (beams_) beams_ = &beams;
+  }
 
   // pickBeam (tree, *beams(), worldBox, ...) with the same result and the same best.
   FileTree::Index pick(const Vector4& rayOrigin, const Vector4& rayDirection, const Vector4& eye,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "beamtree/beam_list.h"
+
 namespace arbolux {
 namespace {
 
@@ -41,11 +43,7 @@ PickBeam pickBeamOf(const Matrix4& world, float radius, float length) {
 }
 
 PickBeam pickBeamOf(const BeamInstance& beam) {
-  // The instance keeps the columns 0..2; column 3 is (0, 0, 0, 1).
-  Matrix4 world = Matrix4::identity();
-  for (int c = 0; c < 3; ++c)
-    for (int r = 0; r < 4; ++r) world.m[r][c] = beam.world[c][r];
-  return pickBeamOf(world, beam.radius, beam.length);
+  return pickBeamOf(beamWorld(beam), beam.radius, beam.length);
 }
 
 bool passesPickFilters(float radius, float length, const Vector4& worldBoxLo,

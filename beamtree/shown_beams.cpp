@@ -1,5 +1,7 @@
 #include "beamtree/shown_beams.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "beamtree/built_folders.h"
@@ -102,7 +104,12 @@ ShownBeams makeShownBeams(const FileTree& t, Index top, const Column<Index>& arr
   return shown;
 }
 
-bool beamWorldBox(const ShownBeams& shown, const FileTree& t, Index i, Vector4* lo, Vector4* hi) {
+namespace {
+
+// The box around entry i's cylinder mesh under its world matrix: the eight
+// corners' (exact) or the two corners' (provisional).
+bool boxOfBeam(const ShownBeams& shown, const FileTree& t, Index i, bool exact, Vector4* lo,
+               Vector4* hi) {
   const uint32_t b = shown.beamOf(i);
   if (b == ShownBeams::kNoBeam) return false;
   const float radius = t.beamRadius(i);
@@ -111,13 +118,38 @@ bool beamWorldBox(const ShownBeams& shown, const FileTree& t, Index i, Vector4* 
                       &localHi);
   const Matrix4 world =
       shown.list.hasInstances() ? beamWorld(shown.list.beam(b)) : entryWorld(t, shown.top, i);
-  if (onBoundsPath(t, shown.top, i))
+  if (exact)
     exactWorldBoxOf(Vector4(localLo), Vector4(localHi), world, lo, hi);
   else
     provisionalWorldBoxOf(Vector4(localLo), Vector4(localHi), world, lo, hi);
   *lo = Vector4(lo->x, lo->y, lo->z);  // points, as the scene keeps them
   *hi = Vector4(hi->x, hi->y, hi->z);
   return true;
+}
+
+}  // namespace
+
+bool beamWorldBox(const ShownBeams& shown, const FileTree& t, Index i, Vector4* lo, Vector4* hi) {
+  return boxOfBeam(shown, t, i, onBoundsPath(t, shown.top, i), lo, hi);
+}
+
+bool drawnWorldBox(const ShownBeams& shown, const FileTree& t, Index folder, Vector4* lo,
+                   Vector4* hi) {
+  if (folder >= t.size()) return false;
+  bool any = false;
+  for (Index i = folder; i < t.end(folder); ++i) {
+    Vector4 a, b;
+    if (!boxOfBeam(shown, t, i, true, &a, &b)) continue;
+    if (!any) {
+      *lo = a;
+      *hi = b;
+      any = true;
+      continue;
+    }
+    *lo = Vector4(std::min(lo->x, a.x), std::min(lo->y, a.y), std::min(lo->z, a.z));
+    *hi = Vector4(std::max(hi->x, b.x), std::max(hi->y, b.y), std::max(hi->z, b.z));
+  }
+  return any;
 }
 
 }  // namespace arbolux

@@ -61,4 +61,10 @@ ShownBeams makeShownBeams(const FileTree& tree, FileTree::Index top,
 bool beamWorldBox(const ShownBeams& beams, const FileTree& tree, FileTree::Index i, Vector4* lo,
                   Vector4* hi);
 
+// The box around every drawn beam of folder's subtree (its exact world
+// boxes, of the eight corners), as Home fits the view to it and a chosen
+// folder is framed; false when none is drawn.
+bool drawnWorldBox(const ShownBeams& beams, const FileTree& tree, FileTree::Index folder,
+                   Vector4* lo, Vector4* hi);
+
 }  // namespace arbolux

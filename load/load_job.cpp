@@ -67,11 +67,19 @@ LoadResult LoadJob::steps(const std::string& path, const ScanOptions& options) {
   buildBeams(files);
   if (build_ == LoadBuild::scene && !files.empty()) {
     tree_.beams = makeShownBeams(files, 0, tree_.arrival, beamLookMaterials());
-    tree_.picks.build(files, tree_.beams);
+    buildPicks(tree_);
     tree_.largest = largestItems(files, 0, largestListed);
     tree_.impossible = impossibleBeams(files, 0, ImpossibleBeams::kListed);
   }
   return cancelled_.load() ? LoadResult::cancelled : LoadResult::succeeded;
+}
+
+void buildPicks(LoadedTree& tree) {
+  const ShownBeams& beams = tree.beams;
+  const FileTree& files = tree.files;
+  tree.picks.build(files, beams, [&beams, &files](FileTree::Index i, Vector4* lo, Vector4* hi) {
+    return beamWorldBox(beams, files, i, lo, hi);
+  });
 }
 
 bool LoadJob::scan(const std::string& path, const ScanOptions& options) {

@@ -59,6 +59,10 @@ struct LoadedTree {
   ImpossibleBeams impossible;
 };
 
+// The pick index of tree's beams, made again (the index refers to them
+// where they are: again after the tree moved, or its beams were made anew).
+void buildPicks(LoadedTree& tree);
+
 // What a job's build makes of the laid-out arrays: the beams in the arrays
 // (an export), or those and what a scene draws and picks.
 enum class LoadBuild : uint8_t { scene, arrays };
