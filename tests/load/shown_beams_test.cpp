@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -267,9 +268,35 @@ TEST(ShownBeams, AreTheBeamsOfTheScenesNodesOfAGeneratedScan) {
   expectSameBeams(record, {shownRoot(), branchingFolder(), deepestFolder(), shownRoot()});
 }
 
+// Files of the largest size in such numbers that the kilobytes of a folder's
+// files, and so its own, are held at the end of the range: it is not drawn,
+// though its sub-folders have kilobytes too, and are.
+ScanRecord heldSums() {
+  ScanRecord record;
+  ScanRecorder r(&record);
+  EntryStat huge;
+  huge.bytes = huge.diskBytes = std::numeric_limits<int64_t>::max();
+  EntryStat small;
+  small.bytes = small.diskBytes = 5000;
+  auto* top = r.folderEntered(nullptr, "top", {});
+  r.file(top, "a", small);
+  auto* held = r.folderEntered(top, "held", {});
+  for (int i = 0; i < 1100; ++i) r.file(held, "h" + std::to_string(i), huge);
+  auto* below = r.folderEntered(held, "below", {});
+  r.file(below, "b", small);
+  auto* deeper = r.folderEntered(below, "deeper", {});
+  r.file(deeper, "c", huge);
+  r.folderLeft(deeper);
+  r.folderLeft(below);
+  r.folderLeft(held);
+  r.folderLeft(top);
+  return record;
+}
+
 // Odd trees: every kind of entry a scan reports; folders of files only
-// (not drawn, their files are), empty folders, empty files; a root of
-// files only; a root without any kilobytes; a single entry.
+// (not drawn, their files are), empty folders, empty files; sums held at
+// the end of the range; a root of files only; a root without any
+// kilobytes; a single entry.
 TEST(ShownBeams, AreTheBeamsOfTheScenesNodesOfOddTrees) {
   using fixtures::file;
   using fixtures::folder;
@@ -292,6 +319,8 @@ TEST(ShownBeams, AreTheBeamsOfTheScenesNodesOfOddTrees) {
        fixtures::scanOf(sparse),
        {shownRoot(), entered("docs"), entered("inner"), entered("zero"), entered("empty"),
         shownRoot()}},
+      {"sums held at the end of the range", heldSums(),
+       {shownRoot(), entered("held"), entered("below"), shownRoot()}},
       {"a root of files only",
        fixtures::scanOf(folder("top", {file("a", 1), file("b", 0), file("c", 300)})),
        {shownRoot()}},
