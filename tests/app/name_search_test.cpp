@@ -7,6 +7,7 @@
 #include "load/load_job.h"
 #include "tests/support/both_trees.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tree_builder.h"
 #include "nodes/tree_node_handle.h"
 
 namespace arbolux {
@@ -29,11 +30,7 @@ struct NameSearchTest : ::testing::Test {
     tree = job.takeTree();
     ASSERT_FALSE(tree.files.empty());
   }
-  FileTree::Index entry(std::string_view name) const {
-    for (FileTree::Index i = 0; i < tree.files.size(); ++i)
-      if (tree.files.name(i) == name) return i;
-    return FileTree::kNone;
-  }
+  FileTree::Index entry(std::string_view name) const { return fixtures::findEntry(tree.files, name); }
   std::string nameOf(FileTree::Index i) const {
     return i == FileTree::kNone ? "(none)" : std::string(tree.files.name(i));
   }

@@ -58,10 +58,7 @@ struct SceneRig {
   }
   // The first entry of that name shown (kNone: none).
   FileTree::Index shownNode(const std::string& name) const {
-    const FileTree& files = scene.files();
-    for (FileTree::Index i = 0; i < files.size(); ++i)
-      if (files.name(i) == name) return i;
-    return FileTree::kNone;
+    return fixtures::findEntry(scene.files(), name);
   }
 
   std::unique_ptr<NullDevice> nullDevice;
