@@ -298,8 +298,10 @@ TEST(Load, RefusedEntryEndsItsListing) {
   for (FileTree::Index c = 1; c < files.end(0); c = files.end(c)) ++children;
   EXPECT_EQ(children, 4);
   std::string names;
-  for (FileTree::Index i = sub + 1; i < files.end(sub); ++i) names += std::string(files.name(i)) + " ";
-  EXPECT_EQ(names, inSub[4] + " " + inSub[3] + " " + inSub[2] + " " + inSub[1] + " " + inSub[0] + " ");
+  for (FileTree::Index i = sub + 1; i < files.end(sub); ++i)
+    names += std::string(files.name(i)) + " ";
+  EXPECT_EQ(names,
+            inSub[4] + " " + inSub[3] + " " + inSub[2] + " " + inSub[1] + " " + inSub[0] + " ");
   EXPECT_EQ(files.fileCount(sub), 5u);
 }
 

@@ -30,7 +30,9 @@ struct NameSearchTest : ::testing::Test {
     tree = job.takeTree();
     ASSERT_FALSE(tree.files.empty());
   }
-  FileTree::Index entry(std::string_view name) const { return fixtures::findEntry(tree.files, name); }
+  FileTree::Index entry(std::string_view name) const {
+    return fixtures::findEntry(tree.files, name);
+  }
   std::string nameOf(FileTree::Index i) const {
     return i == FileTree::kNone ? "(none)" : std::string(tree.files.name(i));
   }

@@ -134,7 +134,8 @@ TEST_F(NavigationTest, ADoubleClickGoesIntoTheFolderWhichAloneIsDrawnAndPicked) 
   for (FileTree::Index n : picked) EXPECT_TRUE(below(sub, n)) << nameOf(n) << " is outside sub";
   const ShownBeams& beams = *s.shownBeams();
   ASSERT_FALSE(beams.entryOfBeam.empty());
-  for (FileTree::Index n : beams.entryOfBeam) EXPECT_TRUE(below(sub, n)) << nameOf(n) << " is drawn";
+  for (FileTree::Index n : beams.entryOfBeam)
+    EXPECT_TRUE(below(sub, n)) << nameOf(n) << " is drawn";
   for (const char* outside : {"a", "other", "d"})
     EXPECT_EQ(beams.beamOf(node(outside)), ShownBeams::kNoBeam) << outside;
   EXPECT_EQ(trailCaptions(), (std::vector<std::string>{"top", "sub"}));

@@ -9,7 +9,6 @@
 #include "load/load_job.h"
 #include "render/null_device.h"
 #include "tests/support/tree_builder.h"
-#include "tests/support/beams.h"
 #include "tests/support/scene_host_fake.h"
 #include "ui/dialog.h"
 
