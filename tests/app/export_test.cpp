@@ -81,6 +81,7 @@ TEST(Export, WritesEveryFieldInItsOrder) {
   tree.beamRect(0) = {-9.5f, 9.5f, -1.75f, 1.75f};
   tree.beamShift(0) = 9.5f;
   tree.beamRadius(0) = 1.75f;
+  tree.beamLength(0) = 2.0f;
   tree.beamColour(0) = arbolux::folderBeamColour();
   tree.beamRect(1) = {-9.5f, -3.5f, -0.5f, 0.5f};
   tree.setTurned(1, true);
@@ -88,7 +89,19 @@ TEST(Export, WritesEveryFieldInItsOrder) {
   tree.beamLength(1) = 1.0f / 3.0f;
   tree.beamColour(1) = {arbolux::BeamColour::Kind::file, 0.25f, 0.5f};
   EXPECT_EQ(json(tree),
-            "TODO");
+            "{\"format\":\"arbolux-tree\",\"version\":1,\"root\":"
+            "{\"name\":\"top\",\"isFile\":false,\"size\":3,\"leafSize\":3,\"fileCount\":1,"
+            "\"slotRect\":[-10,10,-5,5],\"beamRect\":[-9.5,9.5,-1.75,1.75],\"beamShift\":9.5,"
+            "\"turnFlag\":false,\"beamRadius\":1.75,\"beamLength\":2,\"position\":[0,0,9.5],"
+            "\"rotation\":[0,0,0],\"visible\":false,\"meshReady\":true,"
+            "\"diffuse\":[0.68900001,0.68900001,0.68900001,1],\"localBoxMin\":[-1.75,-1.75,-1],"
+            "\"localBoxMax\":[1.75,1.75,1],\"children\":["
+            "{\"name\":\"f\",\"isFile\":true,\"size\":3,\"leafSize\":3,\"fileCount\":0,"
+            "\"slotRect\":[0,0,0,0],\"beamRect\":[-9.5,-3.5,-0.5,0.5],\"beamShift\":0,"
+            "\"turnFlag\":true,\"beamRadius\":0.5,\"beamLength\":0.333333343,"
+            "\"position\":[0,0,-16],\"rotation\":[0,0,0],\"visible\":true,\"meshReady\":true,"
+            "\"diffuse\":[0.25,0.5,0,1],\"localBoxMin\":[-0.5,-0.5,-0.166666672],"
+            "\"localBoxMax\":[0.5,0.5,0.166666672],\"children\":[]}]}}\n");
 }
 
 TEST(Export, NamesAreJsonStringsOfTheirBytes) {
@@ -131,9 +144,11 @@ TEST(Export, FloatsRoundTripAndNonFiniteBecomeNull) {
 }
 
 TEST(Export, TenThousandDeepTree) {
-  fixtures::Entry chain = fixtures::folder("d", {});
-  for (int i = 0; i < 10000; ++i) chain = fixtures::folder("d", {std::move(chain)});
-  std::string text = json(withColumns(fixtures::fileTreeOf(chain)));
+  arbolux::FileTreeBuilder builder;
+  std::vector<arbolux::ScanSink::Folder> open{builder.folderEntered(nullptr, "d", {})};
+  for (int i = 0; i < 10000; ++i) open.push_back(builder.folderEntered(open.back(), "d", {}));
+  for (auto it = open.rbegin(); it != open.rend(); ++it) builder.folderLeft(*it);
+  std::string text = json(withColumns(builder.finish()));
   size_t nodes = 0;
   for (size_t at = 0; (at = text.find("{\"name\":", at)) != std::string::npos; ++at) ++nodes;
   EXPECT_EQ(nodes, 10001u);
