@@ -215,7 +215,7 @@ TEST_F(ApplicationTest, DirsLoadFramesShowAtFullOpacityAndTheSwitchesWaitForTheT
     EXPECT_EQ(scene.view.targetYaw, -1.0471976f) << frame;
   }
   proceed.open(1);
-  while (!scene.treeRoot) {
+  while (!scene.hasTree()) {
     device_.calls.clear();
     app.renderFrame(1.0f / 60.0f);
   }

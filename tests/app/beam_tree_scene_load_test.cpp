@@ -14,25 +14,24 @@
 
 #include "app/beam_tree_scene.h"
 #include "base/log.h"
-#include "beamtree/beam_material.h"
+#include "beamtree/beam_tree_object.h"
 #include "engine/box_object.h"
 #include "engine/camera.h"
 #include "engine/renderer.h"
 #include "load/load_job.h"
-#include "nodes/tree_sink.h"
-#include "nodes/tree_sizes.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
+#include "tests/support/file_tree_sums.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/tree_builder.h"
 #include "tests/support/unprivileged.h"
+#include "tree/file_tree_builder.h"
 #include "tree/scanner.h"
 #include "ui/dialog.h"
 
 namespace {
 
+using arbolux::FileTree;
 using arbolux::RevivavoDcene;
-using arbolux::TreeNode;
 using fixtures::makeFile;
 using fixtures::TempDir;
 
@@ -91,58 +90,64 @@ TEST(Load, SuccessCompletesTheTree) {
   arbolux::setLogSink({});
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(arbolux::closeRequested());
-  ASSERT_NE(scene.treeRoot, nullptr);
-  TreeNode& root = *scene.treeRoot;
-  EXPECT_EQ(root.name, "top");
-  EXPECT_EQ(root.size, 12);
-  EXPECT_EQ(root.slotRect.minX, -10.0f);
-  EXPECT_EQ(root.slotRect.maxY, 5.0f);
-  EXPECT_TRUE(root.isMeshReady());
+  ASSERT_TRUE(scene.hasTree());
+  const FileTree& files = scene.files();
+  EXPECT_EQ(files.name(0), "top");
+  EXPECT_EQ(files.kilobytes(0), 12);
+  EXPECT_EQ(files.slotRect(0).minX, -10.0f);
+  EXPECT_EQ(files.slotRect(0).maxY, 5.0f);
+  EXPECT_NE(scene.shownBeams()->beamOf(0), arbolux::ShownBeams::kNoBeam) << "the root is drawn";
   EXPECT_EQ(scene.orthoSize, 25.0f);
   scene.reset();
-  EXPECT_EQ(scene.treeRoot, nullptr);
+  EXPECT_FALSE(scene.hasTree());
 }
 
-// The scene takes the job's tree as the scan made it: after its box and
-// camera, every node in the order made, all with the one renderer that draws
-// them on the scene's device, the root under the scene's root object. A
-// load that replaces the tree lists that renderer again, once.
-TEST(Load, TheSceneTakesTheTreeInOrderWithRenderersOnItsDevice) {
+// The scene takes the job's tree whole, with the beams the job made: one
+// object draws them all, after the box and the camera, under the scene's
+// root object, with the one renderer that draws them on the scene's device.
+// A load that replaces the tree keeps that object and its renderer.
+TEST(Load, TheSceneTakesTheTreeWholeAsOneObjectOnItsDevice) {
   TempDir tmp;
   const std::string top = smallTree(tmp);
   arbolux::LoadJob job;
   job.start(top);
   arbolux::LoadedTree tree = job.takeTree();
-  std::vector<arbolux::SceneObject*> made;
-  for (const auto& node : tree.nodes) made.push_back(node.get());
-  ASSERT_EQ(made.size(), 4u);
+  ASSERT_EQ(tree.files.size(), 4u);
+  const size_t beams = tree.beams.list.size();
+  ASSERT_GT(beams, 0u);
 
   arbolux::test::SceneRig rig(800, 600, true);
   RevivavoDcene& scene = rig.scene;
   scene.orthoSize = 3.0f;
   scene.takeTree(std::move(tree));
   EXPECT_EQ(scene.orthoSize, 25.0f);
-  EXPECT_EQ(scene.treeRoot, made[0]);
-  EXPECT_EQ(made[0]->getParent(), &scene.getRootObject());
+  ASSERT_TRUE(scene.hasTree());
+  EXPECT_EQ(scene.files().size(), 4u);
+  EXPECT_EQ(scene.files().name(0), "top");
+  EXPECT_EQ(scene.shownBeams()->list.size(), beams) << "the beams the job made";
   const auto& objects = scene.getAllObjects();
-  ASSERT_EQ(objects.size(), 2u + made.size());
+  ASSERT_EQ(objects.size(), 3u);
   EXPECT_EQ(objects[0].get(), scene.getBoxObject());
   EXPECT_EQ(objects[1].get(), scene.getCamera());
-  // The box's renderer, then the one every node shares.
+  auto* beamTree = dynamic_cast<arbolux::BeamTreeObject*>(objects[2].get());
+  ASSERT_NE(beamTree, nullptr);
+  EXPECT_EQ(beamTree->beams(), scene.shownBeams());
+  EXPECT_EQ(beamTree->getParent(), &scene.getRootObject());
+  EXPECT_EQ(beamTree->getScene(), &scene);
+  // The box's renderer, then the beam tree's.
   ASSERT_EQ(scene.getRenderers().size(), 2u);
-  for (size_t i = 0; i < made.size(); ++i) {
-    EXPECT_EQ(objects[2 + i].get(), made[i]);
-    EXPECT_EQ(made[i]->getScene(), &scene);
-    ASSERT_TRUE(made[i]->hasRenderer());
-    EXPECT_EQ(made[i]->getRenderer(), scene.getRenderers()[1]);
-    EXPECT_EQ(made[i]->getRenderer()->getDevice(), rig.device());
-  }
+  ASSERT_TRUE(beamTree->hasRenderer());
+  EXPECT_EQ(beamTree->getRenderer(), scene.getRenderers()[1]);
+  EXPECT_EQ(beamTree->getRenderer()->getDevice(), rig.device());
   scene.render(0.02f);
   EXPECT_FALSE(rig.device()->instanceDraws.empty()) << "the beams reach the device";
 
   ASSERT_TRUE(scene.loadDirectory(top));
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[2].get(), beamTree);
+  EXPECT_EQ(beamTree->beams(), scene.shownBeams());
   ASSERT_EQ(scene.getRenderers().size(), 2u);
-  EXPECT_EQ(scene.treeRoot->getRenderer(), scene.getRenderers()[1]);
+  EXPECT_EQ(beamTree->getRenderer(), scene.getRenderers()[1]);
   rig.device()->instanceDraws.clear();
   scene.render(0.02f);
   EXPECT_FALSE(rig.device()->instanceDraws.empty()) << "the new tree's beams reach it too";
@@ -219,20 +224,56 @@ TEST(Load, UnreadableFolderKeepsItsPlace) {
   std::string order = fixtures::runUnprivileged([&] {
     RevivavoDcene scene;
     std::string names = scene.loadDirectory(top) ? "ok " : "failed ";
-    for (size_t i = 0; i < scene.treeRoot->getChildren().size(); ++i) {
-      const TreeNode& child = *arbolux::childNode(*scene.treeRoot, i);
-      names += child.name.str() + (child.unreadable ? "(unreadable) " : " ");
-    }
+    const FileTree& files = scene.files();
+    for (FileTree::Index c = 1; c < files.size() && c < files.end(0); c = files.end(c))
+      names += std::string(files.name(c)) + (files.unreadable(c) ? "(unreadable) " : " ");
     return names;
   });
   chmod((top + "/" + bad).c_str(), 0755);
   EXPECT_EQ(order, expected);
 }
 
-// Memory running out for a node ends the listing it is in, as a read error
-// does: what was made of that folder stays, in the usual order, the folder is
-// marked, and the folder above goes on.
-TEST(Load, RefusedNodeEndsItsListing) {
+// Passes a scan on to a file tree's builder, refusing (as memory running
+// out would) every entry of the folder "sub" after its fifth.
+class RefusingSink final : public arbolux::ScanSink {
+ public:
+  Folder folderEntered(Folder parent, std::string_view name,
+                       const arbolux::EntryStat& stat) override {
+    refuse(parent);
+    Folder folder = builder.folderEntered(parent, name, stat);
+    if (name == "sub") sub_ = folder;
+    return folder;
+  }
+  void file(Folder parent, std::string_view name, const arbolux::EntryStat& stat) override {
+    refuse(parent);
+    builder.file(parent, name, stat);
+  }
+  void folderLeft(Folder folder) override { builder.folderLeft(folder); }
+  void error(Folder folder, arbolux::ScanError what, std::string_view name) override {
+    builder.error(folder, what, name);
+  }
+  void folderNotEntered(Folder parent, std::string_view name) override {
+    builder.folderNotEntered(parent, name);
+  }
+  void otherFileSystem(Folder parent, std::string_view name,
+                       const arbolux::EntryStat& stat) override {
+    builder.otherFileSystem(parent, name, stat);
+  }
+
+  arbolux::FileTreeBuilder builder;
+
+ private:
+  void refuse(Folder parent) {
+    if (parent != nullptr && parent == sub_ && inSub_++ == 5) throw std::bad_alloc();
+  }
+  Folder sub_ = nullptr;
+  int inSub_ = 0;
+};
+
+// Memory running out for an entry ends the listing it is in, as a read
+// error does: what was made of that folder stays, in the usual order, the
+// folder is marked, and the folder above goes on.
+TEST(Load, RefusedEntryEndsItsListing) {
   TempDir tmp;
   std::string top = tmp / "top";
   fixtures::makeDir(top);
@@ -245,56 +286,54 @@ TEST(Load, RefusedNodeEndsItsListing) {
       names.push_back(entry.path().filename().string());
     return names;
   }();
-  TreeNode holder;
-  std::vector<std::shared_ptr<TreeNode>> made;
-  TreeNode* root = nullptr;
-  arbolux::TreeNodeSink sink(
-      [&](arbolux::SceneObject* parent, bool isFile, std::string_view name) -> TreeNode* {
-        if (parent != &holder && static_cast<TreeNode*>(parent)->name == "sub" &&
-            parent->getChildren().size() == 5)
-          throw std::bad_alloc();
-        made.push_back(std::make_shared<TreeNode>());
-        made.back()->isFile = isFile;
-        made.back()->name = name;
-        parent->addChild(made.back());
-        return made.back().get();
-      },
-      &holder, &root);
+  RefusingSink sink;
   ASSERT_TRUE(arbolux::scanDirectory(top, sink));
-  ASSERT_NE(root, nullptr);
-  const TreeNode* sub = fixtures::findNode(*root, "sub");
-  ASSERT_NE(sub, nullptr);
-  EXPECT_TRUE(sub->unreadable);
-  EXPECT_FALSE(root->unreadable);
-  EXPECT_EQ(root->getChildren().size(), 4u);
+  const FileTree files = sink.builder.finish();
+  ASSERT_FALSE(files.empty());
+  const FileTree::Index sub = fixtures::findEntry(files, "sub");
+  ASSERT_NE(sub, FileTree::kNone);
+  EXPECT_TRUE(files.unreadable(sub));
+  EXPECT_FALSE(files.unreadable(0));
+  int children = 0;
+  for (FileTree::Index c = 1; c < files.end(0); c = files.end(c)) ++children;
+  EXPECT_EQ(children, 4);
   std::string names;
-  for (size_t i = 0; i < sub->getChildren().size(); ++i)
-    names += arbolux::childNode(*sub, i)->name.str() + " ";
-  EXPECT_EQ(names, inSub[4] + " " + inSub[3] + " " + inSub[2] + " " + inSub[1] + " " + inSub[0] + " ");
-  EXPECT_EQ(sub->fileCount, 5);
+  for (FileTree::Index i = sub + 1; i < files.end(sub); ++i)
+    names += std::string(files.name(i)) + " ";
+  EXPECT_EQ(names,
+            inSub[4] + " " + inSub[3] + " " + inSub[2] + " " + inSub[1] + " " + inSub[0] + " ");
+  EXPECT_EQ(files.fileCount(sub), 5u);
 }
 
+// Every folder of the chain is drawn (the innermost's kilobytes all lie in
+// its file, which is drawn in its place), each turned the other way from
+// its parent.
 TEST(Load, TenThousandNestedFolders) {
   TempDir tmp;
   fixtures::makeChain(tmp.path(), 10000, "d", 3 * 1024);
   RevivavoDcene scene;
   ASSERT_TRUE(scene.loadDirectory(tmp / "d"));
-  EXPECT_EQ(scene.getAllObjects().size(), 10001u);
-  EXPECT_EQ(arbolux::findSizeViolation(*scene.treeRoot), "");
-  const TreeNode* node = scene.treeRoot;
-  int depth = 0;
-  while (!node->getChildren().empty()) {
-    node = arbolux::childNode(*node, 0);
-    ++depth;
-    EXPECT_EQ(node->size, 3);
-    ASSERT_TRUE(std::isfinite(node->beamRect.minX + node->beamRect.maxY + node->getPosition().x));
+  const FileTree& files = scene.files();
+  ASSERT_EQ(files.size(), 10001u);
+  EXPECT_EQ(fixtures::findSumViolation(files), "");
+  const arbolux::ShownBeams& beams = *scene.shownBeams();
+  FileTree::Index i = 0;
+  for (; i + 1 < files.size(); ++i) {
+    ASSERT_FALSE(files.isFile(i)) << i;
+    ASSERT_EQ(files.parent(i + 1), i);
+    ASSERT_EQ(files.kilobytes(i), 3) << i;
+    ASSERT_EQ(files.turned(i), i % 2 == 1) << i;
+    ASSERT_TRUE(std::isfinite(files.beamRect(i).minX + files.beamRect(i).maxY +
+                              files.beamShift(i) + files.beamRadius(i) + files.beamLength(i)))
+        << i;
+    ASSERT_EQ(beams.beamOf(i) != arbolux::ShownBeams::kNoBeam, i + 2 < files.size()) << i;
   }
-  EXPECT_EQ(depth, 10000);
-  EXPECT_TRUE(node->isFile);
-  EXPECT_TRUE(node->isMeshReady());
-  EXPECT_EQ(node->getParent()->getRotation().x, (depth - 1) % 2 ? -1.57075f : 1.57075f);
+  EXPECT_EQ(i, 10000u);
+  EXPECT_TRUE(files.isFile(i));
+  EXPECT_EQ(files.kilobytes(i), 3);
+  EXPECT_NE(beams.beamOf(i), arbolux::ShownBeams::kNoBeam);
   scene.reset();
-  EXPECT_TRUE(scene.getAllObjects().empty());
+  EXPECT_FALSE(scene.hasTree());
 }
 
 // The sequence goes on: a second load in the same process gets other colours.
@@ -305,8 +344,14 @@ TEST(Load, SecondLoadGetsOtherColours) {
   for (auto& list : colours) {
     RevivavoDcene scene;
     ASSERT_TRUE(scene.loadDirectory(tmp.path()));
-    for (size_t i = 0; i < scene.treeRoot->getChildren().size(); ++i)
-      list.push_back(arbolux::beamMaterialOf(*arbolux::childNode(*scene.treeRoot, i)).diffuse);
+    const arbolux::ShownBeams& beams = *scene.shownBeams();
+    ASSERT_TRUE(beams.list.hasInstances());
+    for (FileTree::Index i = 1; i < scene.files().size(); ++i) {
+      const uint32_t b = beams.beamOf(i);
+      ASSERT_NE(b, arbolux::ShownBeams::kNoBeam);
+      const arbolux::BeamInstance& beam = beams.list.beam(b);
+      list.push_back({beam.red, beam.green, beam.blue, 1.0f});
+    }
   }
   ASSERT_EQ(colours[0].size(), 4u);
   EXPECT_NE(colours[0], colours[1]);

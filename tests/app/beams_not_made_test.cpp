@@ -1,5 +1,5 @@
-// What is said of the beams a build could not make: memory as memory, an
-// impossible beam by its full path, escaped for the terminal.
+// What is said of the beams a build could not make: an impossible beam by
+// its full path, escaped for the terminal.
 #include "app/beams_not_made.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +8,17 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tree_builder.h"
 
 namespace {
 
+using arbolux::FileTree;
 using fixtures::file;
-using fixtures::findNode;
 using fixtures::folder;
 
 std::string realPathOf(const std::string& path) {
@@ -24,30 +26,32 @@ std::string realPathOf(const std::string& path) {
   return resolved ? std::string(resolved.get()) : path;
 }
 
+// The entries laid out on a slot of NaN, which stands in for beams no
+// cylinder can be, and built.
+FileTree impossibleTree(const fixtures::Entry& root) {
+  FileTree tree = fixtures::fileTreeOf(root);
+  tree.makeLayoutColumns();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  arbolux::layoutSlots(tree, 0, {nan, nan, nan, nan}, true);
+  arbolux::buildBeams(tree);
+  return tree;
+}
+
 TEST(BeamsNotMade, AllMadeSaysNothing) {
-  auto tree = fixtures::buildTree(folder("root", {file("a", 1)}));
-  EXPECT_EQ(arbolux::beamsNotMadeText({}, *tree, "/nowhere"), "");
+  const FileTree tree = fixtures::fileTreeOf(folder("root", {file("a", 1)}));
+  EXPECT_EQ(arbolux::beamsNotMadeText({}, tree, "/nowhere"), "");
 }
 
-TEST(BeamsNotMade, MemoryIsSaidAsMemory) {
-  auto tree = fixtures::buildTree(folder("root", {file("a", 1)}));
-  arbolux::BeamsNotMade notMade;
-  notMade.outOfMemory = 3;
-  EXPECT_EQ(arbolux::beamsNotMadeText(notMade, *tree, "/no\nwhere"),
-            "arbolux: out of memory while loading /no\\nwhere\n");
-}
-
-// A layout of NaN stands in for a beam no cylinder can be: each is named by
-// its path below the loaded folder, its control characters escaped, never
-// as memory; past the ones listed, how many more.
+// Each is named by its path below the loaded folder, its control characters
+// escaped, never as memory; past the ones listed, how many more.
 TEST(BeamsNotMade, AnImpossibleBeamIsNamedByItsPath) {
   fixtures::TempDir tmp;
   const std::string loaded = realPathOf(tmp.path());
-  auto tree = fixtures::buildTree(folder("root", {file("b\x1b[31m", 2), folder("s", {file("c", 1)})}));
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  arbolux::layoutSlots(*tree, {nan, nan, nan, nan}, true);
-  const arbolux::BeamsNotMade notMade = arbolux::buildBeamTree(*tree, true);
-  EXPECT_EQ(arbolux::beamsNotMadeText(notMade, *tree, tmp.path()),
+  const FileTree tree =
+      impossibleTree(folder("root", {file("b\x1b[31m", 2), folder("s", {file("c", 1)})}));
+  const arbolux::ImpossibleBeams impossible =
+      arbolux::impossibleBeams(tree, 0, arbolux::ImpossibleBeams::kListed);
+  EXPECT_EQ(arbolux::beamsNotMadeText(impossible, tree, tmp.path()),
             "arbolux: could not make the beam of " + loaded + "\n"
             "arbolux: could not make the beam of " + loaded + "/b\\e[31m\n"
             "arbolux: could not make the beam of " + loaded + "/s\n"
@@ -55,29 +59,14 @@ TEST(BeamsNotMade, AnImpossibleBeamIsNamedByItsPath) {
 
   std::vector<fixtures::Entry> many;
   for (int i = 0; i < 11; ++i) many.push_back(file("f" + std::to_string(i), 1));
-  auto wide = fixtures::buildTree(folder("root", many));
-  arbolux::layoutSlots(*wide, {nan, nan, nan, nan}, true);
-  const arbolux::BeamsNotMade all = arbolux::buildBeamTree(*wide, true);
-  ASSERT_EQ(all.impossible, 12u);
-  const std::string text = arbolux::beamsNotMadeText(all, *wide, tmp.path());
+  const FileTree wide = impossibleTree(folder("root", many));
+  const arbolux::ImpossibleBeams all =
+      arbolux::impossibleBeams(wide, 0, arbolux::ImpossibleBeams::kListed);
+  ASSERT_EQ(all.count, 12u);
+  ASSERT_EQ(all.first.size(), arbolux::ImpossibleBeams::kListed);
+  const std::string text = arbolux::beamsNotMadeText(all, wide, tmp.path());
   EXPECT_EQ(text.find("out of memory"), std::string::npos) << text;
   EXPECT_NE(text.find("\narbolux: nor the beams of 4 more nodes\n"), std::string::npos) << text;
-}
-
-// Counts of two builds add up; the nodes listed stay the first ones.
-TEST(BeamsNotMade, CountsAddUp) {
-  arbolux::TreeNode a, b;
-  arbolux::BeamsNotMade one, two;
-  one.outOfMemory = 1;
-  one.addImpossible(a);
-  two.outOfMemory = 2;
-  for (int i = 0; i < 9; ++i) two.addImpossible(b);
-  one += two;
-  EXPECT_EQ(one.outOfMemory, 3u);
-  EXPECT_EQ(one.impossible, 10u);
-  EXPECT_EQ(one.count(), 13u);
-  EXPECT_EQ(one.firstImpossible[0], &a);
-  EXPECT_EQ(one.firstImpossible[arbolux::BeamsNotMade::kListed - 1], &b);
 }
 
 }  // namespace

@@ -162,15 +162,15 @@ TEST_F(CommandsTest, ExitAsksTheWindowToCloseAtOnce) {
 }
 
 TEST_F(CommandsTest, CancellingTheChooserKeepsTheTree) {
-  auto root = std::make_shared<TreeNode>();
-  s.getRootObject().addChild(root);
-  s.addObject(root);
-  s.treeRoot = root.get();
+  rig.show(fixtures::folder("top", {fixtures::file("a", 1)}));
+  const FileTree* files = &s.files();
   const size_t objects = s.getAllObjects().size();
   chooserAnswers(std::nullopt);
   key(0x4C);  // letter L presses "Load Directory..."
   EXPECT_EQ(chooserTitles, std::vector<std::string>{"Select a Directory"});
-  EXPECT_EQ(s.treeRoot, root.get());
+  ASSERT_TRUE(s.hasTree());
+  EXPECT_EQ(&s.files(), files);
+  EXPECT_EQ(s.files().name(0), "top");
   EXPECT_EQ(s.getAllObjects().size(), objects);
   EXPECT_EQ(rig.panel.focus(), nullptr);
 }
@@ -203,15 +203,15 @@ TEST_F(CommandsTest, AChosenFolderReplacesTheTreeAndKeepsItsBytes) {
   chooserAnswers(folder.path.string());
   click(kLoadDirectoryButton);
   EXPECT_EQ(s.waitForLoad(), LoadResult::succeeded);
-  ASSERT_NE(s.treeRoot, nullptr);
-  EXPECT_EQ(s.treeRoot->name, "\xE6\x97\xA5\xE6\x9C\xAC");
-  ASSERT_EQ(s.treeRoot->getChildren().size(), 1u);
-  auto* file = dynamic_cast<TreeNode*>(s.treeRoot->getChildren()[0].get());
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->size, 2);
+  ASSERT_TRUE(s.hasTree());
+  const FileTree& files = s.files();
+  EXPECT_EQ(files.name(0), "\xE6\x97\xA5\xE6\x9C\xAC");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_TRUE(files.isFile(1));
+  EXPECT_EQ(files.kilobytes(1), 2);
   // reset and init: a fresh view, while the projection choice and its box stay.
   EXPECT_EQ(s.view.targetYaw, -1.0471976f);
-  EXPECT_EQ(s.selectedNode, nullptr);
+  EXPECT_EQ(s.selectedNode, FileTree::kNone);
   EXPECT_FALSE(s.perspective);
   EXPECT_TRUE(rig.control(kOrthoBox)->checked());
   EXPECT_FALSE(closeRequested());
@@ -241,17 +241,11 @@ TEST_F(CommandsTest, AScanFileChosenLoadsWithTheChoosersScanOptions) {
   answers({file.string(), chosen});
   click(kLoadDirectoryButton);
   ASSERT_EQ(s.waitForLoad(), LoadResult::succeeded);
-  ASSERT_NE(s.treeRoot, nullptr);
-  EXPECT_EQ(s.treeRoot->name, "top");
+  ASSERT_TRUE(s.hasTree());
+  EXPECT_EQ(s.files().name(0), "top");
   EXPECT_EQ(s.loadSource(), file.string());
   std::vector<std::string> names;  // below the root, depth first: "f.o" is back, "g" left out
-  auto collect = [&names](auto& self, const SceneObject& node) -> void {
-    for (const auto& child : node.getChildren()) {
-      names.push_back(static_cast<const TreeNode&>(*child).name.str());
-      self(self, *child);
-    }
-  };
-  collect(collect, *s.treeRoot);
+  for (FileTree::Index i = 1; i < s.files().size(); ++i) names.emplace_back(s.files().name(i));
   EXPECT_EQ(names, (std::vector<std::string>{"f.o", "f", "sub"}));
   EXPECT_TRUE(s.scanOptions.oneFileSystem);
   EXPECT_EQ(s.scanOptions.excludes, chosen.excludes);
@@ -263,7 +257,7 @@ TEST_F(CommandsTest, AScanFileChosenLoadsWithTheChoosersScanOptions) {
   EXPECT_EQ(shown[1], chosen);
   EXPECT_EQ(s.scanOptions.excludes, chosen.excludes);
   EXPECT_TRUE(s.scanOptions.oneFileSystem);
-  EXPECT_EQ(s.treeRoot->name, "top");
+  EXPECT_EQ(s.files().name(0), "top");
 }
 
 }  // namespace

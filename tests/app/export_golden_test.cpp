@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/export_command.h"
-#include "beamtree/beam_geometry.h"
+#include "beamtree/file_tree_beams.h"
 #include "beamtree/beam_random.h"
 #include "beamtree/layout.h"
 #include "tests/support/tree_builder.h"
@@ -40,12 +40,13 @@ fixtures::Entry smallTree() {
 }
 
 std::string exportOf(const fixtures::Entry& entry) {
-  auto root = fixtures::buildTree(entry);
+  arbolux::FileTree tree = fixtures::fileTreeOf(entry);
   arbolux::restartBeamRandom();  // the colours of a fresh program run
-  arbolux::layoutSlots(*root, {-10.0f, 10.0f, -5.0f, 5.0f}, true);
-  arbolux::buildBeamTree(*root, true);
+  tree.makeLayoutColumns();
+  arbolux::layoutSlots(tree, 0, arbolux::kTreeRootSlot, arbolux::kTreeRootAlongX);
+  arbolux::buildBeams(tree);
   std::ostringstream out;
-  arbolux::writeTreeJson(out, *root);
+  arbolux::writeTreeJson(out, tree);
   return out.str();
 }
 

@@ -22,22 +22,34 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/tree_builder.h"
 #include "tests/support/unprivileged.h"
+#include "tree/file_tree_builder.h"
 
 namespace {
 
-using arbolux::TreeNode;
+using arbolux::FileTree;
 
-std::string json(const TreeNode& root) {
+// The tree with its layout and beam columns, all at their start values
+// (nothing laid out or built).
+FileTree withColumns(FileTree tree) {
+  tree.makeLayoutColumns();
+  tree.makeBeamColumns();
+  return tree;
+}
+
+std::string json(const FileTree& tree) {
   std::ostringstream out;
-  arbolux::writeTreeJson(out, root);
+  arbolux::writeTreeJson(out, tree);
   return out.str();
+}
+
+// An empty folder of that name alone, its fields all at their start values.
+FileTree folderTree(const std::string& name) {
+  return withColumns(fixtures::fileTreeOf(fixtures::folder(name, {})));
 }
 
 // The JSON of a root whose name is name and whose fields are all at their start values.
 std::string nameJson(const std::string& name) {
-  TreeNode node;
-  node.name = name;
-  std::string text = json(node);
+  std::string text = json(folderTree(name));
   const std::string head = "{\"format\":\"arbolux-tree\",\"version\":1,\"root\":{\"name\":";
   EXPECT_EQ(text.compare(0, head.size(), head), 0);
   return text.substr(head.size(), text.find(",\"isFile\"") - head.size());
@@ -59,35 +71,37 @@ Output run(const std::string& command) {
   return result;
 }
 
+// The fields the layout and the build fill are written from their columns;
+// the placement (position, turn), whether the beam is drawn, its mesh, box
+// and colour follow from them as the build makes them.
 TEST(Export, WritesEveryFieldInItsOrder) {
-  auto root = fixtures::buildTree(fixtures::folder("top", {fixtures::file("f", 3)}));
-  TreeNode& f = *arbolux::childNode(*root, 0);
-  root->slotRect = {-10, 10, -5, 5};
-  root->beamRect = {-9.5f, 9.5f, -1.75f, 1.75f};
-  root->beamShift = 9.5f;
-  root->beamRadius = 1.75f;
-  root->setPosition(arbolux::Vector4(0, 0, 9.5f));
-  root->setVisibleFlag(false);
-  root->setMeshReady(true);
-  root->setBeamColour(arbolux::folderBeamColour());
-  root->setLocalBox(arbolux::Vector4(-1.75f, -1.75f, 0), arbolux::Vector4(1.75f, 1.75f, 0));
-  f.turnFlag = true;
-  f.setRotation(arbolux::Vector4(-1.57075f, 0, 0.1f));
-  f.beamLength = 1.0f / 3.0f;
-  EXPECT_EQ(json(*root),
+  FileTree tree =
+      withColumns(fixtures::fileTreeOf(fixtures::folder("top", {fixtures::file("f", 3)})));
+  tree.slotRect(0) = {-10, 10, -5, 5};
+  tree.beamRect(0) = {-9.5f, 9.5f, -1.75f, 1.75f};
+  tree.beamShift(0) = 9.5f;
+  tree.beamRadius(0) = 1.75f;
+  tree.beamLength(0) = 2.0f;
+  tree.beamColour(0) = arbolux::folderBeamColour();
+  tree.beamRect(1) = {-9.5f, -3.5f, -0.5f, 0.5f};
+  tree.setTurned(1, true);
+  tree.beamRadius(1) = 0.5f;
+  tree.beamLength(1) = 1.0f / 3.0f;
+  tree.beamColour(1) = {arbolux::BeamColour::Kind::file, 0.25f, 0.5f};
+  EXPECT_EQ(json(tree),
             "{\"format\":\"arbolux-tree\",\"version\":1,\"root\":"
             "{\"name\":\"top\",\"isFile\":false,\"size\":3,\"leafSize\":3,\"fileCount\":1,"
             "\"slotRect\":[-10,10,-5,5],\"beamRect\":[-9.5,9.5,-1.75,1.75],\"beamShift\":9.5,"
-            "\"turnFlag\":false,\"beamRadius\":1.75,\"beamLength\":0,\"position\":[0,0,9.5],"
+            "\"turnFlag\":false,\"beamRadius\":1.75,\"beamLength\":2,\"position\":[0,0,9.5],"
             "\"rotation\":[0,0,0],\"visible\":false,\"meshReady\":true,"
-            "\"diffuse\":[0.68900001,0.68900001,0.68900001,1],\"localBoxMin\":[-1.75,-1.75,0],"
-            "\"localBoxMax\":[1.75,1.75,0],\"children\":["
+            "\"diffuse\":[0.68900001,0.68900001,0.68900001,1],\"localBoxMin\":[-1.75,-1.75,-1],"
+            "\"localBoxMax\":[1.75,1.75,1],\"children\":["
             "{\"name\":\"f\",\"isFile\":true,\"size\":3,\"leafSize\":3,\"fileCount\":0,"
-            "\"slotRect\":[0,0,0,0],\"beamRect\":[0,0,0,0],\"beamShift\":0,\"turnFlag\":true,"
-            "\"beamRadius\":0,\"beamLength\":0.333333343,\"position\":[0,0,0],"
-            "\"rotation\":[-1.57075,0,0.100000001],\"visible\":true,\"meshReady\":false,"
-            "\"diffuse\":[0,0,0,0],\"localBoxMin\":[0,0,0],\"localBoxMax\":[0,0,0],"
-            "\"children\":[]}]}}\n");
+            "\"slotRect\":[0,0,0,0],\"beamRect\":[-9.5,-3.5,-0.5,0.5],\"beamShift\":0,"
+            "\"turnFlag\":true,\"beamRadius\":0.5,\"beamLength\":0.333333343,"
+            "\"position\":[0,0,-16],\"rotation\":[0,0,0],\"visible\":true,\"meshReady\":true,"
+            "\"diffuse\":[0.25,0.5,0,1],\"localBoxMin\":[-0.5,-0.5,-0.166666672],"
+            "\"localBoxMax\":[0.5,0.5,0.166666672],\"children\":[]}]}}\n");
 }
 
 TEST(Export, NamesAreJsonStringsOfTheirBytes) {
@@ -112,33 +126,29 @@ TEST(Export, FloatsRoundTripAndNonFiniteBecomeNull) {
   const float values[] = {0.1f, 1.0f / 3.0f, -9.92857f, 1e-38f, 1e-45f, 3.4e38f, 16777217.0f,
                           -1.57075f, 0.689f};
   for (float value : values) {
-    TreeNode node;
-    node.beamShift = value;
-    std::string text = json(node);
+    FileTree tree = folderTree("f");
+    tree.beamShift(0) = value;
+    std::string text = json(tree);
     size_t at = text.find("\"beamShift\":") + 12;
     float back = 0;
     std::from_chars(text.data() + at, text.data() + text.size(), back);
     EXPECT_EQ(back, value) << text.substr(at, 20);
   }
-  TreeNode node;
-  node.beamShift = std::numeric_limits<float>::quiet_NaN();
-  node.beamRadius = std::numeric_limits<float>::infinity();
-  node.beamLength = -std::numeric_limits<float>::infinity();
-  std::string text = json(node);
+  FileTree tree = folderTree("f");
+  tree.beamShift(0) = std::numeric_limits<float>::quiet_NaN();
+  tree.beamRadius(0) = std::numeric_limits<float>::infinity();
+  tree.beamLength(0) = -std::numeric_limits<float>::infinity();
+  std::string text = json(tree);
   EXPECT_NE(text.find("\"beamShift\":null,"), std::string::npos);
   EXPECT_NE(text.find("\"beamRadius\":null,\"beamLength\":null,"), std::string::npos);
 }
 
 TEST(Export, TenThousandDeepTree) {
-  auto root = std::make_shared<TreeNode>();
-  TreeNode* node = root.get();
-  for (int i = 0; i < 10000; ++i) {
-    auto child = std::make_shared<TreeNode>();
-    child->name = "d";
-    node->addChild(child);
-    node = child.get();
-  }
-  std::string text = json(*root);
+  arbolux::FileTreeBuilder builder;
+  std::vector<arbolux::ScanSink::Folder> open{builder.folderEntered(nullptr, "d", {})};
+  for (int i = 0; i < 10000; ++i) open.push_back(builder.folderEntered(open.back(), "d", {}));
+  for (auto it = open.rbegin(); it != open.rend(); ++it) builder.folderLeft(*it);
+  std::string text = json(withColumns(builder.finish()));
   size_t nodes = 0;
   for (size_t at = 0; (at = text.find("{\"name\":", at)) != std::string::npos; ++at) ++nodes;
   EXPECT_EQ(nodes, 10001u);
@@ -150,13 +160,17 @@ TEST(Export, TenThousandDeepTree) {
 // An unreadable node ends with "unreadable":true after its children; no
 // other node has the member.
 TEST(Export, UnreadableNodesAreMarkedAfterTheirChildren) {
-  using fixtures::file;
-  using fixtures::folder;
-  auto root = fixtures::buildTree(
-      folder("top", {file("f", 0), folder("d", {file("g", 1)}), folder("e", {})}));
-  fixtures::findNode(*root, "f")->unreadable = true;
-  fixtures::findNode(*root, "d")->unreadable = true;
-  const std::string text = json(*root);
+  // top: f, whose status could not be read; d (g), whose listing broke off; e.
+  arbolux::FileTreeBuilder builder;
+  const auto top = builder.folderEntered(nullptr, "top", {});
+  builder.error(top, arbolux::ScanError::entry, "f");
+  const auto d = builder.folderEntered(top, "d", {});
+  builder.file(d, "g", arbolux::EntryStat{1024});
+  builder.error(d, arbolux::ScanError::listing, "");
+  builder.folderLeft(d);
+  builder.folderLeft(builder.folderEntered(top, "e", {}));
+  builder.folderLeft(top);
+  const std::string text = json(withColumns(builder.finish()));
   auto tail = [&](const std::string& name) {  // from the node's children on
     size_t at = text.find("{\"name\":\"" + name + "\"");
     return at == std::string::npos ? "" : text.substr(text.find("\"children\"", at));

@@ -1,6 +1,6 @@
-// The export of the file tree of arrays, laid out and built, is byte for
-// byte the export of the nodes a load makes of the same folder: names,
-// sizes, layout, placement, colours, boxes and marks.
+// The tree a scene's load makes, and the one an export's load makes, are
+// byte for byte the file tree a scan fills and the layout and the build
+// make of it: names, sizes, layout, placement, colours, boxes and marks.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,14 +19,14 @@
 namespace arbolux {
 namespace {
 
-std::string nodesExport(const std::string& dir) {
+std::string loadExport(const std::string& dir, LoadBuild build) {
   restartBeamRandom();
-  LoadJob job;
+  LoadJob job(build);
   job.start(dir);
   EXPECT_EQ(job.poll().result, LoadResult::succeeded) << dir;
   const LoadedTree tree = job.takeTree();
   std::ostringstream out;
-  if (tree.root) writeTreeJson(out, *tree.root);
+  if (!tree.files.empty()) writeTreeJson(out, tree.files);
   return out.str();
 }
 
@@ -43,7 +43,7 @@ std::string arraysExport(const std::string& dir) {
   return out.str();
 }
 
-TEST(FileTreeExport, IsTheExportOfTheNodesByteForByte) {
+TEST(FileTreeExport, IsTheExportOfEveryLoadByteForByte) {
   fixtures::TempDir dir("arbolux-array-export");
   fixtures::generateTree(dir.path(), 3000);
   // Odd names, empty files and folders, a link.
@@ -56,15 +56,18 @@ TEST(FileTreeExport, IsTheExportOfTheNodesByteForByte) {
     fixtures::makeFile(odd + "/" + name, name == "zero" ? 0 : 5000);
   symlink("zero", (odd + "/link").c_str());
   for (const std::string& top : {dir.path(), odd}) {
-    const std::string nodes = nodesExport(top);
     const std::string arrays = arraysExport(top);
-    ASSERT_FALSE(nodes.empty());
-    if (nodes == arrays) continue;
-    size_t at = 0;
-    while (at < nodes.size() && at < arrays.size() && nodes[at] == arrays[at]) ++at;
-    ADD_FAILURE() << top << ": first difference at byte " << at << "\n  nodes:  "
-                  << nodes.substr(at < 200 ? 0 : at - 200, 400) << "\n  arrays: "
-                  << arrays.substr(at < 200 ? 0 : at - 200, 400);
+    ASSERT_FALSE(arrays.empty());
+    for (const auto& [build, name] :
+         {std::pair{LoadBuild::scene, "scene"}, {LoadBuild::arrays, "export"}}) {
+      const std::string loaded = loadExport(top, build);
+      if (loaded == arrays) continue;
+      size_t at = 0;
+      while (at < loaded.size() && at < arrays.size() && loaded[at] == arrays[at]) ++at;
+      ADD_FAILURE() << top << ", the " << name << "'s load: first difference at byte " << at
+                    << "\n  loaded: " << loaded.substr(at < 200 ? 0 : at - 200, 400)
+                    << "\n  arrays: " << arrays.substr(at < 200 ? 0 : at - 200, 400);
+    }
   }
 }
 

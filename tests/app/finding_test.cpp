@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "app/escape_order.h"
-#include "beamtree/beam_material.h"
+#include "beamtree/beam_looks.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
 #include "tests/app/view_frame.h"
@@ -38,7 +38,32 @@ struct FindingTest : ::testing::Test {
     ASSERT_EQ(s.waitForLoad(), LoadResult::succeeded);
     s.layoutControls();
   }
-  TreeNode* node(const std::string& name) { return fixtures::findNode(*s.treeRoot, name); }
+  FileTree::Index node(const std::string& name) const { return rig.shownNode(name); }
+  // The material the entry's beam is drawn in now: its instance's.
+  Material drawn(FileTree::Index i) const {
+    const ShownBeams& beams = *s.shownBeams();
+    const uint32_t b = beams.beamOf(i);
+    EXPECT_NE(b, ShownBeams::kNoBeam) << "no beam drawn for " << i;
+    return b == ShownBeams::kNoBeam ? Material{} : beamMaterialOf(beams.list.beam(b), looks);
+  }
+  // The material of the entry's build: its plain look.
+  Material plain(FileTree::Index i) const { return s.lookMaterial(i, BeamLook{}); }
+  Vector4 position(FileTree::Index i) const {
+    Vector4 at;
+    EXPECT_TRUE(s.entryPosition(i, &at)) << i;
+    return at;
+  }
+  // The entry whose beam has that world box (kNone: none).
+  FileTree::Index entryWithBox(const Vector4& lo, const Vector4& hi) const {
+    for (FileTree::Index i : s.shownBeams()->entryOfBeam) {
+      Vector4 l, h;
+      if (beamWorldBox(*s.shownBeams(), s.files(), i, &l, &h) && l.x == lo.x && l.y == lo.y &&
+          l.z == lo.z && h.x == hi.x && h.y == hi.y && h.z == hi.z)
+        return i;
+    }
+    return FileTree::kNone;
+  }
+  const BeamMaterials looks = beamLookMaterials();
   std::string row(int i) { return rig.control(kLargestFirst + i)->textUtf8(); }
   bool rowShown(int i) { return rig.control(kLargestFirst + i)->visible(); }
   void panelClick(int id) { rig.click(id); }
@@ -98,25 +123,28 @@ TEST_F(FindingTest, TheListsShowTheLargestFilesAndFoldersWithSizesAndShares) {
 // own materials, and so the picture, stay as they were.
 TEST_F(FindingTest, TheEntryUnderThePointerLightsItsBeamUpAndNothingElse) {
   const auto litNodes = [this] {
-    std::vector<const MeshObject*> lit;
+    std::vector<FileTree::Index> lit;
     for (const Scene::LitBeam& beam : s.litBeams()) {
-      lit.push_back(beam.object);
-      EXPECT_NE(beam.material, static_cast<const TreeNode*>(beam.object)->material(0));
+      const FileTree::Index i = entryWithBox(beam.boxLo, beam.boxHi);
+      lit.push_back(i);
+      if (i != FileTree::kNone) {
+        EXPECT_NE(beam.material, drawn(i));
+      }
     }
     return lit;
   };
-  TreeNode* a = node("a.jpg");
+  const FileTree::Index a = node("a.jpg");
   Control* first = rig.control(kLargestFirst);
   frameAt(5, 5);
   const uint64_t before = s.pictureKey().contentVersion;
   frameAt(first->x() + 10, first->y() + 5);
   EXPECT_EQ(s.highlighted(), a);
-  EXPECT_EQ(litNodes(), (std::vector<const MeshObject*>{a}));
-  EXPECT_EQ(a->material(0), beamMaterialOf(*a));
+  EXPECT_EQ(litNodes(), (std::vector<FileTree::Index>{a}));
+  EXPECT_EQ(drawn(a), plain(a));
   EXPECT_EQ(s.pictureKey().contentVersion, before) << "no beam of the picture is drawn again";
   EXPECT_EQ(s.infoNode(), a) << "the panel tells of the entry";
   frameAt(5, 5);
-  EXPECT_EQ(s.highlighted(), nullptr);
+  EXPECT_EQ(s.highlighted(), FileTree::kNone);
   EXPECT_TRUE(litNodes().empty());
 
   // A folder's row lights up its beam: its files' segments with it, not
@@ -131,10 +159,10 @@ TEST_F(FindingTest, TheEntryUnderThePointerLightsItsBeamUpAndNothingElse) {
 }
 
 TEST_F(FindingTest, AClickChoosesTheEntryGlidesToItAndKeepsItsBoxUntilEscape) {
-  TreeNode* b = node("b.jpg");
+  const FileTree::Index b = node("b.jpg");
   panelClick(kLargestFirst + 1);
   ASSERT_EQ(s.selection(), b);
-  const Vector4 at = b->getWorldPosition();
+  const Vector4 at = position(b);
   EXPECT_EQ(s.view.targetLookAt.x, at.x);
   EXPECT_EQ(s.view.targetLookAt.y, at.y);
   EXPECT_EQ(s.view.targetLookAt.z, at.z);
@@ -156,14 +184,14 @@ TEST_F(FindingTest, AClickChoosesTheEntryGlidesToItAndKeepsItsBoxUntilEscape) {
   panelClick(kLargestFirst + 2);
   EXPECT_EQ(s.selection(), node("c.tar.gz")) << "another is chosen";
   EXPECT_TRUE(escape());
-  EXPECT_EQ(s.selection(), nullptr);
+  EXPECT_EQ(s.selection(), FileTree::kNone);
   EXPECT_FALSE(s.markedBoxShown());
   EXPECT_FALSE(escape()) << "nothing left to close";
 }
 
 TEST_F(FindingTest, AFolderOfFilesOnlyIsMarkedAroundItsFiles) {
   // pics holds only files: its own cylinder has no length and is not drawn.
-  ASSERT_FALSE(node("pics")->isVisible());
+  ASSERT_EQ(s.shownBeams()->beamOf(node("pics")), ShownBeams::kNoBeam);
   ASSERT_TRUE(s.selectPath("pics"));
   s.render(0.016f);
   EXPECT_TRUE(s.markedBoxShown());
@@ -178,8 +206,8 @@ TEST_F(FindingTest, AFolderOfFilesOnlyIsMarkedAroundItsFiles) {
 // folders stay grey; the legend's shares add up to 100.0 %; unchecked, every
 // beam has its build's colour again. T toggles the box.
 TEST_F(FindingTest, ColourByTypeGivesEachKindItsColourAndALegend) {
-  TreeNode *a = node("a.jpg"), *b = node("b.jpg"), *c = node("c.tar.gz"), *m = node("m.c");
-  ASSERT_NE(a->material(0).diffuse, b->material(0).diffuse) << "the build's random shades";
+  const FileTree::Index a = node("a.jpg"), b = node("b.jpg"), c = node("c.tar.gz"), m = node("m.c");
+  ASSERT_NE(drawn(a).diffuse, drawn(b).diffuse) << "the build's random shades";
   const PictureKey before = s.pictureKey();
   Message t;
   t.type = Message::Type::KeyDown;
@@ -188,10 +216,10 @@ TEST_F(FindingTest, ColourByTypeGivesEachKindItsColourAndALegend) {
   ASSERT_TRUE(s.colourByType());
   EXPECT_TRUE(rig.control(kColourByTypeBox)->checked());
   EXPECT_FALSE(s.pictureKey() == before);
-  EXPECT_EQ(a->material(0).diffuse, b->material(0).diffuse);
-  EXPECT_NE(a->material(0).diffuse, c->material(0).diffuse);
-  EXPECT_NE(a->material(0).diffuse, m->material(0).diffuse);
-  EXPECT_EQ(s.treeRoot->material(0), beamMaterialOf(*s.treeRoot)) << "folders stay grey";
+  EXPECT_EQ(drawn(a).diffuse, drawn(b).diffuse);
+  EXPECT_NE(drawn(a).diffuse, drawn(c).diffuse);
+  EXPECT_NE(drawn(a).diffuse, drawn(m).diffuse);
+  EXPECT_EQ(drawn(0), plain(0)) << "folders stay grey";
 
   // 70,000 bytes of images, 20,500 of archives, 10,240 of source code of 100,740.
   EXPECT_EQ(s.legendText(),
@@ -202,15 +230,17 @@ TEST_F(FindingTest, ColourByTypeGivesEachKindItsColourAndALegend) {
   EXPECT_EQ(rig.control(kLegendFirst + 1)->textUtf8(), "Images  69.5 %");
 
   // Gone into pics and back: the colours by type stay.
+  const Material imagesByType = drawn(a);
   ASSERT_TRUE(s.enterFolder(node("pics")));
-  EXPECT_EQ(b->material(0).diffuse, a->material(0).diffuse);
+  EXPECT_EQ(drawn(b).diffuse, imagesByType.diffuse);
   EXPECT_NE(s.legendText().find("Images  59.4 %\n"), std::string::npos);
   ASSERT_TRUE(s.goBack());
-  EXPECT_EQ(a->material(0).diffuse, b->material(0).diffuse);
+  EXPECT_EQ(drawn(a).diffuse, drawn(b).diffuse);
+  EXPECT_EQ(drawn(a).diffuse, imagesByType.diffuse);
 
   EXPECT_TRUE(rig.panel.msgProc(t));
   EXPECT_FALSE(s.colourByType());
-  for (TreeNode* n : {a, b, c, m}) EXPECT_EQ(n->material(0), beamMaterialOf(*n)) << n->name;
+  for (FileTree::Index n : {a, b, c, m}) EXPECT_EQ(drawn(n), plain(n)) << s.files().name(n);
   EXPECT_EQ(s.legendText(), "");
   EXPECT_FALSE(rig.control(kLegendFirst + 1)->visible());
 }
@@ -234,7 +264,7 @@ TEST_F(FindingTest, TheSearchFadesAllButTheMatchesAndStepsThroughThem) {
     m.text = text;
     return s.msgProc(m) || rig.panel.msgProc(m) || s.viewMessage(m);
   };
-  TreeNode *a = node("a.jpg"), *b = node("b.jpg"), *c = node("c.tar.gz");
+  const FileTree::Index a = node("a.jpg"), b = node("b.jpg"), c = node("c.tar.gz");
   EXPECT_TRUE(key('F', true));
   ASSERT_TRUE(s.searchOpen());
   EXPECT_FALSE(rig.control(kFogBox)->checked());
@@ -246,20 +276,20 @@ TEST_F(FindingTest, TheSearchFadesAllButTheMatchesAndStepsThroughThem) {
   }
   EXPECT_EQ(s.searchLine(), "Search: JPG \u2014 2 matches, 68.4 KiB");
   EXPECT_EQ(rig.control(kSearchLine)->textUtf8(), "Search: JPG_ \u2014 2 matches, 68.4 KiB");
-  EXPECT_NE(c->material(0), beamMaterialOf(*c));
-  EXPECT_GT(c->material(0).diffuse.b, beamMaterialOf(*c).diffuse.b) << "faded toward the sky";
-  EXPECT_EQ(a->material(0).diffuse, beamMaterialOf(*a).diffuse) << "a match keeps its colour";
-  EXPECT_NE(a->material(0).emissive, beamMaterialOf(*a).emissive) << "and is brightened";
-  EXPECT_NE(s.treeRoot->material(0), beamMaterialOf(*s.treeRoot)) << "folders fade too";
+  EXPECT_NE(drawn(c), plain(c));
+  EXPECT_GT(drawn(c).diffuse.b, plain(c).diffuse.b) << "faded toward the sky";
+  EXPECT_EQ(drawn(a).diffuse, plain(a).diffuse) << "a match keeps its colour";
+  EXPECT_NE(drawn(a).emissive, plain(a).emissive) << "and is brightened";
+  EXPECT_NE(drawn(0), plain(0)) << "folders fade too";
 
   EXPECT_TRUE(key(VK_RETURN));
   EXPECT_EQ(s.selection(), a);
-  EXPECT_EQ(s.view.targetLookAt.z, a->getWorldPosition().z);
+  EXPECT_EQ(s.view.targetLookAt.z, position(a).z);
   EXPECT_TRUE(key(VK_RETURN));
   EXPECT_EQ(s.selection(), b);
   EXPECT_TRUE(key(VK_RETURN, false, true));
   EXPECT_EQ(s.selection(), a) << "Shift+Enter: the one before";
-  EXPECT_EQ(s.shownRoot(), s.treeRoot) << "Enter did not go into a folder";
+  EXPECT_EQ(s.shownRoot(), 0u) << "Enter did not go into a folder";
 
   EXPECT_TRUE(key('X'));
   EXPECT_TRUE(type("x"));
@@ -271,16 +301,16 @@ TEST_F(FindingTest, TheSearchFadesAllButTheMatchesAndStepsThroughThem) {
   const Vector4 lookAt = s.view.targetLookAt;
   frameAt(400, 300);
   s.setKey(VK_SPACE, false);
-  ASSERT_NE(s.selectedNode, nullptr) << "a beam under the pointer";
+  ASSERT_NE(s.selectedNode, FileTree::kNone) << "a beam under the pointer";
   EXPECT_EQ(s.view.targetLookAt.x, lookAt.x) << "a space in the field does not centre";
 
   EXPECT_TRUE(escape());
   EXPECT_FALSE(s.searchOpen());
   EXPECT_EQ(s.selection(), a) << "the search first, then the choice";
-  for (TreeNode* n : {a, b, c, s.treeRoot})
-    EXPECT_EQ(n->material(0), beamMaterialOf(*n)) << n->name;
+  for (FileTree::Index n : {a, b, c, FileTree::Index{0}})
+    EXPECT_EQ(drawn(n), plain(n)) << s.files().name(n);
   EXPECT_TRUE(escape());
-  EXPECT_EQ(s.selection(), nullptr);
+  EXPECT_EQ(s.selection(), FileTree::kNone);
 
   EXPECT_TRUE(type("/"));
   EXPECT_TRUE(s.searchOpen()) << "/ opens the field too";

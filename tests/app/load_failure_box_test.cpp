@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/escape.h"
+#include "beamtree/beam_tree_object.h"
 #include "platform/imgui/folder_chooser.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
@@ -77,12 +78,12 @@ TEST_F(LoadFailureBoxTest, AFailedLoadShowsTheBoxOverTheEmptySceneWithItsPrompt)
   fixtures::makeDir(tmp / "first");
   fixtures::makeFile(tmp / "first/a", 4096);
   chooseThroughThePanel(tmp / "first");
-  ASSERT_NE(s.treeRoot, nullptr);
+  ASSERT_TRUE(s.hasTree());
   rig.control(kHeaderText)->setTextUtf8("File a");  // as the pick leaves it
   rig.control(kBodyText)->setTextUtf8("Size: 4 kB");
 
   chooseThroughThePanel(tmp / "missing");
-  EXPECT_EQ(s.treeRoot, nullptr);
+  EXPECT_FALSE(s.hasTree());
   ASSERT_TRUE(s.loadFailure().has_value());
   EXPECT_EQ(s.loadFailure()->path, tmp / "missing");
   EXPECT_EQ(s.loadFailure()->error, ENOENT);
@@ -103,9 +104,12 @@ TEST_F(LoadFailureBoxTest, WhatTheScanMadeBeforeItFailedGoes) {
   chooseThroughThePanel(tmp / "plain");
   ASSERT_TRUE(s.loadFailure().has_value());
   EXPECT_EQ(s.loadFailure()->error, ENOTDIR);
-  EXPECT_EQ(s.treeRoot, nullptr);
+  EXPECT_FALSE(s.hasTree());
+  EXPECT_EQ(s.shownBeams(), nullptr);
   for (const auto& object : s.getAllObjects())
-    EXPECT_EQ(dynamic_cast<TreeNode*>(object.get()), nullptr) << "a tree node is left";
+    if (auto* tree = dynamic_cast<const BeamTreeObject*>(object.get())) {
+      EXPECT_EQ(tree->beams(), nullptr) << "beams are left";
+    }
   ASSERT_NE(s.getCamera(), nullptr);
   s.pickUnderMouse();
   EXPECT_EQ(text(kHeaderText), "Load a directory to display");
@@ -181,11 +185,11 @@ TEST_F(LoadFailureBoxTest, OkReturnOrEscapeCloseTheBoxAndTheChooserOpensAgain) {
     EXPECT_FALSE(s.failureBox().visible()) << way.name;
     EXPECT_FALSE(s.loadFailure().has_value()) << way.name;
     EXPECT_EQ(text(kHeaderText), "Load a directory to display") << way.name;
-    EXPECT_EQ(s.treeRoot, nullptr) << way.name;
+    EXPECT_FALSE(s.hasTree()) << way.name;
     const int opened = chooserOpened;
     chooseThroughThePanel(tmp / "good");
     EXPECT_EQ(chooserOpened, opened + 1) << way.name;
-    ASSERT_NE(s.treeRoot, nullptr) << way.name;
+    ASSERT_TRUE(s.hasTree()) << way.name;
     EXPECT_FALSE(s.failureBox().visible()) << way.name;
   }
   EXPECT_FALSE(closeRequested());

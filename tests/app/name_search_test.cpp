@@ -7,16 +7,16 @@
 #include "load/load_job.h"
 #include "tests/support/both_trees.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tree_builder.h"
 #include "nodes/tree_node_handle.h"
 
 namespace arbolux {
 namespace {
 
-// A folder loaded as the scene loads it: its nodes and the entries behind them.
+// A folder loaded as the scene loads it; its root is entry 0.
 struct NameSearchTest : ::testing::Test {
   fixtures::TempDir tmp;
   LoadedTree tree;
-  TreeNode* root = nullptr;
   NameSearch search;
   void SetUp() override {
     const std::string photos = tmp / "Photos";
@@ -28,52 +28,51 @@ struct NameSearchTest : ::testing::Test {
     LoadJob job;
     job.start(photos);
     tree = job.takeTree();
-    root = tree.root;
-    ASSERT_NE(root, nullptr);
+    ASSERT_FALSE(tree.files.empty());
   }
-  TreeNode* node(std::string_view name) const {
-    const FileTree& files = tree.entries.files();
-    for (FileTree::Index i = 0; i < files.size(); ++i)
-      if (files.name(i) == name) return tree.entries.nodeOf(i);
-    return nullptr;
+  FileTree::Index entry(std::string_view name) const {
+    return fixtures::findEntry(tree.files, name);
   }
-  std::vector<std::string> names() {
+  std::string nameOf(FileTree::Index i) const {
+    return i == FileTree::kNone ? "(none)" : std::string(tree.files.name(i));
+  }
+  std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const TreeNode* n : search.matches()) out.push_back(n->name.str());
+    for (const FileTree::Index i : search.matches()) out.push_back(nameOf(i));
     return out;
   }
 };
 
 TEST_F(NameSearchTest, MatchesNamesHoldingTheTextWithoutRegardToCase) {
-  search.find(tree.entries, root, "Jpg");
+  search.find(tree.files, 0, "Jpg");
   EXPECT_EQ(names(), (std::vector<std::string>{"a.JPG", "jpg-raw", "b.jpg"}));
-  EXPECT_TRUE(search.matches(*node("b.jpg")));
-  EXPECT_FALSE(search.matches(*node("c.png")));
+  EXPECT_TRUE(search.matches(entry("b.jpg")));
+  EXPECT_FALSE(search.matches(entry("c.png")));
   EXPECT_EQ(search.bytes(), 1320) << "b.jpg lies in jpg-raw's bytes";
   EXPECT_EQ(search.summary(), "3 matches, 1.3 KiB");
 
-  search.find(tree.entries, node("jpg-raw"), "jpg");
+  search.find(tree.files, entry("jpg-raw"), "jpg");
   EXPECT_EQ(names(), (std::vector<std::string>{"b.jpg"})) << "below a folder shown as the root";
-  search.find(tree.entries, root, "photos");
+  search.find(tree.files, 0, "photos");
   EXPECT_TRUE(search.matches().empty()) << "the root is not searched";
   EXPECT_EQ(search.summary(), "0 matches, 0 bytes");
-  search.find(tree.entries, root, "");
+  search.find(tree.files, 0, "");
   EXPECT_TRUE(search.matches().empty());
-  search.find(tree.entries, nullptr, "a");
+  search.find(tree.files, FileTree::kNone, "a");
   EXPECT_TRUE(search.matches().empty());
 }
 
 TEST_F(NameSearchTest, StepsGoRoundForwardAndBack) {
-  search.find(tree.entries, root, "t");  // notes.txt only
-  EXPECT_EQ(search.step(false)->name, "notes.txt");
-  EXPECT_EQ(search.step(false)->name, "notes.txt");
-  search.find(tree.entries, root, "jpg");
-  EXPECT_EQ(search.step(true)->name, "b.jpg") << "back from the start: the last";
-  EXPECT_EQ(search.step(false)->name, "a.JPG");
-  EXPECT_EQ(search.step(false)->name, "jpg-raw");
-  EXPECT_EQ(search.step(true)->name, "a.JPG");
+  search.find(tree.files, 0, "t");  // notes.txt only
+  EXPECT_EQ(nameOf(search.step(false)), "notes.txt");
+  EXPECT_EQ(nameOf(search.step(false)), "notes.txt");
+  search.find(tree.files, 0, "jpg");
+  EXPECT_EQ(nameOf(search.step(true)), "b.jpg") << "back from the start: the last";
+  EXPECT_EQ(nameOf(search.step(false)), "a.JPG");
+  EXPECT_EQ(nameOf(search.step(false)), "jpg-raw");
+  EXPECT_EQ(nameOf(search.step(true)), "a.JPG");
   search.clear();
-  EXPECT_EQ(search.step(false), nullptr);
+  EXPECT_EQ(search.step(false), FileTree::kNone);
 }
 
 // Below every folder of the file tree (and below none), each text matches

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "beamtree/shown_root.h"
 #include "engine/camera.h"
-#include "engine/renderer.h"
 #include "platform/window/window_title.h"
 #include "tests/app/scene_rig.h"
 #include "tests/app/view_frame.h"
@@ -40,7 +38,13 @@ struct NavigationTest : ::testing::Test {
     ASSERT_TRUE(loaded(top));
     s.layoutControls();
   }
-  TreeNode* node(const std::string& name) { return fixtures::findNode(*s.treeRoot, name); }
+  FileTree::Index node(const std::string& name) const { return rig.shownNode(name); }
+  std::string nameOf(FileTree::Index i) const {
+    return i == FileTree::kNone ? "(none)" : std::string(s.files().name(i));
+  }
+  bool below(FileTree::Index folder, FileTree::Index i) const {
+    return folder <= i && i < s.files().end(folder);
+  }
   // The load command's path, to the end of the load.
   bool loaded(const std::string& path) {
     s.openDirectory(path);
@@ -48,13 +52,14 @@ struct NavigationTest : ::testing::Test {
   }
   // A frame's view steps and pick, the view at its targets at once.
   void frame(int x, int y) { viewAndPick(s, x, y); }
-  // Every node picked anywhere on a grid over the view.
-  std::vector<TreeNode*> pickedAnywhere() {
-    std::vector<TreeNode*> picked;
+  // Every entry picked anywhere on a grid over the view.
+  std::vector<FileTree::Index> pickedAnywhere() {
+    std::vector<FileTree::Index> picked;
     for (int y = 0; y < 600; y += 12)
       for (int x = 0; x < 800; x += 12) {
         frame(x, y);
-        if (s.selectedNode && std::find(picked.begin(), picked.end(), s.selectedNode) == picked.end())
+        if (s.selectedNode != FileTree::kNone &&
+            std::find(picked.begin(), picked.end(), s.selectedNode) == picked.end())
           picked.push_back(s.selectedNode);
       }
     return picked;
@@ -64,7 +69,7 @@ struct NavigationTest : ::testing::Test {
     for (int y = 0; y < 600; y += 6)
       for (int x = 0; x < 800; x += 6) {
         frame(x, y);
-        if (s.selectedNode && s.selectedNode->name == name) return true;
+        if (s.selectedNode != FileTree::kNone && nameOf(s.selectedNode) == name) return true;
       }
     return false;
   }
@@ -95,38 +100,52 @@ struct NavigationTest : ::testing::Test {
     return captions;
   }
   void clickControl(int id) { rig.click(id); }
+  // The world box around every beam drawn; false when none is.
+  bool drawnBox(Vector4* lo, Vector4* hi) const {
+    bool any = false;
+    for (FileTree::Index n : s.shownBeams()->entryOfBeam) {
+      Vector4 l, h;
+      if (!beamWorldBox(*s.shownBeams(), s.files(), n, &l, &h)) continue;
+      if (any) {
+        l = Vector4(std::min(lo->x, l.x), std::min(lo->y, l.y), std::min(lo->z, l.z));
+        h = Vector4(std::max(hi->x, h.x), std::max(hi->y, h.y), std::max(hi->z, h.z));
+      }
+      *lo = l;
+      *hi = h;
+      any = true;
+    }
+    return any;
+  }
 };
 
 TEST_F(NavigationTest, ADoubleClickGoesIntoTheFolderWhichAloneIsDrawnAndPicked) {
   ASSERT_TRUE(pointAt("sub")) << "no pixel shows sub's beam";
   EXPECT_FALSE(send(Message::Type::MouseDown)) << "a single click only starts a drag";
-  EXPECT_EQ(s.shownRoot(), s.treeRoot);
+  EXPECT_EQ(s.shownRoot(), 0u);
   EXPECT_TRUE(send(Message::Type::MouseDown, 0, 2));
-  TreeNode* sub = node("sub");
+  const FileTree::Index sub = node("sub");
   ASSERT_EQ(s.shownRoot(), sub);
-  EXPECT_EQ(s.selectedNode, nullptr);
+  EXPECT_EQ(s.selectedNode, FileTree::kNone);
   EXPECT_EQ(s.view.targetDistance, 30.0f) << "the view of a fresh load";
   EXPECT_EQ(s.view.targetYaw, -1.0471976f);
 
-  const std::vector<TreeNode*> picked = pickedAnywhere();
+  const std::vector<FileTree::Index> picked = pickedAnywhere();
   EXPECT_FALSE(picked.empty());
-  for (TreeNode* n : picked) EXPECT_FALSE(pathFromRoot(*sub, *n).empty()) << n->name << " is outside sub";
-  for (const char* outside : {"a", "other", "d"}) EXPECT_TRUE(node(outside)->isFrozen()) << outside;
-  s.buildRenderList();
-  for (SceneObject* entry : s.getUsedRenderList()) {
-    auto* n = dynamic_cast<TreeNode*>(entry);
-    if (n) {
-      EXPECT_FALSE(pathFromRoot(*sub, *n).empty()) << n->name << " is drawn";
-    }
-  }
+  for (FileTree::Index n : picked) EXPECT_TRUE(below(sub, n)) << nameOf(n) << " is outside sub";
+  const ShownBeams& beams = *s.shownBeams();
+  ASSERT_FALSE(beams.entryOfBeam.empty());
+  for (FileTree::Index n : beams.entryOfBeam)
+    EXPECT_TRUE(below(sub, n)) << nameOf(n) << " is drawn";
+  for (const char* outside : {"a", "other", "d"})
+    EXPECT_EQ(beams.beamOf(node(outside)), ShownBeams::kNoBeam) << outside;
   EXPECT_EQ(trailCaptions(), (std::vector<std::string>{"top", "sub"}));
   EXPECT_GT(rig.control(kBackButton)->width(), 0);
 
   EXPECT_TRUE(send(Message::Type::KeyDown, VK_BACK));  // Backspace presses Back
-  EXPECT_EQ(s.shownRoot(), s.treeRoot);
+  EXPECT_EQ(s.shownRoot(), 0u);
   EXPECT_EQ(rig.control(kBackButton)->width(), 0) << "nothing to go back to";
   EXPECT_EQ(trailCaptions(), (std::vector<std::string>{"top"}));
-  const std::vector<TreeNode*> all = pickedAnywhere();
+  const std::vector<FileTree::Index> all = pickedAnywhere();
   EXPECT_NE(std::find(all.begin(), all.end(), node("a")), all.end()) << "a is picked again";
 }
 
@@ -135,7 +154,7 @@ TEST_F(NavigationTest, EnterTheTrailAndBackGoThroughTheHistory) {
   EXPECT_TRUE(send(Message::Type::KeyDown, VK_RETURN));  // Enter on the folder's beam
   ASSERT_EQ(s.shownRoot(), node("sub"));
   ASSERT_TRUE(pointAt("deep") || pointAt("c"));
-  if (!s.selectedNode->isFile) {
+  if (!s.files().isFile(s.selectedNode)) {
     EXPECT_TRUE(send(Message::Type::KeyDown, VK_RETURN));
   } else {
     EXPECT_FALSE(send(Message::Type::KeyDown, VK_RETURN)) << "Enter on a file does nothing";
@@ -146,19 +165,19 @@ TEST_F(NavigationTest, EnterTheTrailAndBackGoThroughTheHistory) {
   EXPECT_EQ(rig.control(kTrailFirst + 2)->tooltip(), "Show " + fs::canonical(top).string() + "/sub/deep");
 
   clickControl(kTrailFirst);  // the loaded folder
-  EXPECT_EQ(s.shownRoot(), s.treeRoot);
+  EXPECT_EQ(s.shownRoot(), 0u);
   clickControl(kBackButton);  // back to where the trail was clicked
   EXPECT_EQ(s.shownRoot(), node("deep"));
   EXPECT_TRUE(s.goBack());
   EXPECT_EQ(s.shownRoot(), node("sub"));
   EXPECT_TRUE(s.goBack());
   EXPECT_FALSE(s.goBack());
-  EXPECT_EQ(s.shownRoot(), s.treeRoot);
+  EXPECT_EQ(s.shownRoot(), 0u);
 
   EXPECT_FALSE(s.enterPath("nothing"));
   EXPECT_FALSE(s.enterPath("a")) << "a file";
   EXPECT_TRUE(s.enterPath("."));
-  EXPECT_EQ(s.shownRoot(), s.treeRoot);
+  EXPECT_EQ(s.shownRoot(), 0u);
 }
 
 // A trail deeper than the row holds keeps the loaded folder and the deepest
@@ -215,7 +234,7 @@ TEST_F(NavigationTest, HomeFitsTheViewToTheShownTree) {
       EXPECT_TRUE(send(Message::Type::KeyDown, VK_HOME));
       frame(0, 0);
       Vector4 lo, hi;
-      ASSERT_TRUE(drawnWorldBox(*s.shownRoot(), &lo, &hi));
+      ASSERT_TRUE(drawnBox(&lo, &hi));
       float extent = 0.0f;
       for (int corner = 0; corner < 8; ++corner) {
         const Vector4 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
@@ -240,7 +259,7 @@ TEST_F(NavigationTest, HelpOpensWithF1OrQuestionMarkAndEscapeClosesIt) {
       << "every line whole:\n" << s.helpOverlay().texts();
   EXPECT_TRUE(send(Message::Type::KeyDown, 'X')) << "the help takes every key: no Exit";
   EXPECT_TRUE(send(Message::Type::KeyDown, VK_BACK));
-  EXPECT_EQ(s.shownRoot(), s.treeRoot);
+  EXPECT_EQ(s.shownRoot(), 0u);
   EXPECT_TRUE(send(Message::Type::KeyDown, VK_ESCAPE));
   EXPECT_FALSE(s.helpOverlay().visible());
   EXPECT_FALSE(send(Message::Type::KeyDown, VK_ESCAPE)) << "nothing left to close";
@@ -273,22 +292,22 @@ TEST_F(NavigationTest, RescanLoadsTheShownFolderAgain) {
   EXPECT_GT(rig.control(kRescanButton)->width(), 0);
   EXPECT_TRUE(send(Message::Type::KeyDown, VK_F5));
   s.waitForLoad();
-  ASSERT_NE(s.treeRoot, nullptr);
-  EXPECT_EQ(s.treeRoot->name, "sub");
-  EXPECT_EQ(s.treeRoot->size, 58);
+  ASSERT_TRUE(s.hasTree());
+  EXPECT_EQ(nameOf(0), "sub");
+  EXPECT_EQ(s.files().kilobytes(0), 58);
   EXPECT_EQ(s.loadedPath(), fs::canonical(top).string() + "/sub");
 
   // Without a tree (a failed load), the last load is tried again.
   fs::rename(top + "/sub", top + "/moved");
   s.rescan();
   s.waitForLoad();
-  EXPECT_EQ(s.treeRoot, nullptr);
+  EXPECT_FALSE(s.hasTree());
   fs::rename(top + "/moved", top + "/sub");
   s.dismissLoadFailure();
   s.rescan();
   s.waitForLoad();
-  ASSERT_NE(s.treeRoot, nullptr);
-  EXPECT_EQ(s.treeRoot->name, "sub");
+  ASSERT_TRUE(s.hasTree());
+  EXPECT_EQ(nameOf(0), "sub");
 }
 
 // A scan file: its recorded path is the loaded folder's; Rescan reads the
@@ -305,10 +324,10 @@ TEST_F(NavigationTest, AScanFileShowsItsRecordedPathAndRescansItself) {
   ASSERT_TRUE(s.enterPath("sub"));
   s.rescan();
   s.waitForLoad();
-  ASSERT_NE(s.treeRoot, nullptr);
-  EXPECT_EQ(s.treeRoot->name, "top");
-  ASSERT_NE(s.shownRoot(), nullptr);
-  EXPECT_EQ(s.shownRoot()->name, "sub");
+  ASSERT_TRUE(s.hasTree());
+  EXPECT_EQ(nameOf(0), "top");
+  ASSERT_NE(s.shownRoot(), FileTree::kNone);
+  EXPECT_EQ(nameOf(s.shownRoot()), "sub");
   EXPECT_EQ(trailCaptions(), (std::vector<std::string>{"top", "sub"}));
 }
 

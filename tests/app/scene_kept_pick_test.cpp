@@ -1,12 +1,15 @@
 // The scene's pick through the index and the kept pick: a loaded tree picks
 // as the full search at every pixel, in both views; a frame with unchanged
-// inputs keeps its node, box and texts; a changed input or tree picks afresh.
+// inputs keeps its entry, box and texts; a changed input or another set of
+// beams shown picks afresh.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/beam_tree_scene.h"
+#include "beamtree/beam_picking.h"
+#include "beamtree/beam_tree_object.h"
 #include "beamtree/picking.h"
 #include "engine/camera.h"
 #include "tests/app/view_frame.h"
@@ -46,26 +49,37 @@ struct ScenePickIndexTest : ::testing::Test {
   }
   void frame(int x, int y) { viewAndPick(s, x, y); }
   // What the full search picks with this frame's inputs.
-  TreeNode* fullSearch() {
+  FileTree::Index fullSearch() {
     Viewport viewport;
     viewport.width = host.getWidth();
     viewport.height = host.getHeight();
     const PickRay ray = pickRayThrough(s.getMouseX(), s.getMouseY(), viewport, s.getProjection(),
                                        s.getCamera()->getViewMatrix(), s.getCurrentWorld());
+    const ShownBeams& beams = *s.shownBeams();
+    const BeamWorldBoxOf worldBox = [&](FileTree::Index i, Vector4* lo, Vector4* hi) {
+      return beamWorldBox(beams, s.files(), i, lo, hi);
+    };
     float best = kPickStartDistance;
-    return pickNode(s.treeRoot, ray.origin, ray.direction, s.getCamera()->getWorldPosition(), best);
+    return pickBeam(s.files(), beams, worldBox, ray.origin, ray.direction,
+                    s.getCamera()->getWorldPosition(), best);
   }
-  // Every 16th pixel; returns how many picked a node.
+  // Every 16th pixel; returns how many picked an entry.
   int sweep() {
     int hits = 0;
     for (int y = 0; y < host.getHeight(); y += 16) {
       for (int x = 0; x < host.getWidth(); x += 16) {
         frame(x, y);
         EXPECT_EQ(s.selectedNode, fullSearch()) << "pixel " << x << ", " << y;
-        if (s.selectedNode) ++hits;
+        if (s.selectedNode != FileTree::kNone) ++hits;
       }
     }
     return hits;
+  }
+  // The one object that draws the tree.
+  const BeamTreeObject* beamTree() const {
+    for (const auto& object : s.getAllObjects())
+      if (auto* tree = dynamic_cast<const BeamTreeObject*>(object.get())) return tree;
+    return nullptr;
   }
   std::string text(int id) { return panel.getControl(id)->textUtf8(); }
   // A pixel over a beam in the current view.
@@ -73,7 +87,7 @@ struct ScenePickIndexTest : ::testing::Test {
     for (int y = 0; y < host.getHeight(); y += 8)
       for (int x = 0; x < host.getWidth(); x += 8) {
         frame(x, y);
-        if (s.selectedNode) return {x, y};
+        if (s.selectedNode != FileTree::kNone) return {x, y};
       }
     ADD_FAILURE() << "no beam on screen";
     return {0, 0};
@@ -90,24 +104,38 @@ TEST_F(ScenePickIndexTest, EveryPixelPicksAsTheFullSearchInBothViews) {
 
 TEST_F(ScenePickIndexTest, AnUnchangedFrameKeepsThePickItsBoxAndItsTexts) {
   auto [x, y] = pixelOnABeam();
-  TreeNode* picked = s.selectedNode;
+  const FileTree::Index picked = s.selectedNode;
   const std::string header = text(3), body = text(4);
+  const BeamTreeObject* tree = beamTree();
+  ASSERT_NE(tree, nullptr);
   for (int i = 0; i < 3; ++i) {
     frame(x, y);
     EXPECT_EQ(s.selectedNode, picked);
-    EXPECT_TRUE(picked->isPicked());  // set again after the frame's update cleared it
+    EXPECT_TRUE(tree->isPicked());  // set again after the frame's update cleared it
+    EXPECT_EQ(tree->pickedEntry(), picked) << "its box is the picked beam's";
     EXPECT_EQ(text(3), header);
     EXPECT_EQ(text(4), body);
   }
 }
 
-TEST_F(ScenePickIndexTest, AChangedTreeIsPickedAfresh) {
+// Going into a folder and back shows other beams under the same view: the
+// pick of the pixel is made afresh each time.
+TEST_F(ScenePickIndexTest, AnotherSetOfBeamsIsPickedAfresh) {
   auto [x, y] = pixelOnABeam();
-  TreeNode* picked = s.selectedNode;
-  picked->setPosition(Vector4(500.0f, 500.0f, 500.0f));
-  s.treeChanged();
+  const FileTree::Index picked = s.selectedNode;
+  const FileTree& files = s.files();
+  // A folder that does not hold the entry picked.
+  FileTree::Index other = FileTree::kNone;
+  for (FileTree::Index i = 1; i < files.size() && other == FileTree::kNone; ++i)
+    if (!files.isFile(i) && !(i <= picked && picked < files.end(i))) other = i;
+  ASSERT_NE(other, FileTree::kNone);
+  ASSERT_TRUE(s.enterFolder(other));
   frame(x, y);
-  EXPECT_NE(s.selectedNode, picked);
+  EXPECT_NE(s.selectedNode, picked) << "it is not shown";
+  EXPECT_EQ(s.selectedNode, fullSearch());
+  ASSERT_TRUE(s.goBack());
+  frame(x, y);
+  EXPECT_EQ(s.selectedNode, picked);
   EXPECT_EQ(s.selectedNode, fullSearch());
 }
 
@@ -125,42 +153,6 @@ TEST_F(ScenePickIndexTest, FramesAtRestRedoNothingOfTheTree) {
   }
 }
 
-// Changes the engine sees by itself: the scene is not told (treeChanged).
-struct TreeChange {
-  const char* name;
-  void (*apply)(RevivavoDcene&, TreeNode* picked);
-};
-
-void PrintTo(const TreeChange& c, std::ostream* out) { *out << c.name; }
-
-class SceneTreeChangeTest : public ScenePickIndexTest,
-                            public ::testing::WithParamInterface<TreeChange> {};
-
-TEST_P(SceneTreeChangeTest, IsPickedAfreshUntold) {
-  auto [x, y] = pixelOnABeam();
-  TreeNode* picked = s.selectedNode;
-  GetParam().apply(s, picked);
-  frame(x, y);
-  EXPECT_NE(s.selectedNode, picked);
-  EXPECT_EQ(s.selectedNode, fullSearch());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, SceneTreeChangeTest,
-    ::testing::Values(TreeChange{"Moved",
-                                 [](RevivavoDcene&, TreeNode* picked) {
-                                   picked->setPosition(Vector4(500.0f, 500.0f, 500.0f));
-                                 }},
-                      TreeChange{"TakenOut",
-                                 [](RevivavoDcene& s, TreeNode* picked) {
-                                   picked->getParent()->removeChild(s.sharedReferenceOf(picked));
-                                 }},
-                      TreeChange{"Unbuilt",
-                                 [](RevivavoDcene&, TreeNode* picked) {
-                                   picked->setMeshReady(false);
-                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 struct InputChange {
   const char* name;
   void (*apply)(RevivavoDcene&, int& x, bool forth);  // forth, then back
@@ -176,7 +168,7 @@ TEST_P(ScenePickInputTest, IsPickedAfresh) {
   for (int y = 0; y < host.getHeight(); y += 24) {
     for (int x = 0; x < host.getWidth(); x += 24) {
       frame(x, y);
-      TreeNode* before = s.selectedNode;
+      const FileTree::Index before = s.selectedNode;
       int px = x;
       GetParam().apply(s, px, true);
       frame(px, y);

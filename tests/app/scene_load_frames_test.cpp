@@ -1,7 +1,6 @@
 // The beam-tree scene while a load runs on its thread: the panel's progress
 // and "Cancel", frames of the background and the panel only, Escape back to
-// the empty scene, and the tree joining the scene a share per frame in the
-// order it joins at once.
+// the empty scene, and the tree taken whole on the frame its load ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +61,7 @@ TEST_F(SceneLoadFramesTest, WhileALoadRunsThePanelShowsItsProgressAndEscapeCance
   EXPECT_EQ(rig.device()->clears.size(), 1u);
   for (const std::string& call : rig.device()->calls)
     EXPECT_EQ(call.rfind("drawSubset", 0), std::string::npos) << call;
+  EXPECT_TRUE(rig.device()->instanceDraws.empty()) << "no beam is drawn";
 
   EXPECT_TRUE(rig.panel.msgProc(keyDown(VK_ESCAPE)));
   EXPECT_FALSE(s.loadRunning());
@@ -72,7 +72,7 @@ TEST_F(SceneLoadFramesTest, WhileALoadRunsThePanelShowsItsProgressAndEscapeCance
   EXPECT_EQ(rig.panel.focus(), nullptr);
   proceed.open(1);  // its scan goes on to the refused entry
   EXPECT_EQ(s.followLoad(), LoadResult::none);
-  EXPECT_EQ(s.treeRoot, nullptr);
+  EXPECT_FALSE(s.hasTree());
   EXPECT_FALSE(rig.panel.msgProc(keyDown(VK_ESCAPE))) << "no load, no Cancel";
 
   // The next load waits for that one's thread, then runs as any other.
@@ -81,67 +81,39 @@ TEST_F(SceneLoadFramesTest, WhileALoadRunsThePanelShowsItsProgressAndEscapeCance
     return true;
   });
   EXPECT_TRUE(s.loadDirectory("/data/next"));
-  ASSERT_NE(s.treeRoot, nullptr);
-  EXPECT_EQ(s.treeRoot->name, "next");
+  ASSERT_TRUE(s.hasTree());
+  EXPECT_EQ(s.files().name(0), "next");
 }
 
-// The names of the scene's objects in order, and whether each has a renderer.
-std::vector<std::string> objectsOf(const RevivavoDcene& scene) {
-  std::vector<std::string> names;
-  for (const auto& object : scene.getAllObjects()) {
-    const auto* node = dynamic_cast<const TreeNode*>(object.get());
-    names.push_back((node ? node->name.str() : std::string("-")) + (object->hasRenderer() ? "+" : ""));
-  }
-  return names;
-}
-
-// With the least share per frame, a tree of about 3,000 nodes joins in three
-// frames; it is shown (treeRoot) from the third, in the order of the whole
-// tree taken at once. Escape while it joins empties the scene again.
-TEST_F(SceneLoadFramesTest, TheTreeJoinsAShareAFrameInTheOrderOfTakingItAtOnce) {
+// No frame shows a part of the tree: until its load ends there is none, on
+// the frame it ends the tree is there whole, drawn by the one object the
+// scene had before, as taking the job's tree at once shows it.
+TEST_F(SceneLoadFramesTest, TheTreeIsTakenWholeOnTheFrameItsLoadEnds) {
   fixtures::TempDir tmp;
   fixtures::generateTree(tmp.path(), 3000);
-  s.placingSecondsPerFrame = 0.0;
-  const size_t before = s.getAllObjects().size();
-  for (bool cancelled : {false, true}) {
-    s.openDirectory(tmp.path());
-    LoadResult result = LoadResult::none;
-    std::vector<size_t> joined;
-    while (result == LoadResult::none) {
-      result = s.followLoad();
-      if (s.getAllObjects().size() > before) {
-        joined.push_back(s.getAllObjects().size() - before);
-        if (result == LoadResult::none) {
-          EXPECT_EQ(s.treeRoot, nullptr) << joined.back();
-        }
-        if (cancelled) break;
-      }
+  const size_t objects = s.getAllObjects().size();
+  s.openDirectory(tmp.path());
+  LoadResult result = LoadResult::none;
+  while (result == LoadResult::none) {
+    result = s.followLoad();
+    if (result == LoadResult::none) {
+      ASSERT_FALSE(s.hasTree());
     }
-    if (cancelled) {
-      EXPECT_NE(text(kBodyText).find("\nPlacing the beams in the view: 1024 of "),
-                std::string::npos)
-          << text(kBodyText);
-      EXPECT_TRUE(rig.panel.msgProc(keyDown(VK_ESCAPE)));
-      EXPECT_FALSE(s.loadRunning());
-      EXPECT_EQ(s.getAllObjects().size(), before);
-      EXPECT_EQ(s.treeRoot, nullptr);
-      EXPECT_EQ(text(kHeaderText), "Load a directory to display");
-      continue;
-    }
-    EXPECT_EQ(result, LoadResult::succeeded);
-    const size_t nodes = s.getAllObjects().size() - before;
-    EXPECT_GT(nodes, 2048u);
-    EXPECT_LE(nodes, 3072u);
-    EXPECT_EQ(joined, (std::vector<size_t>{1024, 2048, nodes}));
-    ASSERT_NE(s.treeRoot, nullptr);
-    EXPECT_TRUE(shown(kLoadDirectoryButton));
-
-    SceneRig atOnce{800, 600, true};
-    LoadJob job;
-    job.start(tmp.path());
-    atOnce.scene.takeTree(job.takeTree());
-    EXPECT_EQ(objectsOf(s), objectsOf(atOnce.scene));
   }
+  EXPECT_EQ(result, LoadResult::succeeded);
+  ASSERT_TRUE(s.hasTree());
+  EXPECT_FALSE(s.loadRunning());
+  EXPECT_TRUE(shown(kLoadDirectoryButton));
+  EXPECT_EQ(s.getAllObjects().size(), objects);
+  EXPECT_GT(s.files().size(), 2048u);
+  EXPECT_LE(s.files().size(), 3072u);
+
+  SceneRig atOnce{800, 600, true};
+  LoadJob job;
+  job.start(tmp.path());
+  atOnce.scene.takeTree(job.takeTree());
+  EXPECT_EQ(s.files().size(), atOnce.scene.files().size());
+  EXPECT_EQ(s.shownBeams()->entryOfBeam, atOnce.scene.shownBeams()->entryOfBeam);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // application's size: selection, the panel's texts, the two-dimensional view.
 #include <cmath>
 
+#include "beamtree/beam_tree_object.h"
 #include "engine/camera.h"
 #include "tests/app/scene_rig.h"
 #include "tests/app/view_frame.h"
@@ -20,87 +21,93 @@ std::pair<int, int> pixelOf(SceneRig& rig, const Vector4& p) {
   return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
 }
 
+// Data holds c (5 kB) and sub, which holds y1 (4 kB) and y2 (2 kB): Data's
+// files lie along its beam (world z), sub's across it (world y); sub's
+// kilobytes all lie in its files, so its own cylinder is not drawn.
 struct ScenePickTest : ::testing::Test {
   SceneRig rig;
   RevivavoDcene& s = rig.scene;
-  std::shared_ptr<TreeNode> root, file;
+  FileTree::Index c = FileTree::kNone;
 
   void SetUp() override {
-    root = makeBeam({0, 0, 0}, 1, 0);  // a folder whose kilobytes lie in its files
-    root->name = "Data";
-    file = makeBeam({0, 0, 0}, 0.5f, 2, alongX());
-    file->isFile = true;
-    file->name = "c";
-    file->size = file->leafSize = 5;
-    root->addChild(file);
-    for (auto* node : {root.get(), file.get()}) node->setScene(&s);
-    s.getRootObject().addChild(root);
-    s.addObject(root);
-    s.addObject(file);
-    s.treeRoot = root.get();
+    rig.show(fixtures::folder("Data", {fixtures::file("c", 5),
+                                       fixtures::folder("sub", {fixtures::file("y1", 4),
+                                                                fixtures::file("y2", 2)})}));
+    c = rig.shownNode("c");
+    ASSERT_NE(c, FileTree::kNone);
+    frame(0, 0);  // settle the view
   }
   void frame(int mouseX, int mouseY) { viewAndPick(s, mouseX, mouseY); }
   std::string text(int id) { return rig.control(id)->textUtf8(); }
-  std::pair<int, int> pixelOf(const Vector4& p) { return test::pixelOf(rig, p); }
+  // The pixel at which the entry's beam is centred.
+  std::pair<int, int> pixelOfEntry(FileTree::Index i) {
+    Vector4 at;
+    EXPECT_TRUE(s.entryPosition(i, &at)) << i;
+    return test::pixelOf(rig, at);
+  }
+  // The one object that draws the tree.
+  const BeamTreeObject* beamTree() const {
+    for (const auto& object : s.getAllObjects())
+      if (auto* tree = dynamic_cast<const BeamTreeObject*>(object.get())) return tree;
+    return nullptr;
+  }
 };
 
 TEST_F(ScenePickTest, ThePointerOverABeamSelectsIt) {
-  frame(400, 300);  // the centre of the view looks at the origin
-  EXPECT_EQ(s.selectedNode, file.get());
-  EXPECT_TRUE(file->isPicked());
+  auto [x, y] = pixelOfEntry(c);
+  frame(x, y);
+  EXPECT_EQ(s.selectedNode, c);
+  ASSERT_NE(beamTree(), nullptr);
+  EXPECT_TRUE(beamTree()->isPicked());
+  EXPECT_EQ(beamTree()->pickedEntry(), c);
 }
 
-// A loaded tree's beam under the pointer is described from its entry.
-TEST(ScenePick, ThePointerOverALoadedBeamDescribesIt) {
-  SceneRig rig;
-  rig.show(fixtures::folder("Data", {fixtures::file("c", 5), fixtures::file("d", 3)}));
-  TreeNode* c = rig.shownNode("c");
-  viewAndPick(rig.scene, 0, 0);  // settle the view
-  auto [x, y] = pixelOf(rig, c->getWorldPosition());
-  viewAndPick(rig.scene, x, y);
-  ASSERT_EQ(rig.scene.selectedNode, c);
-  EXPECT_EQ(rig.control(kHeaderText)->textUtf8(), "File c");
-  EXPECT_EQ(rig.control(kBodyText)->textUtf8(), "Size: 5 kB\nin folder /Data/");
+// The beam under the pointer is described from its entry.
+TEST_F(ScenePickTest, ThePointerOverABeamDescribesIt) {
+  auto [x, y] = pixelOfEntry(c);
+  frame(x, y);
+  ASSERT_EQ(s.selectedNode, c);
+  EXPECT_EQ(text(kHeaderText), "File c");
+  EXPECT_EQ(text(kBodyText), "Size: 5 kB\nin folder /Data/");
 }
 
 TEST_F(ScenePickTest, EmptyBackgroundSelectsNothingAndEmptiesTheTexts) {
-  frame(400, 300);
+  auto [x, y] = pixelOfEntry(c);
+  frame(x, y);
   frame(3, 3);
-  EXPECT_EQ(s.selectedNode, nullptr);
-  EXPECT_FALSE(file->isPicked());  // cleared by the frame's update
+  EXPECT_EQ(s.selectedNode, FileTree::kNone);
+  EXPECT_FALSE(beamTree()->isPicked());  // cleared by the frame's update
   EXPECT_EQ(text(kHeaderText), "");
   EXPECT_EQ(text(kBodyText), "");
 }
 
-TEST_F(ScenePickTest, WithoutATreeNothingChanges) {
-  s.treeRoot = nullptr;
-  frame(400, 300);
-  EXPECT_EQ(s.selectedNode, nullptr);
-  EXPECT_EQ(text(kHeaderText), "Load a directory to display");
+TEST(ScenePick, WithoutATreeNothingChanges) {
+  SceneRig rig;
+  viewAndPick(rig.scene, 400, 300);
+  EXPECT_EQ(rig.scene.selectedNode, FileTree::kNone);
+  EXPECT_EQ(rig.control(kHeaderText)->textUtf8(), "Load a directory to display");
 }
 
 TEST_F(ScenePickTest, TheTwoDimensionalViewPicksAcrossEveryAxis) {
-  // Beams lying across the view direction (-x): one along z, one along y.
-  auto alongZ = makeBeam({0, 3, 4}, 0.5f, 2);
-  auto alongY = makeBeam({0, -3, -4}, 0.5f, 2, {kPi / 2, 0, 0});
-  for (auto& beam : {alongZ, alongY}) {
-    beam->isFile = true;
-    beam->setScene(&s);
-    root->addChild(beam);
-    s.addObject(beam);
-  }
   s.setOrtho(true);
   s.twoDView();
   frame(0, 0);  // settle the view
-  for (auto& beam : {alongZ, alongY}) {
-    auto [x, y] = pixelOf(beam->getWorldPosition());
+  const ShownBeams& beams = *s.shownBeams();
+  for (const char* name : {"c", "y1"}) {
+    const FileTree::Index i = rig.shownNode(name);
+    auto [x, y] = pixelOfEntry(i);
     frame(x, y);
-    EXPECT_EQ(s.selectedNode, beam.get());
+    EXPECT_EQ(s.selectedNode, i) << name;
     // Every ray runs along -x, at right angles to the beam's own axis.
-    Vector4 az;
-    beam->directionToWorld(&az, Vector4(0, 0, 1));
-    EXPECT_NEAR(az.x, 0.0f, 1e-4f);
+    ASSERT_NE(beams.beamOf(i), ShownBeams::kNoBeam) << name;
+    const BeamInstance& beam = beams.list.beam(beams.beamOf(i));
+    EXPECT_NEAR(beam.world[0][2], 0.0f, 1e-4f) << name;
   }
+  // One along z, the other along y: the two axes across the view.
+  const BeamInstance& alongZ = beams.list.beam(beams.beamOf(rig.shownNode("c")));
+  const BeamInstance& alongY = beams.list.beam(beams.beamOf(rig.shownNode("y1")));
+  EXPECT_NEAR(std::fabs(alongZ.world[2][2]), 1.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(alongY.world[1][2]), 1.0f, 1e-4f);
 }
 
 }  // namespace

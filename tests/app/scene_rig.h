@@ -9,7 +9,6 @@
 #include "load/load_job.h"
 #include "render/null_device.h"
 #include "tests/support/tree_builder.h"
-#include "tests/support/beams.h"
 #include "tests/support/scene_host_fake.h"
 #include "ui/dialog.h"
 
@@ -58,10 +57,7 @@ struct SceneRig {
   }
   // The first entry of that name shown (kNone: none).
   FileTree::Index shownNode(const std::string& name) const {
-    const FileTree& files = scene.files();
-    for (FileTree::Index i = 0; i < files.size(); ++i)
-      if (files.name(i) == name) return i;
-    return FileTree::kNone;
+    return fixtures::findEntry(scene.files(), name);
   }
 
   std::unique_ptr<NullDevice> nullDevice;

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "app/command_line.h"
-#include "nodes/tree_sizes.h"
 #include "platform/window/framework.h"
 #include "platform/window/shell.h"
 #include "tests/app/scene_rig.h"
@@ -48,7 +47,7 @@ struct ScriptedRunTest : ::testing::Test {
 
 TEST_F(ScriptedRunTest, NoSwitchesChangeNothing) {
   EXPECT_FALSE(runFirstFrameScript(rig.scene, rig.host));
-  EXPECT_EQ(rig.scene.treeRoot, nullptr);
+  EXPECT_FALSE(rig.scene.hasTree());
   EXPECT_TRUE(rig.scene.perspective);
   EXPECT_EQ(rig.scene.view.targetYaw, -1.0471976f);
 }
@@ -62,8 +61,8 @@ TEST_F(ScriptedRunTest, LoadsTheDirectoryThenActsThroughThePanel) {
   EXPECT_EQ(rig.scene.view.targetYaw, -1.0471976f) << "the switches wait for the load";
   EXPECT_FALSE(rig.control(kOrthoBox)->checked());
   runAfterLoadScript(rig.scene, rig.scene.waitForLoad());
-  ASSERT_NE(rig.scene.treeRoot, nullptr);
-  EXPECT_EQ(rig.scene.treeRoot->name, folder.filename().string());
+  ASSERT_TRUE(rig.scene.hasTree());
+  EXPECT_EQ(rig.scene.files().name(0), folder.filename().string());
   EXPECT_EQ(rig.scene.view.targetYaw, -1.5707964f);
   EXPECT_TRUE(rig.control(kOrthoBox)->checked());
   EXPECT_TRUE(rig.control(kFogBox)->checked());
@@ -81,9 +80,9 @@ TEST_F(ScriptedRunTest, ColoursByTypeAndChoosesAfterEnter) {
   o.select = "f";
   o.colourByType = true;
   runScript();
-  ASSERT_NE(rig.scene.selection(), nullptr);
-  EXPECT_EQ(rig.scene.selection()->name, "f");
-  EXPECT_EQ(rig.scene.shownRoot()->name, "sub");
+  ASSERT_NE(rig.scene.selection(), FileTree::kNone);
+  EXPECT_EQ(rig.scene.files().name(rig.scene.selection()), "f");
+  EXPECT_EQ(rig.scene.files().name(rig.scene.shownRoot()), "sub");
   EXPECT_TRUE(rig.control(kColourByTypeBox)->checked());
   EXPECT_TRUE(rig.scene.colourByType());
   ::testing::internal::CaptureStdout();
@@ -112,9 +111,9 @@ TEST_F(ScriptedRunTest, BeamsNotMadeEndASnapshotRunWithStatusOne) {
   o.view2d = true;
   ASSERT_TRUE(runFirstFrameScript(rig.scene, rig.host));
   const LoadResult result = rig.scene.waitForLoad();
-  ASSERT_NE(rig.scene.treeRoot, nullptr);
-  EXPECT_EQ(rig.scene.beamsNotMade.count(), 0u);
-  rig.scene.beamsNotMade.addImpossible(*rig.scene.treeRoot);  // as a beam no cylinder can be
+  ASSERT_TRUE(rig.scene.hasTree());
+  EXPECT_EQ(rig.scene.beamsNotMade.count, 0u);
+  rig.scene.beamsNotMade = {1, {0}};  // the root's, as a beam no cylinder can be
   o.snapshot = (folder / "shot.png").string();
   runAfterLoadScript(rig.scene, result);
   EXPECT_EQ(getExitCode(), 1);
@@ -151,8 +150,9 @@ TEST_F(ScriptedRunTest, PrintedTextsEscapeControlsInNames) {
   std::ofstream(hostile / "A\nB", std::ios::binary) << std::string(4096, 'z');
   mutableOptions().directory = hostile.string();
   runScript();
-  ASSERT_NE(rig.scene.treeRoot, nullptr);
-  rig.scene.selectedNode = childNode(*rig.scene.treeRoot, 0);
+  ASSERT_TRUE(rig.scene.hasTree());
+  ASSERT_EQ(rig.scene.files().size(), 2u);
+  rig.scene.selectedNode = 1;  // the file
   rig.scene.showNodeInfo(rig.scene.selectedNode);
   EXPECT_EQ(rig.control(kHeaderText)->textUtf8(), "File A\nB") << "the panel keeps the bytes";
   ::testing::internal::CaptureStdout();

@@ -18,7 +18,7 @@ struct ShownInfoTest : ::testing::Test {
 TEST_F(ShownInfoTest, NoNodeEmptiesBothTexts) {
   ASSERT_EQ(rig.control(kHeaderText)->textUtf8(), "Load a directory to display");
   rig.show(folder("Data", {folder("B", {file("c", 5), folder("E", {})})}));
-  rig.scene.showNodeInfo(nullptr);
+  rig.scene.showNodeInfo(FileTree::kNone);
   EXPECT_EQ(shown(kHeaderText), U"");
   EXPECT_EQ(shown(kBodyText), U"");
 }
@@ -39,13 +39,11 @@ TEST_F(ShownInfoTest, ALongBodyIsCutAfter259CharactersNeverInsideOne) {
   fixtures::Entry chain = file("f", 5);
   for (int i = 0; i < 200; ++i) chain = folder("\xE6\x97\xA5", {chain});
   rig.show(folder("Dat", {chain}));
-  TreeNode* leaf = rig.shownNode("f");
+  const FileTree::Index leaf = rig.shownNode("f");
   rig.scene.showNodeInfo(leaf);
   const std::u32string body = shown(kBodyText);
   ASSERT_EQ(body.size(), 259u);
-  const NodeEntries& entries = rig.scene.entries();
-  const std::u32string full = decodeUtf8(
-      nodeInfoTexts(entries.files(), entries.entryOf(leaf), 0).body);
+  const std::u32string full = decodeUtf8(nodeInfoTexts(rig.scene.files(), leaf, 0).body);
   EXPECT_EQ(body, full.substr(0, 259));
   EXPECT_EQ(body.back(), U'\u65E5');  // the 259th character is a whole one
   EXPECT_EQ(rig.control(kBodyText)->textUtf8(), encodeUtf8(body));

@@ -1,69 +1,26 @@
-// Tree nodes in the beam-tree scene: creation, child order, and the sizes of a
-// real scan (the sums alone: tests/nodes/tree_sizes_test.cpp).
+// The tree the beam-tree scene loads: its order and the sizes of a real
+// scan (the sums alone: tests/nodes/tree_sizes_test.cpp).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <sstream>
 
 #include "app/beam_tree_scene.h"
 #include "app/export_command.h"
-#include "engine/renderer.h"
-#include "nodes/tree_sizes.h"
+#include "tests/support/file_tree_sums.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tree_builder.h"
 
 namespace {
 
 using arbolux::RevivavoDcene;
-using arbolux::TreeNode;
+using arbolux::FileTree;
+using fixtures::findEntry;
 using fixtures::makeFile;
 using fixtures::TempDir;
-
-TEST(TreeModel, CreateNodeAttachesFilesFrontFoldersBackWithOwnRenderers) {
-  RevivavoDcene scene;
-  TreeNode* root = scene.createNode(&scene.getRootObject(), false);
-  root->name = "root";
-  for (auto [name, isFile] : {std::pair{"a.txt", true}, {"B", false}, {"c.txt", true}, {"D", false}})
-    scene.createNode(root, isFile)->name = name;
-
-  std::vector<std::string> children;
-  for (size_t i = 0; i < root->getChildren().size(); ++i)
-    children.push_back(arbolux::childNode(*root, i)->name.str());
-  EXPECT_EQ(children, (std::vector<std::string>{"c.txt", "a.txt", "B", "D"}));
-  EXPECT_EQ(root->getParent(), &scene.getRootObject());
-
-  // allObjects and renderers in creation order; each renderer is the node's own.
-  const auto& objects = scene.getAllObjects();
-  const auto& renderers = scene.getRenderers();
-  ASSERT_EQ(objects.size(), 5u);
-  ASSERT_EQ(renderers.size(), 5u);
-  const char* created[] = {"root", "a.txt", "B", "c.txt", "D"};
-  for (size_t i = 0; i < 5; ++i) {
-    auto* node = dynamic_cast<TreeNode*>(objects[i].get());
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->name, created[i]);
-    EXPECT_EQ(node->isFile, node->name.view().find('.') != std::string::npos);
-    EXPECT_EQ(node->getScene(), &scene);
-    EXPECT_EQ(node->fileCount, 0);
-    EXPECT_TRUE(node->hasRenderer());
-    EXPECT_EQ(node->getRenderer(), renderers[i]);
-    EXPECT_NE(dynamic_cast<arbolux::MeshRenderer*>(renderers[i].get()), nullptr);
-    EXPECT_EQ(renderers[i]->getId(), 30);
-    EXPECT_EQ(renderers[i]->getScene(), &scene);
-    EXPECT_EQ(renderers[i]->lockObject(), objects[i]);
-    if (i > 0) {
-      EXPECT_EQ(node->getParent(), root);
-    }
-  }
-  // The renderer does not keep its node alive.
-  std::weak_ptr<arbolux::Renderer> renderer = renderers[0];
-  scene.reset();
-  EXPECT_TRUE(renderer.expired());
-}
 
 // Sizes after a real scan: kilobytes truncated per file, summed per folder.
 TEST(TreeModel, ScannedSizesFollowTheInvariants) {
@@ -86,8 +43,9 @@ TEST(TreeModel, ScannedSizesFollowTheInvariants) {
 
   RevivavoDcene scene;
   ASSERT_TRUE(scene.loadDirectory(top));
-  TreeNode& root = *scene.treeRoot;
-  EXPECT_EQ(arbolux::findSizeViolation(root), "");
+  const FileTree& files = scene.files();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(fixtures::findSumViolation(files), "");
   struct Row {
     const char* name;
     int64_t size, leafSize, fileCount;
@@ -99,13 +57,14 @@ TEST(TreeModel, ScannedSizesFollowTheInvariants) {
       {"top", (int64_t{10} << 30) + 5004, (int64_t{10} << 30) + 2, 5},
   };
   for (const Row& row : rows) {
-    TreeNode* node = fixtures::findNode(root, row.name);
-    ASSERT_NE(node, nullptr) << row.name;
-    EXPECT_EQ(node->size, row.size) << row.name;
-    EXPECT_EQ(node->leafSize, row.leafSize) << row.name;
-    EXPECT_EQ(node->fileCount, row.fileCount) << row.name;
+    const FileTree::Index i = findEntry(files, row.name);
+    ASSERT_NE(i, FileTree::kNone) << row.name;
+    EXPECT_EQ(files.kilobytes(i), row.size) << row.name;
+    EXPECT_EQ(files.leafKilobytes(i), row.leafSize) << row.name;
+    EXPECT_EQ(files.fileCount(i), row.fileCount) << row.name;
   }
-  EXPECT_TRUE(fixtures::findNode(root, "empty")->getChildren().empty());
+  const FileTree::Index empty = findEntry(files, "empty");
+  EXPECT_EQ(files.end(empty), empty + 1) << "nothing below it";
 }
 
 // Sparse files of the largest length a file can have: their kilobytes add up
@@ -125,14 +84,15 @@ TEST(TreeModel, ScannedSumsHoldAtTheLargestValue) {
   for (const char* file : {"/two/a", "/two/b", "/one/a"}) makeFile(top + file, longest);
   RevivavoDcene scene;
   ASSERT_TRUE(scene.loadDirectory(top));
-  const TreeNode& root = *scene.treeRoot;
-  EXPECT_EQ(root.size, longest);
-  EXPECT_EQ(root.leafSize, longest);
-  EXPECT_EQ(fixtures::findNode(*scene.treeRoot, "two")->size, 2 * kilobytes);
-  EXPECT_EQ(fixtures::findNode(*scene.treeRoot, "one")->size, kilobytes);
-  EXPECT_EQ(arbolux::findSizeViolation(root), "");
+  const FileTree& files = scene.files();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.kilobytes(0), longest);
+  EXPECT_EQ(files.leafKilobytes(0), longest);
+  EXPECT_EQ(files.kilobytes(findEntry(files, "two")), 2 * kilobytes);
+  EXPECT_EQ(files.kilobytes(findEntry(files, "one")), kilobytes);
+  EXPECT_EQ(fixtures::findSumViolation(files), "");
   std::ostringstream json;
-  arbolux::writeTreeJson(json, root);
+  arbolux::writeTreeJson(json, files);
   EXPECT_EQ(json.str().find("\"size\":-"), std::string::npos);
   EXPECT_EQ(json.str().find("\"leafSize\":-"), std::string::npos);
   // The legend's and the search's sums of bytes are held there too.
@@ -143,8 +103,8 @@ TEST(TreeModel, ScannedSumsHoldAtTheLargestValue) {
   EXPECT_EQ(scene.nameSearch().bytes(), longest);
 }
 
-// Files in the reverse of listing order, then folders in listing order; in
-// allObjects the root first and every folder before its contents.
+// Files in the reverse of listing order, then folders in listing order; the
+// root first and every folder before its contents.
 TEST(TreeModel, ScannedChildOrderAndCreationOrder) {
   TempDir tmp;
   std::string top = tmp / "top";
@@ -162,20 +122,14 @@ TEST(TreeModel, ScannedChildOrderAndCreationOrder) {
 
   RevivavoDcene scene;
   ASSERT_TRUE(scene.loadDirectory(top));
+  const FileTree& tree = scene.files();
   std::vector<std::string> children;
-  for (size_t i = 0; i < scene.treeRoot->getChildren().size(); ++i)
-    children.push_back(arbolux::childNode(*scene.treeRoot, i)->name.str());
+  for (FileTree::Index c = 1; c < tree.end(0); c = tree.end(c)) children.emplace_back(tree.name(c));
   EXPECT_EQ(children, files);
 
-  std::map<const arbolux::SceneObject*, size_t> position;
-  for (const auto& object : scene.getAllObjects()) position[object.get()] = position.size();
-  EXPECT_EQ(position[scene.treeRoot], 0u);
-  EXPECT_EQ(position.size(), 1u + 8u * 3u);
-  for (const auto& [object, index] : position) {
-    if (object != scene.treeRoot) {
-      EXPECT_LT(position.at(object->getParent()), index);
-    }
-  }
+  ASSERT_EQ(tree.size(), 1u + 8u * 3u);
+  EXPECT_EQ(tree.parent(0), FileTree::kNone);
+  for (FileTree::Index i = 1; i < tree.size(); ++i) EXPECT_LT(tree.parent(i), i) << tree.name(i);
 }
 
 }  // namespace

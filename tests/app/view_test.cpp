@@ -6,9 +6,22 @@
 
 #include "engine/camera.h"
 #include "tests/app/scene_rig.h"
+#include "tests/support/beams.h"  // kPi
 
 namespace arbolux::test {
 namespace {
+
+// Shows a tree whose file f lies in a sub-folder, off every axis of the
+// world: the file's entry, and where it lies.
+FileTree::Index showFileOffTheAxes(SceneRig& rig, Vector4* at) {
+  using fixtures::file;
+  using fixtures::folder;
+  rig.show(folder("top", {file("a", 4), folder("sub", {file("f", 4), file("g", 2)})}));
+  const FileTree::Index f = rig.shownNode("f");
+  EXPECT_TRUE(rig.scene.entryPosition(f, at));
+  EXPECT_NE(at->x, 0.0f);
+  return f;
+}
 
 struct DragCase {
   const char* name;
@@ -164,15 +177,13 @@ TEST(ViewTest, SpaceCentresOnTheSelectedNodeOncePerPress) {
   EXPECT_TRUE(s.keys()[VK_SPACE]);
   EXPECT_EQ(s.view.targetLookAt.x, 0.0f);
 
-  auto node = makeBeam({3.0f, 4.0f, 5.0f}, 1.0f, 1.0f);
-  placeTree(*node);
-  s.selectedNode = node.get();
+  Vector4 at;
+  s.selectedNode = showFileOffTheAxes(rig, &at);  // the key still down
   s.updateView(0.0f);
   EXPECT_FALSE(s.keys()[VK_SPACE]);
-  EXPECT_EQ(s.view.targetLookAt.x, 3.0f);
-  EXPECT_EQ(s.view.targetLookAt.y, 4.0f);
-  EXPECT_EQ(s.view.targetLookAt.z, 5.0f);
-  s.selectedNode = nullptr;
+  EXPECT_EQ(s.view.targetLookAt.x, at.x);
+  EXPECT_EQ(s.view.targetLookAt.y, at.y);
+  EXPECT_EQ(s.view.targetLookAt.z, at.z);
 }
 
 TEST(ViewTest, ProjectionBlendsElementWiseFromZero) {
@@ -290,27 +301,26 @@ INSTANTIATE_TEST_SUITE_P(Drags, QuickInputTest,
 TEST(ViewTest, ASpacePressLetGoBeforeTheFrameStillCentres) {
   SceneRig rig;
   RevivavoDcene& s = rig.scene;
-  auto node = makeBeam({3.0f, 4.0f, 5.0f}, 1.0f, 1.0f);
-  placeTree(*node);
-  s.selectedNode = node.get();
+  Vector4 at;
+  const FileTree::Index f = showFileOffTheAxes(rig, &at);
+  s.selectedNode = f;
   s.setKey(VK_SPACE, true);
   s.setKey(VK_SPACE, false);
   s.updateView(0.0f);
-  EXPECT_EQ(s.view.targetLookAt.x, 3.0f);
-  EXPECT_EQ(s.view.targetLookAt.z, 5.0f);
+  EXPECT_EQ(s.view.targetLookAt.x, at.x);
+  EXPECT_EQ(s.view.targetLookAt.z, at.z);
   EXPECT_FALSE(s.keys()[VK_SPACE]);
 
   // Without a node under the pointer a quick press does nothing, and the
   // key is up afterwards: no later centring.
   s.view.targetLookAt = Vector4(0.0f, 0.0f, 0.0f);
-  s.selectedNode = nullptr;
+  s.selectedNode = FileTree::kNone;
   s.setKey(VK_SPACE, true);
   s.setKey(VK_SPACE, false);
   s.updateView(0.0f);
-  s.selectedNode = node.get();
+  s.selectedNode = f;
   s.updateView(0.0f);
   EXPECT_EQ(s.view.targetLookAt.x, 0.0f);
-  s.selectedNode = nullptr;
 }
 
 // A glide or a blend at 60 frames a second comes to rest: after a bounded

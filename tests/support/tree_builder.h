@@ -1,13 +1,15 @@
 #pragma once
 // Trees of TreeNodes built by hand, inserted the way the scanner's nodes are
 // (files to the front, folders to the back of their parent's list), with the
-// folder sizes summed.
+// folder sizes summed; and the file trees a scan of the same entries fills.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nodes/tree_node.h"
 #include "nodes/tree_sizes.h"
+#include "tree/file_tree_builder.h"
 #include "tree/scan_record.h"
 
 namespace fixtures {
@@ -63,6 +65,21 @@ inline arbolux::ScanRecord scanOf(const Entry& root) {
   arbolux::ScanRecorder recorder(&record);
   recordEntry(recorder, nullptr, root);
   return record;
+}
+
+// The file tree of the entries, as a scan of them fills it (in its order,
+// summed; neither laid out nor built).
+inline arbolux::FileTree fileTreeOf(const Entry& root) {
+  arbolux::FileTreeBuilder builder;
+  arbolux::ScanPlayer(builder).play(scanOf(root));
+  return builder.finish();
+}
+
+// The first entry of that name, in pre-order (kNone: none).
+inline arbolux::FileTree::Index findEntry(const arbolux::FileTree& tree, std::string_view name) {
+  for (arbolux::FileTree::Index i = 0; i < tree.size(); ++i)
+    if (tree.name(i) == name) return i;
+  return arbolux::FileTree::kNone;
 }
 
 // The first node of that name, in pre-order.

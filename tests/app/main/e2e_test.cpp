@@ -552,7 +552,8 @@ std::optional<std::pair<int, int>> pixelOfFolder(const std::string& dir, const s
   for (int y = 0; y < height; y += 4)
     for (int x = 0; x < width; x += 4) {
       test::viewAndPick(scene, x, y);
-      if (scene.selectedNode && scene.selectedNode->name == name) hits.push_back({x, y});
+      if (scene.selectedNode != FileTree::kNone && scene.files().name(scene.selectedNode) == name)
+        hits.push_back({x, y});
     }
   if (hits.empty()) return std::nullopt;
   // The hit nearest the middle of them all: well inside the beam.
