@@ -221,18 +221,22 @@ TEST_F(ScenePictureTest, AnObjectNoLongerInTheListGetsNoBoxOverTheKeptPicture) {
 }
 
 // Lit beams are drawn again over the kept picture in their own material, with
-// the depth copied where they lie; the picture stays, and a removed object
-// leaves the set.
+// the depth copied where they lie; the picture stays, and without them it is
+// only copied again.
 TEST_F(ScenePictureTest, LitBeamsAreDrawnOverTheKeptPictureWithoutDrawingItAgain) {
   frame();
-  Material glow;
-  glow.emissive = {0.5f, 0.0f, 0.5f, 1.0f};
-  scene_.setLitBeams({{beams_[1], glow}});
+  Scene::LitBeam lit;
+  lit.world = beams_[1]->world;
+  ASSERT_TRUE(beams_[1]->cylinderShape(&lit.cylinder));
+  lit.material.emissive = {0.5f, 0.0f, 0.5f, 1.0f};
+  lit.boxLo = beams_[1]->getWorldBoxMin();
+  lit.boxHi = beams_[1]->getWorldBoxMax();
+  scene_.setLitBeams({lit});
   for (int i = 0; i < 2; ++i) {
-    const Frame lit = frame();
-    EXPECT_TRUE(lit.reused) << "the picture is kept";
-    ASSERT_EQ(lit.beamDraws, 1u);
-    EXPECT_EQ(device_.draws[0].material, glow);
+    const Frame drawn = frame();
+    EXPECT_TRUE(drawn.reused) << "the picture is kept";
+    ASSERT_EQ(drawn.beamDraws, 1u);
+    EXPECT_EQ(device_.draws[0].material, lit.material);
     EXPECT_EQ(device_.draws[0].world, beams_[1]->world);
     EXPECT_NE(std::find_if(device_.calls.begin(), device_.calls.end(),
                            [](const std::string& call) {
@@ -241,11 +245,8 @@ TEST_F(ScenePictureTest, LitBeamsAreDrawnOverTheKeptPictureWithoutDrawingItAgain
               device_.calls.end())
         << "its depth is copied";
   }
-  scene_.scheduleRemoval(beams_[1]);
-  scene_.purgeRemoved();
-  EXPECT_TRUE(scene_.litBeams().empty());
-  EXPECT_EQ(frame().beamDraws, 2u) << "the picture of the two left";
-  EXPECT_EQ(frame().beamDraws, 0u);
+  scene_.setLitBeams({});
+  EXPECT_EQ(frame().beamDraws, 0u) << "the picture is copied";
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(LoadCancel, TheWalksEndWithoutThePlayer) {
   holds.letGo();
   load.wait();
   EXPECT_EQ(load.poll().result, LoadResult::cancelled);
-  EXPECT_EQ(load.job().takeTree().root, nullptr);
+  EXPECT_TRUE(load.job().takeTree().files.empty());
 }
 
 // 2000 files and 20 folders of 100 files each, in one folder: 4021 nodes.

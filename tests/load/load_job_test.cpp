@@ -71,7 +71,7 @@ TEST(LoadJob, LoadsTheWholeTreeAndReportsItsProgress) {
 
   LoadJob job;
   EXPECT_EQ(job.poll().step, LoadStep::notStarted);
-  EXPECT_EQ(job.takeTree().root, nullptr);
+  EXPECT_TRUE(job.takeTree().files.empty());
   job.start(top);
   const LoadProgress progress = job.poll();
   EXPECT_EQ(progress.step, LoadStep::ended);
@@ -82,45 +82,31 @@ TEST(LoadJob, LoadsTheWholeTreeAndReportsItsProgress) {
   for (double seconds : progress.stepSeconds) EXPECT_GE(seconds, 0.0);
 
   LoadedTree tree = job.takeTree();
-  ASSERT_NE(tree.root, nullptr);
-  ASSERT_EQ(tree.nodes.size(), 6u);
-  EXPECT_EQ(tree.nodes[0].get(), tree.root);
-  EXPECT_EQ(tree.root->name, "top");
-  EXPECT_EQ(tree.root->getParent(), nullptr);
-  EXPECT_EQ(tree.root->size, 13);
-  EXPECT_EQ(tree.root->slotRect.minX, -10.0f);
-  EXPECT_EQ(tree.root->slotRect.maxY, 5.0f);
-  EXPECT_TRUE(tree.root->isMeshReady());
-  // Each node finds its entry and back, an entry of its name and sizes.
-  const FileTree& files = tree.entries.files();
+  const FileTree& files = tree.files;
   ASSERT_EQ(files.size(), 6u);
-  EXPECT_TRUE(tree.files.empty()) << "the arrays went with the nodes";
-  for (const auto& object : tree.nodes) {
-    const auto* node = static_cast<const TreeNode*>(object.get());
-    const FileTree::Index entry = tree.entries.entryOf(node);
-    ASSERT_NE(entry, FileTree::kNone);
-    EXPECT_EQ(tree.entries.nodeOf(entry), node);
-    EXPECT_EQ(files.name(entry), node->name.view());
-    EXPECT_EQ(files.kilobytes(entry), node->size);
-    const auto* parent = dynamic_cast<const TreeNode*>(node->getParent());
-    EXPECT_EQ(files.parent(entry), tree.entries.entryOf(parent));
-  }
-  EXPECT_EQ(tree.entries.entryOf(nullptr), FileTree::kNone);
-  EXPECT_EQ(tree.entries.nodeOf(FileTree::kNone), nullptr);
-  std::map<const SceneObject*, size_t> made;
-  for (const auto& node : tree.nodes) made[node.get()] = made.size();
-  for (const auto& node : tree.nodes) {
-    EXPECT_EQ(node->getScene(), nullptr) << "made outside any scene";
-    EXPECT_FALSE(node->hasRenderer());
-    if (node.get() != tree.root) {
-      EXPECT_LT(made.at(node->getParent()), made.at(node.get()));
-    }
-  }
-  EXPECT_TRUE(job.takeTree().nodes.empty()) << "the tree is taken once";
+  EXPECT_EQ(files.name(0), "top");
+  EXPECT_EQ(files.kilobytes(0), 13);
+  EXPECT_EQ(files.slotRect(0).minX, -10.0f);
+  EXPECT_EQ(files.slotRect(0).maxY, 5.0f);
+  // The scene's part, made here off its thread: where each entry arrived,
+  // the beams of the root (sub's kilobytes all lie in its files, and the
+  // empty folder has none: neither is drawn), their pick index, the largest
+  // items.
+  ASSERT_EQ(tree.arrival.size(), 6u);
+  EXPECT_EQ(tree.arrival[0], 0u) << "the root arrives first";
+  EXPECT_EQ(tree.beams.top, 0u);
+  EXPECT_EQ(tree.beams.list.size(), 4u);
+  for (uint32_t b = 0; b < tree.beams.list.size(); ++b)
+    EXPECT_EQ(tree.beams.beamOf(tree.beams.entryOfBeam[b]), b);
+  EXPECT_EQ(tree.picks.beams(), &tree.beams);
+  ASSERT_EQ(tree.largest.files.size(), 3u);
+  EXPECT_EQ(files.name(tree.largest.files[0]), "b");
+  EXPECT_EQ(tree.impossible.count, 0u);
+  EXPECT_TRUE(job.takeTree().files.empty()) << "the tree is taken once";
 }
 
 // A failed scan ends failed, with the part read in the arrays, no layout and
-// no nodes:
+// no beams:
 // the chosen folder missing, or there but not to be opened. (What cannot be
 // read below it fails nothing: it is kept and marked.)
 TEST(LoadJob, AFailedScanKeepsThePartReadUnbuilt) {
@@ -129,7 +115,7 @@ TEST(LoadJob, AFailedScanKeepsThePartReadUnbuilt) {
   missing.start(tmp / "missing");
   EXPECT_EQ(missing.poll().result, LoadResult::failed);
   EXPECT_EQ(missing.scanFailure().error, ENOENT);
-  EXPECT_EQ(missing.takeTree().root, nullptr);
+  EXPECT_TRUE(missing.takeTree().files.empty());
 
   const std::string top = tmp / "top";
   makeDir(top);
@@ -142,12 +128,12 @@ TEST(LoadJob, AFailedScanKeepsThePartReadUnbuilt) {
     const bool failed = job.poll().result == LoadResult::failed;
     return std::string(failed ? "failed" : "not failed") +
            " entries " + std::to_string(tree.files.size()) +
-           (tree.root || !tree.nodes.empty() ? " nodes" : " no nodes") +
+           (!tree.beams.empty() ? " beams" : " no beams") +
            (job.poll().stepSeconds[2] == 0.0 ? " unlaid" : " laid out") +
            (job.scanFailure().error == EACCES ? " EACCES" : " other reason");
   });
   chmod(top.c_str(), 0755);
-  EXPECT_EQ(seen, "failed entries 1 no nodes unlaid EACCES");
+  EXPECT_EQ(seen, "failed entries 1 no beams unlaid EACCES");
 }
 
 // Cancelled in the middle of the scan, the job's sink refuses the next entry
@@ -182,7 +168,7 @@ TEST(LoadJob, CancelStopsTheScanAtTheNextEntryInEitherMode) {
     EXPECT_EQ(progress.entries, 5) << name;
     EXPECT_EQ(calls, 6) << name << ": the sixth entry is refused, no later one is asked for";
     EXPECT_FALSE(returned) << name << ": the scan unwinds";
-    EXPECT_EQ(job.takeTree().root, nullptr) << name;
+    EXPECT_TRUE(job.takeTree().files.empty()) << name;
 
     cancelAt = -1;
     calls = 0;
@@ -191,7 +177,7 @@ TEST(LoadJob, CancelStopsTheScanAtTheNextEntryInEitherMode) {
     EXPECT_EQ(progress.result, LoadResult::succeeded) << name;
     EXPECT_EQ(progress.entries, 56) << name;
     EXPECT_EQ(calls, 56) << name;
-    EXPECT_EQ(job.takeTree().nodes.size(), 56u) << name;
+    EXPECT_EQ(job.takeTree().files.size(), 56u) << name;
   }
 }
 
@@ -212,7 +198,7 @@ TEST(LoadJob, ACancelAfterTheScanSkipsTheLaterSteps) {
   EXPECT_EQ(progress.entries, 2);
   EXPECT_EQ(progress.stepSeconds[1], 0.0) << "no sums";
   EXPECT_EQ(progress.stepSeconds[3], 0.0) << "no build";
-  EXPECT_EQ(job.takeTree().root, nullptr);
+  EXPECT_TRUE(job.takeTree().files.empty());
 }
 
 }  // namespace

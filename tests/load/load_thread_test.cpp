@@ -69,19 +69,24 @@ std::string eventsOf(const ScanRecord& record) {
   return text;
 }
 
-// Every node in the order made, with what the load gave it.
+// Every entry with what the load gave it, then every beam drawn.
 std::string treeOf(const LoadedTree& tree) {
   std::ostringstream out;
-  for (const auto& object : tree.nodes) {
-    const auto& n = static_cast<const TreeNode&>(*object);
-    out << n.name << (n.isFile ? " file " : " folder ") << n.size << " " << n.leafSize << " "
-        << n.fileCount << (n.unreadable ? " unreadable" : "") << " slot " << n.slotRect.minX
-        << " " << n.slotRect.maxX << " " << n.slotRect.minY << " " << n.slotRect.maxY << " beam "
-        << n.beamRect.minX << " " << n.beamRect.maxY << " " << n.beamRadius << " "
-        << n.beamLength << " at " << n.getPosition().x << " " << n.getPosition().y << " " << n.getPosition().z
-        << " colour " << beamMaterialOf(n).diffuse.r << " " << beamMaterialOf(n).diffuse.g
-        << (n.isMeshReady() ? " ready" : "") << (n.isVisible() ? " visible" : "") << " under "
-        << n.getChildren().size() << "\n";
+  const FileTree& t = tree.files;
+  for (FileTree::Index i = 0; i < t.size(); ++i) {
+    const LayoutRect& slot = t.slotRect(i);
+    out << t.name(i) << (t.isFile(i) ? " file " : " folder ") << t.kilobytes(i) << " "
+        << t.leafKilobytes(i) << " " << t.fileCount(i) << (t.unreadable(i) ? " unreadable" : "")
+        << " slot " << slot.minX << " " << slot.maxX << " " << slot.minY << " " << slot.maxY
+        << " beam " << t.beamRect(i).minX << " " << t.beamRect(i).maxY << " " << t.beamRadius(i)
+        << " " << t.beamLength(i) << " colour " << beamMaterialOf(t.beamColour(i)).diffuse.r
+        << " " << beamMaterialOf(t.beamColour(i)).diffuse.g
+        << (tree.beams.beamOf(i) != ShownBeams::kNoBeam ? " drawn" : "") << "\n";
+  }
+  for (uint32_t b = 0; b < tree.beams.list.size(); ++b) {
+    const BeamInstance& beam = tree.beams.list.beam(b);
+    out << "beam " << tree.beams.entryOfBeam[b] << " at " << beam.world[0][3] << " "
+        << beam.world[1][3] << " " << beam.world[2][3] << "\n";
   }
   return out.str();
 }
@@ -152,7 +157,7 @@ TEST(LoadThread, TheSinkGetsTheCallsAndMakesTheTreeOfTheLoadInStep) {
     EXPECT_EQ(inStep.calls, eventsOf(scan));
     EXPECT_EQ(threaded.calls, inStep.calls);
     EXPECT_EQ(threaded.tree, inStep.tree);
-    EXPECT_NE(inStep.tree.find(" ready"), std::string::npos) << "built";
+    EXPECT_NE(inStep.tree.find(" drawn"), std::string::npos) << "built";
   }
 }
 
@@ -191,7 +196,7 @@ TEST(LoadThread, TheProgressCanBeReadWhileTheLoadRuns) {
   EXPECT_TRUE(thread.ended());
   EXPECT_EQ(thread.poll().result, LoadResult::succeeded);
   EXPECT_EQ(thread.poll().folder, "");
-  EXPECT_EQ(thread.job().takeTree().nodes.size(), 4u);
+  EXPECT_EQ(thread.job().takeTree().files.size(), 4u);
 }
 
 // A cancel returns at once, while the scan still waits; the scan's next
@@ -218,7 +223,7 @@ TEST(LoadThread, ACancelDoesNotWaitAndTheNextLoadStartsAfresh) {
   thread.wait();
   EXPECT_EQ(thread.poll().result, LoadResult::cancelled);
   EXPECT_EQ(thread.poll().entries, 1) << "the next entry was refused";
-  EXPECT_EQ(thread.job().takeTree().root, nullptr);
+  EXPECT_TRUE(thread.job().takeTree().files.empty());
 
   thread.start("top");
   EXPECT_NE(thread.poll().result, LoadResult::cancelled) << "the last load's end is forgotten";

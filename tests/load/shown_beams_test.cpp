@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,6 +24,7 @@
 #include "beamtree/shown_root.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "load/file_tree_nodes.h"
 #include "load/load_job.h"
 #include "nodes/beam_materials.h"
 #include "tests/support/both_trees.h"
@@ -37,24 +39,35 @@ namespace {
 
 using Index = FileTree::Index;
 
-// The scene's nodes of a scan as a load makes them, adopted by a scene in
-// the order made, and the beam list of its render list after a frame.
+// The scene's nodes of a scan as the load made them before the scene drew
+// the arrays: one per entry in the order the scan gave them, built as nodes,
+// adopted by a scene in that order; the beam list of its render list after a
+// frame.
 struct NodeScene {
   explicit NodeScene(const ScanRecord& record) {
     restartBeamRandom();
-    LoadJob job([&record](const std::string&, ScanSink& sink, const ScanOptions&, ScanFailure*) {
-      ScanPlayer(sink).play(record);
-      return true;
-    });
-    job.start("top");
-    EXPECT_EQ(job.poll().result, LoadResult::succeeded);
-    loaded = job.takeTree();
+    FileTreeBuilder builder;
+    ScanPlayer(builder).play(record);
+    Column<Index> arrival;
+    files = builder.finish(&arrival);
+    files.makeLayoutColumns();
+    layoutSlots(files, 0, kTreeRootSlot, kTreeRootAlongX);
+    NodeFactory factory;
+    root = makeNodes(files, arrival, factory);
+    nodes = factory.takeNodes();
+    buildBeamTree(*root, kTreeRootAlongX);
+    // makeNodes makes them in arrival order.
+    byEntry.resize(files.size());
+    for (size_t k = 0; k < arrival.size(); ++k) {
+      byEntry[arrival[k]] = static_cast<TreeNode*>(nodes[k].get());
+      entryOf[byEntry[arrival[k]]] = arrival[k];
+    }
     std::vector<std::shared_ptr<SceneObject>> objects;
-    for (const std::shared_ptr<SceneObject>& node : loaded.nodes) objects.push_back(node);
+    for (const std::shared_ptr<SceneObject>& node : nodes) objects.push_back(node);
     scene.adoptObjects(std::move(objects), true);
   }
-  TreeNode* node(Index i) const { return loaded.entries.nodeOf(i); }
-  void show(Index top) { showAsRoot(*loaded.root, *node(top)); }
+  TreeNode* node(Index i) const { return byEntry[i]; }
+  void show(Index top) { showAsRoot(*root, *node(top)); }
   // A frame's matrices, boxes and render list; the list of its beams, and
   // the entry of each beam.
   void frame(const BeamMaterials& materials) {
@@ -67,12 +80,16 @@ struct NodeScene {
       const auto* node = dynamic_cast<const TreeNode*>(objectDrawnFor(entry));
       ASSERT_NE(node, nullptr);
       if (node->isMeshReady() && node->hasMesh())
-        entryOfBeam.push_back(loaded.entries.entryOf(node));
+        entryOfBeam.push_back(entryOf.at(node));
     }
     ASSERT_EQ(entryOfBeam.size(), list.size());
   }
 
-  LoadedTree loaded;
+  FileTree files;
+  TreeNode* root = nullptr;
+  NodeList nodes;
+  std::vector<TreeNode*> byEntry;
+  std::map<const TreeNode*, Index> entryOf;
   Scene scene;
   BeamList list;
   std::vector<Index> entryOfBeam;
@@ -170,7 +187,7 @@ void expectSameBeams(const ScanRecord& record, const std::vector<Step>& steps) {
   NodeScene nodes(record);
   ArrayTree arrays(record);
   const FileTree& t = arrays.tree;
-  ASSERT_EQ(t.size(), nodes.loaded.entries.files().size());
+  ASSERT_EQ(t.size(), nodes.files.size());
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     const Index top = step.choose(t);
