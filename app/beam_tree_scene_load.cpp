@@ -87,7 +87,6 @@ void RevivavoDcene::takeTree(LoadedTree tree) {
   dropTree();
   if (tree.files.empty()) return;
   tree_ = std::make_unique<LoadedTree>(std::move(tree));
-  tree_->picks.rebind(tree_->beams);
   beamsNotMade = tree_->impossible;
   orthoSize = 25.0f;
   showBeams();

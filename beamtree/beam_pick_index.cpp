@@ -30,7 +30,7 @@ class ShownPositions final : public PickTree {
 }  // namespace
 
 void BeamPickIndex::clear() {
-  beams_ = nullptr;
+  top_ = FileTree::kNone;
   core_.clear();
 }
 
@@ -39,14 +39,15 @@ void BeamPickIndex::build(const FileTree& tree, const ShownBeams& beams,
   clear();
   if (beams.empty() || beams.top >= tree.size()) return;
   core_.build(ShownPositions(beams, &tree, &worldBox));
-  beams_ = &beams;
+  top_ = beams.top;
 }
 
-FileTree::Index BeamPickIndex::pick(const Vector4& rayOrigin, const Vector4& rayDirection,
-                                    const Vector4& eye, float& best) const {
-  if (!beams_) return FileTree::kNone;
-  const uint32_t p = core_.pick(ShownPositions(*beams_), rayOrigin, rayDirection, eye, best);
-  return p == PickIndexCore::kNone ? FileTree::kNone : beams_->top + p;
+FileTree::Index BeamPickIndex::pick(const ShownBeams& beams, const Vector4& rayOrigin,
+                                    const Vector4& rayDirection, const Vector4& eye,
+                                    float& best) const {
+  if (top_ == FileTree::kNone || beams.top != top_) return FileTree::kNone;
+  const uint32_t p = core_.pick(ShownPositions(beams), rayOrigin, rayDirection, eye, best);
+  return p == PickIndexCore::kNone ? FileTree::kNone : top_ + p;
 }
 
 size_t BeamPickIndex::memoryBytes() const {

@@ -9,9 +9,8 @@
 // are read off the beams at each pick.
 //
 // The index reads the world boxes (through the filters) as they are when it
-// is built, and the beams at every pick: the beams it was built from must
-// stay where they are, with their instances, while it is used; build it
-// again for other beams.
+// is built, and the beams at every pick: each pick is handed the beams it was
+// built from, with their instances; build it again for other beams.
 #include <cstddef>
 #include <vector>
 
@@ -29,23 +28,22 @@ class BeamPickIndex {
   // entries; may throw std::bad_alloc.
   void build(const FileTree& tree, const ShownBeams& beams, const BeamWorldBoxOf& worldBox);
   void clear();
-  // What it was built from (null: nothing).
-  const ShownBeams* beams() const { return beams_; }
-  // The beams it was built from, moved (the same beams, elsewhere).
-  void rebind(const ShownBeams& beams) {
-    if (beams_) beams_ = &beams;
-  }
+  // Whether it indexes anything, and the root shown it was built for.
+  bool built() const { return top_ != FileTree::kNone; }
+  FileTree::Index top() const { return top_; }
 
-  // pickBeam (tree, *beams(), worldBox, ...) with the same result and the same best.
-  FileTree::Index pick(const Vector4& rayOrigin, const Vector4& rayDirection, const Vector4& eye,
-                       float& best) const;
+  // pickBeam (tree, beams, worldBox, ...) with the same result and the same
+  // best; beams are those it was built from (wherever they are now), with
+  // their instances (none for other beams).
+  FileTree::Index pick(const ShownBeams& beams, const Vector4& rayOrigin,
+                       const Vector4& rayDirection, const Vector4& eye, float& best) const;
 
   const std::vector<PickEntry>& entries() const { return core_.entries(); }
   const std::vector<AxisGroup>& axisGroups() const { return core_.axisGroups(); }
   size_t memoryBytes() const;
 
  private:
-  const ShownBeams* beams_ = nullptr;
+  FileTree::Index top_ = FileTree::kNone;
   PickIndexCore core_;
 };
 

@@ -59,8 +59,7 @@ struct LoadedTree {
   ImpossibleBeams impossible;
 };
 
-// The pick index of tree's beams, made again (the index refers to them
-// where they are: again after the tree moved, or its beams were made anew).
+// The pick index of tree's beams, made again (after its beams were made anew).
 void buildPicks(LoadedTree& tree);
 
 // What a job's build makes of the laid-out arrays: the beams in the arrays

@@ -13,7 +13,7 @@ FourPicks pickFourWays(const ShownNodeBeams& beams, const BeamPickIndex& index,
   p.fullBest = p.indexedBest = p.nodeBest = p.nodeIndexedBest = kPickStartDistance;
   p.full = pickBeam(beams.tree(), beams.shown, beams.worldBox(), line.origin, line.direction,
                     line.eye, p.fullBest);
-  p.indexed = index.pick(line.origin, line.direction, line.eye, p.indexedBest);
+  p.indexed = index.pick(beams.shown, line.origin, line.direction, line.eye, p.indexedBest);
   p.node = pickNode(beams.root(), line.origin, line.direction, line.eye, p.nodeBest);
   p.nodeIndexed = nodeIndex.pick(line.origin, line.direction, line.eye, p.nodeIndexedBest);
   return p;

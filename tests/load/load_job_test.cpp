@@ -98,7 +98,7 @@ TEST(LoadJob, LoadsTheWholeTreeAndReportsItsProgress) {
   EXPECT_EQ(tree.beams.list.size(), 4u);
   for (uint32_t b = 0; b < tree.beams.list.size(); ++b)
     EXPECT_EQ(tree.beams.beamOf(tree.beams.entryOfBeam[b]), b);
-  EXPECT_EQ(tree.picks.beams(), &tree.beams);
+  EXPECT_EQ(tree.picks.top(), 0u);
   ASSERT_EQ(tree.largest.files.size(), 3u);
   EXPECT_EQ(files.name(tree.largest.files[0]), "b");
   EXPECT_EQ(tree.impossible.count, 0u);
