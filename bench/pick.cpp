@@ -1,27 +1,25 @@
 // Pick time, the full search against the pick index, over random pointer
 // positions in the start view and in the two-dimensional view:
 //   pick [DIR] [--entries N] [--picks N]
-// Without DIR a tree of N entries (default 1,000,000) is made in memory, in
-// the manner of gen_tree's trees, and built with the real layout and beams.
+// DIR (default /tmp/bench1m) is generated with N entries (default 1,000,000)
+// when missing, then loaded as the program loads it.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/beam_tree_scene.h"
-#include "beamtree/beam_geometry.h"
-#include "beamtree/layout.h"
-#include "beamtree/pick_index.h"
-#include "beamtree/picking.h"
+#include "beamtree/beam_pick_index.h"
+#include "beamtree/beam_picking.h"
+#include "beamtree/shown_beams.h"
 #include "engine/camera.h"
-#include "nodes/tree_sizes.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/scene_host_fake.h"
 
 using namespace arbolux;
@@ -32,45 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 double microsecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-// Breadth first: log-normally many files of log-normal sizes per folder, a
-// few sub-folders per folder, more near the top.
-void makeTree(RevivavoDcene& scene, int64_t entries, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::lognormal_distribution<double> fileCount(1.6, 1.1), fileBytes(8.5, 2.6);
-  auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-  auto root = std::make_shared<TreeNode>();
-  scene.getRootObject().addChild(root);
-  scene.treeRoot = root.get();
-  std::deque<std::pair<TreeNode*, int>> queue{{root.get(), 0}};
-  int64_t made = 1;
-  std::vector<std::shared_ptr<SceneObject>> files;
-  while (!queue.empty() && made < entries) {
-    auto [folder, depth] = queue.front();
-    queue.pop_front();
-    const int count = static_cast<int>(std::min(2000.0, fileCount(random)));
-    files.clear();
-    for (int i = 0; i < count && made < entries; ++i, ++made) {
-      auto file = std::make_shared<TreeNode>();
-      file->isFile = true;
-      file->size = file->leafSize = static_cast<int64_t>(std::min(6e10, fileBytes(random))) / 1024;
-      files.push_back(file);
-    }
-    // Files first, reversed.
-    for (auto it = files.rbegin(); it != files.rend(); ++it) folder->addChild(*it);
-    folder->fileCount = static_cast<int32_t>(files.size());
-    int subfolders = depth < 2 ? 4 + below(5) : below(2) == 0 ? 0 : 1 + below(7);
-    if (queue.empty() && subfolders < 2) subfolders = 2;
-    for (int i = 0; i < subfolders && made < entries; ++i, ++made) {
-      auto child = std::make_shared<TreeNode>();
-      folder->addChild(child);
-      queue.push_back({child.get(), depth + 1});
-    }
-  }
-  sumSizes(*root);
-  layoutSlots(*root, LayoutRect{-10.0f, 10.0f, -5.0f, 5.0f}, true);
-  buildBeamTree(*root, true);
 }
 
 // The view of a settled frame: targets reached, the projection blended in.
@@ -95,8 +54,13 @@ struct Area {
   int left = 0, top = 0, width = 1024, height = 768;
 };
 
-void measure(const char* viewName, RevivavoDcene& scene, const PickIndex& index, int picks,
+void measure(const char* viewName, RevivavoDcene& scene, const BeamPickIndex& index, int picks,
              Area area = {}) {
+  const FileTree& tree = scene.files();
+  const ShownBeams& beams = *scene.shownBeams();
+  const BeamWorldBoxOf worldBox = [&](FileTree::Index i, Vector4* lo, Vector4* hi) {
+    return beamWorldBox(beams, tree, i, lo, hi);
+  };
   Viewport viewport;
   viewport.width = 1024;
   viewport.height = 768;
@@ -112,13 +76,14 @@ void measure(const char* viewName, RevivavoDcene& scene, const PickIndex& index,
     const PickRay ray = pickRayThrough(x, y, viewport, scene.getProjection(), view, Matrix4());
     float indexBest = kPickStartDistance;
     auto start = Clock::now();
-    TreeNode* indexed = index.pick(ray.origin, ray.direction, eye, indexBest);
+    const FileTree::Index indexed = index.pick(beams, ray.origin, ray.direction, eye, indexBest);
     indexTimes.push_back(microsecondsSince(start));
-    if (indexed) ++hits;
+    if (indexed != FileTree::kNone) ++hits;
     if (i >= fullPicks) continue;
     float fullBest = kPickStartDistance;
     start = Clock::now();
-    TreeNode* full = pickNode(scene.treeRoot, ray.origin, ray.direction, eye, fullBest);
+    const FileTree::Index full =
+        pickBeam(tree, beams, worldBox, ray.origin, ray.direction, eye, fullBest);
     fullTimes.push_back(microsecondsSince(start));
     if (full != indexed || std::memcmp(&fullBest, &indexBest, sizeof fullBest) != 0) ++differing;
   }
@@ -137,7 +102,7 @@ void measure(const char* viewName, RevivavoDcene& scene, const PickIndex& index,
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir;
+  std::string dir = "/tmp/bench1m";
   int64_t entries = 1000000;
   int picks = 5000;
   for (int i = 1; i < argc; ++i) {
@@ -148,32 +113,28 @@ int main(int argc, char** argv) {
     else
       dir = argv[i];
   }
+  fixtures::generateTreeIfMissing(dir, entries);
   test::FakeHost host(1024, 768);
   RevivavoDcene scene;
   scene.init(&host);
   auto start = Clock::now();
-  if (!dir.empty()) {
-    if (!scene.loadDirectory(dir)) {
-      std::fprintf(stderr, "pick: the scan of %s failed\n", dir.c_str());
-      return 1;
-    }
-  } else {
-    makeTree(scene, entries, 1);
-  }
-  if (!scene.treeRoot) {
-    std::fprintf(stderr, "pick: no tree\n");
+  if (!scene.loadDirectory(dir) || !scene.shownBeams()) {
+    std::fprintf(stderr, "pick: the load of %s failed\n", dir.c_str());
     return 1;
   }
   const double loadSeconds = microsecondsSince(start) / 1e6;
   settle(scene);
-  PickIndex index;
+  const FileTree& tree = scene.files();
+  const ShownBeams& beams = *scene.shownBeams();
+  BeamPickIndex index;
   start = Clock::now();
-  index.build(scene.treeRoot);
+  index.build(tree, beams, [&](FileTree::Index i, Vector4* lo, Vector4* hi) {
+    return beamWorldBox(beams, tree, i, lo, hi);
+  });
   const double buildMs = microsecondsSince(start) / 1000.0;
-  const size_t nodes = index.nodes().size();
-  std::printf("tree %s: %zu nodes, made and built in %.1f s\n",
-              dir.empty() ? "in memory" : dir.c_str(), nodes, loadSeconds);
-  std::printf("pick index: built in %.1f ms, %zu entries, %zu axis groups, %.1f bytes a node\n",
+  const size_t nodes = tree.size();
+  std::printf("tree %s: %zu entries, loaded in %.1f s\n", dir.c_str(), nodes, loadSeconds);
+  std::printf("pick index: built in %.1f ms, %zu entries, %zu axis groups, %.1f bytes an entry\n",
               buildMs, index.entries().size(), index.axisGroups().size(),
               static_cast<double>(index.memoryBytes()) / static_cast<double>(nodes));
   measure("start view", scene, index, picks);

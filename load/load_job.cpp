@@ -66,8 +66,13 @@ LoadResult LoadJob::steps(const std::string& path, const ScanOptions& options) {
   if (!enter(LoadStep::build)) return LoadResult::cancelled;
   buildBeams(files);
   if (build_ == LoadBuild::scene && !files.empty()) {
+    // A cancel is seen between these parts, each linear in the tree.
+    const auto cancelled = [this] { return cancelled_.load(); };
+    if (cancelled()) return LoadResult::cancelled;
     tree_.beams = makeShownBeams(files, 0, tree_.arrival, beamLookMaterials());
+    if (cancelled()) return LoadResult::cancelled;
     buildPicks(tree_);
+    if (cancelled()) return LoadResult::cancelled;
     tree_.largest = largestItems(files, 0, largestListed);
     tree_.impossible = impossibleBeams(files, 0, ImpossibleBeams::kListed);
   }
