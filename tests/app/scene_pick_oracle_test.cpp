@@ -3,7 +3,9 @@
 // against the full walk of the picking rule over the beams shown: on
 // generated trees, pixel by pixel of the start view and of the
 // two-dimensional orthographic view, off the panel's controls.
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "beamtree/beam_picking.h"
 #include "beamtree/shown_beams.h"
@@ -32,7 +34,8 @@ fixtures::Entry randomTree(std::mt19937& random, int entries) {
     for (int f = 0; f < files && made < entries; ++f, ++made)
       folder.entries.push_back(fixtures::file(
           "f" + std::to_string(made), below(9) == 0 ? 0 : static_cast<int64_t>(kilobytes(random))));
-    const int folders = next < 8 ? 3 + below(4) : below(3);
+    int folders = next < 8 ? 3 + below(4) : below(3);
+    if (next + 1 == open.size()) folders = std::max(folders, 2);  // the walk goes on
     for (int d = 0; d < folders && made < entries; ++d, ++made)
       folder.entries.push_back(fixtures::folder("d" + std::to_string(made), {}));
     for (fixtures::Entry& child : folder.entries)
@@ -51,8 +54,18 @@ PickOracle comparePicks(SceneRig& rig, int step) {
   RevivavoDcene& s = rig.scene;
   const FileTree& tree = s.files();
   const ShownBeams& beams = *s.shownBeams();
+  // The world boxes, made once for the whole walk of every pixel.
+  struct Box {
+    bool has = false;
+    Vector4 lo, hi;
+  };
+  std::vector<Box> boxes(tree.size());
+  for (FileTree::Index i = 0; i < tree.size(); ++i)
+    boxes[i].has = beamWorldBox(beams, tree, i, &boxes[i].lo, &boxes[i].hi);
   const BeamWorldBoxOf worldBox = [&](FileTree::Index i, Vector4* lo, Vector4* hi) {
-    return beamWorldBox(beams, tree, i, lo, hi);
+    *lo = boxes[i].lo;
+    *hi = boxes[i].hi;
+    return boxes[i].has;
   };
   Viewport viewport;
   viewport.width = rig.host.width;
