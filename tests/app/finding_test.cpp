@@ -148,12 +148,12 @@ TEST_F(FindingTest, TheEntryUnderThePointerLightsItsBeamUpAndNothingElse) {
   EXPECT_TRUE(litNodes().empty());
 
   // A folder's row lights up its beam: its files' segments with it, not
-  // those of another folder.
+  // those of another folder. pics holds files only: it has no cylinder of
+  // its own drawn, so its files' segments are all there is to light.
   rig.click(kLargestFoldersTab);
   frameAt(first->x() + 10, first->y() + 5);
   ASSERT_EQ(s.highlighted(), node("pics"));
-  EXPECT_THAT(litNodes(), ::testing::UnorderedElementsAre(node("pics"), node("b.jpg"),
-                                                         node("c.tar.gz")));
+  EXPECT_THAT(litNodes(), ::testing::UnorderedElementsAre(node("b.jpg"), node("c.tar.gz")));
   frameAt(5, 5);
   EXPECT_TRUE(litNodes().empty());
 }
