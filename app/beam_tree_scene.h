@@ -309,6 +309,7 @@ class RevivavoDcene : public Scene {
  private:
   // The job has ended: its tree taken, or the failure path.
   LoadResult endLoad();
+  void takeTreeNow(LoadedTree tree);  // takeTree without its timing
   // The panel while a load runs: the progress texts, "Cancel" shown.
   void showLoadProgress();
   // The panel of no load: "Load Directory..." back, the prompt unless a tree shows.

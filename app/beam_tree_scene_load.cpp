@@ -10,6 +10,7 @@
 
 #include "app/beam_tree_scene.h"
 #include "app/texts.h"
+#include "base/frame_stats.h"
 #include "base/log.h"
 
 namespace arbolux {
@@ -84,6 +85,13 @@ bool RevivavoDcene::loadDirectory(const std::string& path) {
 
 // Nothing here walks the tree: the job made its beams, pick index and lists.
 void RevivavoDcene::takeTree(LoadedTree tree) {
+  const auto start = std::chrono::steady_clock::now();
+  takeTreeNow(std::move(tree));
+  frameStats().setHandOverMs(
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+void RevivavoDcene::takeTreeNow(LoadedTree tree) {
   dropTree();
   if (tree.files.empty()) return;
   tree_ = std::make_unique<LoadedTree>(std::move(tree));

@@ -1,5 +1,6 @@
 // The entry point: switches, callbacks, sound, config.xml, the control panel,
 // window and device, the application and its scene, then the main loop.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -107,12 +108,20 @@ bool openWindow() {
   return true;
 }
 
-// The line of --stats; for benchmarks (ARBOLUX_PICK_STATS=1) a second one
-// with the pick times.
+// The line of --stats, then the scene's hand-over of the tree; for
+// benchmarks (ARBOLUX_PICK_STATS=1) a line with the pick times, and the wall
+// clock (seconds since the epoch) once the outputs are complete, from which
+// they time the end of the process.
 bool printFrameStats() {
   std::string text = frameStats().line() + "\n";
-  if (const char* pick = std::getenv("ARBOLUX_PICK_STATS"); pick && *pick && *pick != '0')
+  if (const std::string handOver = frameStats().handOverLine(); !handOver.empty())
+    text += handOver + "\n";
+  if (const char* pick = std::getenv("ARBOLUX_PICK_STATS"); pick && *pick && *pick != '0') {
     text += frameStats().pickLine() + "\n";
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    text += "outputs done at " +
+            std::to_string(std::chrono::duration<double>(now).count()) + " s\n";
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }

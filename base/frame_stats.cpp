@@ -75,6 +75,13 @@ std::string FrameStats::pickLine() const {
   return text;
 }
 
+std::string FrameStats::handOverLine() const {
+  if (handOverMs_ < 0.0) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, "handover %.3f ms", handOverMs_);
+  return text;
+}
+
 double FrameStats::takePickTime() {
   const double us = pendingPickUs_;
   pendingPickUs_ = 0.0;

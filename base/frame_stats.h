@@ -36,6 +36,11 @@ class FrameStats {
   // "pick median U us, p95 P us, max X us", over the same frames.
   std::string pickLine() const;
 
+  // How long the scene took to take the last tree loaded (its hand-over, on
+  // the main thread); "handover H ms" (none: no tree was taken).
+  void setHandOverMs(double ms) { handOverMs_ = ms; }
+  std::string handOverLine() const;
+
   // The pick time of the frame being measured, handed over by the picker.
   void addPickTime(double microseconds) { pendingPickUs_ += microseconds; }
   double takePickTime();
@@ -44,6 +49,7 @@ class FrameStats {
   std::vector<FrameSample> samples_;
   double pendingPickUs_ = 0.0;
   double restBegan_ = 0.0, restMs_ = -1.0;
+  double handOverMs_ = -1.0;
   bool restOpen_ = false;
 };
 
