@@ -70,7 +70,7 @@ TEST_F(KeptPictureTest, StatsReportTheFramesAfterTheFirstInOneLine) {
   const std::regex format(
       "frames 299, median [0-9]+\\.[0-9]{2} ms, p95 [0-9]+\\.[0-9]{2} ms, max [0-9]+\\.[0-9]{2} "
       "ms, cpu [0-9]+\\.[0-9]{2} ms, triangles [0-9]+, beams [0-9]+, rest [0-9]+\\.[0-9]{2} "
-      "ms\n");
+      "ms\nhandover [0-9]+\\.[0-9]{3} ms\n");
   EXPECT_TRUE(std::regex_match(r.out.substr(line), format)) << r.out;
   // At rest the beams are not drawn again: the median frame submits none but
   // those lit by the list's row under the pointer (the line crosses the list).
