@@ -102,8 +102,8 @@ TEST(ScenePickOracle, EveryPixelPicksWhatTheFullWalkOfTheRulePicks) {
     ASSERT_GE(s.files().size(), 30000u);
     s.layoutControls();
     viewAndPick(s, 0, 0);  // settle the view
-    const PickOracle start = comparePicks(rig, 15);
-    EXPECT_GE(start.pixels, 1000u);
+    const PickOracle start = comparePicks(rig, 17);
+    EXPECT_GE(start.pixels, 1000u) << start.pixels;
     EXPECT_GE(start.hits, start.pixels / 10) << "the tree fills part of the start view";
     EXPECT_EQ(start.differing, 0u);
 
@@ -111,8 +111,8 @@ TEST(ScenePickOracle, EveryPixelPicksWhatTheFullWalkOfTheRulePicks) {
     s.twoDView();
     viewAndPick(s, 0, 0);
     viewAndPick(s, 0, 0);  // the projection blended in
-    const PickOracle plan = comparePicks(rig, 15);
-    EXPECT_GE(plan.pixels, 1000u);
+    const PickOracle plan = comparePicks(rig, 17);
+    EXPECT_GE(plan.pixels, 1000u) << plan.pixels;
     EXPECT_GE(plan.hits, plan.pixels / 10) << "the plan fills part of the view";
     EXPECT_EQ(plan.differing, 0u);
   }
