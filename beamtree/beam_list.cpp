@@ -116,7 +116,11 @@ void BeamList::clear() {
   nested_ = false;
 }
 
-void BeamList::dropInstances() { std::vector<BeamInstance>().swap(beams_); }
+void BeamList::dropInstances() {
+  if (!hasInstances()) return;
+  makeCores();
+  std::vector<BeamInstance>().swap(beams_);
+}
 
 void BeamList::makeCores() {
   cores_.resize(instances());
@@ -178,7 +182,6 @@ bool BeamList::build(const std::vector<SceneObject*>& list, const BeamMaterials&
   }
   count_ = beams_.size();
   nest(list, beamOfEntry);
-  makeCores();
   return true;
 }
 
@@ -187,7 +190,6 @@ void BeamList::build(std::vector<BeamInstance> beams, std::vector<uint32_t> pare
   beams_ = std::move(beams);
   count_ = beams_.size();
   nestBeams(parents);
-  makeCores();
 }
 
 // The nearest ancestor with a beam, by the list slots of the mesh objects.

@@ -49,13 +49,18 @@ class BeamList {
   // lookChanged, which gives every run the look of its longest file again.
   BeamInstance& instanceAt(uint32_t i) { return beams_[i]; }
   void lookChanged();
-  // What a frame reads of an instance (beams, then runs), kept for as long
-  // as the list: its centre, radius and length, 20 of its 72 bytes.
+  // What a frame reads of an instance (beams, then runs): its centre, radius
+  // and length, 20 of its 72 bytes; read off the instances while the list
+  // has them, else kept on their own when they are dropped.
   struct Core {
     float centre[3];
     float radius, length;
   };
-  const Core& core(uint32_t i) const { return cores_[i]; }
+  Core core(uint32_t i) const {
+    if (!cores_.empty()) return cores_[i];
+    const BeamInstance& beam = instance(i);
+    return {{beam.world[0][3], beam.world[1][3], beam.world[2][3]}, beam.radius, beam.length};
+  }
   // One past the last beam of i's subtree.
   uint32_t end(uint32_t i) const { return nodes_[i].end; }
   // The box around the cylinders of i's subtree (lo[0] > hi[0]: none finite).
