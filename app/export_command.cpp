@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <new>
 #include <vector>
 
 #include "app/beams_not_made.h"
@@ -16,11 +15,12 @@
 #include "base/utf8.h"
 #include "beamtree/beam_looks.h"
 #include "beamtree/beam_material.h"
-#include "beamtree/beam_mesh_pipeline.h"
 #include "beamtree/beam_placement.h"
 #include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
 #include "load/load_job.h"
+#include "render/beam_instance.h"
+#include "render/mesh.h"
 #include "tree/folder_by_path.h"
 #include "tree/scan_file_writer.h"
 #include "tree/scanner.h"
@@ -209,13 +209,12 @@ ExportEntry entryOf(const FileTree& t, FileTree::Index i, FileTree::Index root, 
                                   t.beamShift(parent));
     e.rotation = {folderYawOf(true, t.turned(parent)), 0.0f, 0.0f};
   }
-  const PreparedMesh prepared = prepareMesh(e.beamRadius, e.beamLength);
-  // Short of memory to measure it, the entry cannot be written as it is.
-  if (prepared.outOfMemory) throw std::bad_alloc();
-  e.meshReady = prepared.mesh != nullptr;
-  if (e.meshReady && prepared.boxOk) {
-    e.localBoxMin = prepared.lo;
-    e.localBoxMax = prepared.hi;
+  // The box of the cylinder's vertices, measured without making them (short
+  // of memory to measure it, std::bad_alloc: the entry cannot be written).
+  e.meshReady = cylinderShapeValid(e.beamRadius, e.beamRadius, e.beamLength);
+  if (e.meshReady) {
+    cylinderBoundingBox({e.beamRadius, e.beamRadius, e.beamLength, kBeamSlices, kBeamStacks},
+                        &e.localBoxMin, &e.localBoxMax);
   }
   return e;
 }

@@ -11,15 +11,12 @@
 #include <cstdint>
 
 #include "engine/mesh_object.h"
+#include "render/beam_instance.h"
 #include "tree/beam_colour.h"
 #include "tree/layout_rect.h"
 #include "tree/node_name.h"
 
 namespace arbolux {
-
-// How finely a beam's cylinder is made.
-constexpr uint16_t kBeamSlices = 16;
-constexpr uint16_t kBeamStacks = 2;
 
 class TreeNode : public MeshObject {
   // The fields are ordered so that none takes padding: the flags, the look
