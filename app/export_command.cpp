@@ -14,7 +14,7 @@
 #include "base/escape.h"
 #include "base/utf8.h"
 #include "beamtree/beam_looks.h"
-#include "beamtree/beam_material.h"
+#include "beamtree/beam_materials.h"
 #include "beamtree/beam_placement.h"
 #include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
@@ -108,7 +108,7 @@ void writeVector3(JsonWriter& w, const Vector3& v) {
   w.numbers(values, 3);
 }
 
-// What the export writes of one node, whichever tree holds it.
+// What the export writes of one entry.
 struct ExportEntry {
   std::string_view name;
   bool isFile = false;
@@ -173,10 +173,10 @@ void writeEntryTail(JsonWriter& w, bool unreadable, bool otherFileSystem) {
   w.raw("}");
 }
 
-// An entry of the file tree of arrays as its node would be after the load's
-// build (root: the entry shown as the root; look: that of every beam):
-// placed in its folder's frame, its cylinder measured for its box. alongX:
-// the direction of the entry's folder (a folder's own).
+// An entry of the file tree of arrays as the load's build leaves its beam
+// (root: the entry shown as the root; look: that of every beam): placed in
+// its folder's frame, its cylinder measured for its box. alongX: the
+// direction of the entry's folder (a folder's own).
 ExportEntry entryOf(const FileTree& t, FileTree::Index i, FileTree::Index root, bool alongX,
                     const BeamLook& look) {
   ExportEntry e;

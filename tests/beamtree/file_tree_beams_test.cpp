@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "beamtree/beam_material.h"
+#include "beamtree/beam_materials.h"
 #include "beamtree/shown_beam_world.h"
 #include "render/beam_instance.h"
 #include "render/mesh.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "beamtree/beam_looks.h"
-#include "beamtree/beam_material.h"
+#include "beamtree/beam_materials.h"
 #include "engine/world_box.h"
 #include "tree/file_tree_builder.h"
 #include "tree/scan_record.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "beamtree/beam_material.h"
+#include "beamtree/beam_materials.h"
 #include "beamtree/shown_beam_world.h"
 #include "tests/beamtree/built_tree.h"
 

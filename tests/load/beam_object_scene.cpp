@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "beamtree/beam_material.h"
+#include "beamtree/beam_materials.h"
 #include "beamtree/beam_placement.h"
 #include "beamtree/beam_random.h"
+#include "beamtree/build_colours.h"
 #include "beamtree/layout.h"
 #include "beamtree/layout_walk.h"
 #include "engine/renderer.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "beamtree/beam_looks.h"
-#include "beamtree/beam_material.h"
+#include "beamtree/beam_materials.h"
 #include "beamtree/beam_random.h"
 #include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"

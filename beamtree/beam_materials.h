@@ -3,8 +3,8 @@
 // with a sharp white highlight, files between red, yellow and green without
 // highlight (or, coloured by type, in their kind's colour); faded back while
 // a search shows others, brightened as a match, lit up while its entry in
-// the panel's lists is under the pointer. A node keeps no material of its
-// own: it is made when drawn.
+// the panel's lists is under the pointer. A beam keeps no material of its
+// own: its instance is given the one its colour and look make.
 #include <cstdint>
 #include <string_view>
 

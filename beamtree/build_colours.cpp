@@ -1,4 +1,4 @@
-#include "beamtree/beam_material.h"
+#include "beamtree/build_colours.h"
 
 #include "beamtree/beam_random.h"
 

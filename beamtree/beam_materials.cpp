@@ -1,4 +1,4 @@
-#include "nodes/beam_materials.h"
+#include "beamtree/beam_materials.h"
 
 #include "tree/file_kind.h"
 
