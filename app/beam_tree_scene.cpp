@@ -7,7 +7,7 @@
 #include "app/beam_tree_scene_panel.h"
 #include "base/frame_stats.h"
 #include "beamtree/beam_looks.h"
-#include "beamtree/picking.h"
+#include "beamtree/pick_rule.h"
 #include "tree/node_details.h"
 #include "engine/camera.h"
 #include "render/device.h"

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "app/beam_tree_scene.h"
+#include "beamtree/beam_materials.h"
 #include "beamtree/shown_beams.h"
-#include "nodes/beam_materials.h"
+#include "render/beam_instance.h"
 #include "tree/folder_by_path.h"
 
 namespace arbolux {

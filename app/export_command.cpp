@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <new>
 #include <vector>
 
 #include "app/beams_not_made.h"
@@ -15,12 +14,13 @@
 #include "base/escape.h"
 #include "base/utf8.h"
 #include "beamtree/beam_looks.h"
-#include "beamtree/beam_material.h"
-#include "beamtree/beam_mesh_pipeline.h"
+#include "beamtree/beam_materials.h"
 #include "beamtree/beam_placement.h"
 #include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
 #include "load/load_job.h"
+#include "render/beam_instance.h"
+#include "render/mesh.h"
 #include "tree/folder_by_path.h"
 #include "tree/scan_file_writer.h"
 #include "tree/scanner.h"
@@ -108,7 +108,7 @@ void writeVector3(JsonWriter& w, const Vector3& v) {
   w.numbers(values, 3);
 }
 
-// What the export writes of one node, whichever tree holds it.
+// What the export writes of one entry.
 struct ExportEntry {
   std::string_view name;
   bool isFile = false;
@@ -173,10 +173,10 @@ void writeEntryTail(JsonWriter& w, bool unreadable, bool otherFileSystem) {
   w.raw("}");
 }
 
-// An entry of the file tree of arrays as its node would be after the load's
-// build (root: the entry shown as the root; look: that of every beam):
-// placed in its folder's frame, its cylinder measured for its box. alongX:
-// the direction of the entry's folder (a folder's own).
+// An entry of the file tree of arrays as the load's build leaves its beam
+// (root: the entry shown as the root; look: that of every beam): placed in
+// its folder's frame, its cylinder measured for its box. alongX: the
+// direction of the entry's folder (a folder's own).
 ExportEntry entryOf(const FileTree& t, FileTree::Index i, FileTree::Index root, bool alongX,
                     const BeamLook& look) {
   ExportEntry e;
@@ -209,13 +209,12 @@ ExportEntry entryOf(const FileTree& t, FileTree::Index i, FileTree::Index root, 
                                   t.beamShift(parent));
     e.rotation = {folderYawOf(true, t.turned(parent)), 0.0f, 0.0f};
   }
-  const PreparedMesh prepared = prepareMesh(e.beamRadius, e.beamLength);
-  // Short of memory to measure it, the entry cannot be written as it is.
-  if (prepared.outOfMemory) throw std::bad_alloc();
-  e.meshReady = prepared.mesh != nullptr;
-  if (e.meshReady && prepared.boxOk) {
-    e.localBoxMin = prepared.lo;
-    e.localBoxMax = prepared.hi;
+  // The box of the cylinder's vertices, measured without making them (short
+  // of memory to measure it, std::bad_alloc: the entry cannot be written).
+  e.meshReady = cylinderShapeValid(e.beamRadius, e.beamRadius, e.beamLength);
+  if (e.meshReady) {
+    cylinderBoundingBox({e.beamRadius, e.beamRadius, e.beamLength, kBeamSlices, kBeamStacks},
+                        &e.localBoxMin, &e.localBoxMax);
   }
   return e;
 }

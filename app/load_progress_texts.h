@@ -15,7 +15,7 @@ struct LoadShown {
   std::string path;       // as chosen, the system's bytes
   LoadProgress progress;  // of the job
   double seconds = 0.0;   // since the load began
-  // Once the job has ended: the nodes taken into the scene so far, of all.
+  // Once the job has ended: the entries taken into the scene so far, of all.
   int64_t placed = 0, toPlace = 0;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
-// The matching of the name search, over a read handle
-// (tree/file_tree_handle.h): for the tree of nodes and the file tree alike
-// (app/name_search.h).
+// The matching of the name search, over the file tree's read handle
+// (tree/file_tree_handle.h; app/name_search.h).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -13,8 +13,8 @@
 
 namespace arbolux {
 
-// The entries below root (kNone: none) whose names hold text, in the order
-// the search of nodes finds them.
+// The entries below root (kNone: none) whose names hold text, in walk order
+// (a folder before what it holds).
 NameMatches<FileTree::Index> nameMatches(const FileTree& tree, FileTree::Index root,
                                          const std::string& text);
 

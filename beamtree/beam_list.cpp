@@ -44,7 +44,7 @@ bool instanceOf(const MeshObject& object, const BeamMaterials& materials, BeamIn
   CylinderShape cylinder;
   if (!object.cylinderShape(&cylinder) || object.materialCount() != 1) return false;
   if (object.texture(0)) return false;
-  if (cylinder.slices != 16 || cylinder.stacks != 2 || cylinder.radius1 != cylinder.radius2)
+  if (cylinder.slices != kBeamSlices || cylinder.stacks != kBeamStacks || cylinder.radius1 != cylinder.radius2)
     return false;
   return makeBeamInstance(object.world, object.material(0), cylinder.radius1, cylinder.length,
                           materials, beam);

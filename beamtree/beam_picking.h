@@ -27,7 +27,7 @@ bool shownCylinder(const ShownBeams& beams, FileTree::Index i, PickBeam* cylinde
 bool beamPickable(const ShownBeams& beams, const BeamWorldBoxOf& worldBox, FileTree::Index i);
 
 // Searches the root shown and everything below it in index order (each entry
-// before its subtree, as the nodes' pre-order). Returns the last entry in
+// before its subtree, in pre-order). Returns the last entry in
 // that order that can be pointed at, whose cylinder the ray's line meets and
 // whose centre distance to eye is strictly below best, lowering best each
 // time; kNone when none lowered it. Entries without a beam, or whose world

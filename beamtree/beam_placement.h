@@ -1,30 +1,17 @@
 #pragma once
-// Turns a node's beam footprint into a cylinder: radius, length, the shift of
-// a folder's own cylinder along its beam, and the position (and quarter turn)
-// relative to the parent's frame. The layout plane's x axis is the world z
-// axis, its y axis the world y axis; world x is the stacking height.
-#include "nodes/tree_node.h"
+// Turns an entry's beam footprint into a cylinder: radius, length, the shift
+// of a folder's own cylinder along its beam, and the position (and quarter
+// turn) relative to the parent's frame. The layout plane's x axis is the
+// world z axis, its y axis the world y axis; world x is the stacking height.
+#include <cstdint>
+
+#include "math/vector.h"
+#include "tree/layout_rect.h"
 
 namespace arbolux {
 
-// The share of a folder's kilobytes that lies in its sub-folders
-// (0 for a folder without kilobytes).
-float subfolderShare(const TreeNode& folder);
-
-// beamRadius and beamLength of a folder: its cylinder covers the sub-folders'
-// part of the beam only.
-void placeFolderDimensions(TreeNode& folder, bool alongX);
-// beamShift, position, and for a non-root folder (parent given) the quarter
-// turn and turnFlag. parent is null for the root, which hangs under the
-// scene's root object.
-void placeFolder(TreeNode& folder, bool alongX, const TreeNode* parent);
-
-// beamRadius and beamLength of a file (alongX: its folder's direction).
-void placeFileDimensions(TreeNode& file, bool alongX);
-// Position on the folder's axis, in the folder's frame.
-void placeFile(TreeNode& file, bool alongX, const TreeNode& folder);
-
-// The cylinder's values from a beam's footprint (share: subfolderShare):
+// The cylinder's values from a beam's footprint (share: the sub-folders'
+// share of the folder's kilobytes, layout_walk::subfolderShare):
 // half its width across; a folder's length, its sub-folders' part of the
 // beam (all of it without files); the shift of a folder's cylinder along its
 // beam, past its files; a file's length, its segment's.

@@ -1,7 +1,7 @@
 #include "beamtree/file_tree_beams.h"
 
-#include "beamtree/beam_material.h"
 #include "beamtree/beam_placement.h"
+#include "beamtree/build_colours.h"
 #include "beamtree/built_folders.h"
 #include "beamtree/layout.h"
 #include "beamtree/layout_walk.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The beams of the file tree of arrays: every entry's cylinder (radius,
 // length, a folder's shift along its beam and its turn) and colour, from its
-// layout, as the build of the nodes gives them (beamtree/beam_geometry.h).
+// layout by the placement functions (beamtree/beam_placement.h).
 #include <cstddef>
 #include <vector>
 
@@ -10,9 +10,9 @@
 namespace arbolux {
 
 // Builds every beam of the tree, laid out before (its root as the scene's
-// root, along x), in the nodes' build order (pre-order, a folder before its
-// files), so that the files draw the colours the nodes would. A folder
-// without kilobytes is left unbuilt with all below it.
+// root, along x), in build order (pre-order, a folder before its files),
+// the files drawing their colours from the colour sequence in that order. A
+// folder without kilobytes is left unbuilt with all below it.
 void buildBeams(FileTree& tree);
 
 // Builds top and everything below it again for the layout they have now, top

@@ -1,6 +1,6 @@
 #pragma once
 // The planar beam-tree layout: a slice-and-dice subdivision of the slot by
-// size, alternating direction from level to level, gives every node its
+// size, alternating direction from level to level, gives every entry its
 // slotRect; every folder's beam footprint (beamRect) is fitted into its slot
 // and lengthened to reach its children; the files of a folder are cut from
 // the start of its beam.
@@ -10,7 +10,6 @@
 #include <atomic>
 
 #include "beamtree/layout_rect.h"
-#include "nodes/tree_node.h"
 #include "tree/file_tree.h"
 
 namespace arbolux {
@@ -19,18 +18,11 @@ namespace arbolux {
 constexpr LayoutRect kTreeRootSlot{-10.0f, 10.0f, -5.0f, 5.0f};
 constexpr bool kTreeRootAlongX = true;
 
-// Lays out node and everything below it (iterative; any depth). Once cancel
-// is set (from another thread) it stops within a few hundred nodes, the
-// layout unfinished.
-void layoutSlots(TreeNode& node, const LayoutRect& slot, bool alongX,
-                 const std::atomic<bool>* cancel = nullptr);
-// The same for an entry of the file tree of arrays and everything below it,
-// into its layout columns (made before: FileTree::makeLayoutColumns), by the
-// same steps: the results are those of the nodes, to the bit.
+// Lays out an entry of the file tree and everything below it (iterative; any
+// depth) into its layout columns (made before: FileTree::makeLayoutColumns).
+// Once cancel is set (from another thread) it stops within a few hundred
+// entries, the layout unfinished.
 void layoutSlots(FileTree& tree, FileTree::Index entry, const LayoutRect& slot, bool alongX,
                  const std::atomic<bool>* cancel = nullptr);
-
-// Smallest rectangle holding the beamRect of node and of every node below it.
-LayoutRect subtreeExtent(const TreeNode& node);
 
 }  // namespace arbolux

@@ -1,8 +1,9 @@
 #pragma once
-// The planar layout's walk over any tree that gives its entries' sizes and
-// layout rectangles: the tree of nodes and the file tree of arrays are laid
-// out by the same steps, in the same float operations, so they come out the
-// same to the bit.
+// The planar layout's walk over a tree that gives its entries' sizes and
+// layout rectangles (the file tree through its read handle: layout.cpp), on
+// an explicit stack; its steps, the fitting of a folder's beam and the
+// cutting of its files' segments, are the layout's float operations
+// wherever they are taken.
 //
 // A Tree (a read handle of tree/file_tree_handle.h with the rectangles) has:
 // a Ref naming an entry and a Cursor over a folder's children (its files

@@ -2,10 +2,9 @@
 // The picking rule, whatever holds the beams: a pick ray runs from the near
 // to the far plane through the pointer; among the beams that can be pointed
 // at whose closed cylinder the ray's whole line meets, the one whose centre
-// is nearest to the eye wins. The searches over the scene's nodes
-// (picking.h) and over the arrays (beam_picking.h), and the pick indexes
-// over either, all decide with these functions, so that they agree bit for
-// bit.
+// is nearest to the eye wins. The full search over the beams shown
+// (beam_picking.h) and the pick index (beam_pick_index.h) both decide with
+// these functions, so that they agree bit for bit.
 #include "math/matrix.h"
 #include "render/beam_instance.h"
 

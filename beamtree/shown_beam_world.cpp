@@ -14,7 +14,7 @@ namespace {
 
 using Index = FileTree::Index;
 
-// A built folder's node is visible unless its kilobytes all lie in its files.
+// A built folder is visible unless its kilobytes all lie in its files.
 bool folderVisible(const FileTree& t, Index i) { return t.leafKilobytes(i) != t.kilobytes(i); }
 
 }  // namespace

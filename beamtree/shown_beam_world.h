@@ -1,14 +1,15 @@
 #pragma once
-// Where the scene's nodes of the root shown stand, read from the file tree of
-// arrays laid out and built with that root: an entry's world matrix as the
-// engine's walk makes it for its node, whether the node is drawn, and
-// whether the walk gives it the exact world box or the provisional one.
+// Where the beams of the root shown stand, read from the file tree of arrays
+// laid out and built with that root: an entry's world matrix as the engine's
+// walk makes it for a scene object placed so under its folder's, whether the
+// beam is drawn, and whether the walk gives it the exact world box or the
+// provisional one.
 #include "math/matrix.h"
 #include "tree/file_tree.h"
 
 namespace arbolux {
 
-// The world matrix of built entry i's node under its parent's world: a
+// The world matrix of built entry i under its parent's world: a
 // folder (alongX its direction) placed and turned as the build places it,
 // top as the root; a file (alongX its folder's) on its folder's axis.
 void placeEntry(const FileTree& t, FileTree::Index top, FileTree::Index i, bool alongX,
@@ -20,13 +21,13 @@ Matrix4 entryWorld(const FileTree& t, FileTree::Index top, FileTree::Index i);
 
 // Whether entry i of top's subtree has a beam drawn in the scene: it is
 // built (a folder with kilobytes, or a file in one), its cylinder can be
-// made, and its node is visible (not a folder whose kilobytes all lie in its
+// made, and it is visible (not a folder whose kilobytes all lie in its
 // files, which has no length).
 bool entryDrawn(const FileTree& t, FileTree::Index i);
 
-// Whether the scene's bounds walk reaches the node of drawn entry i (it and
-// every node above it visible): then its world box is the exact one, else
-// the provisional one.
+// Whether the scene's bounds walk reaches drawn entry i (it and every entry
+// above it visible): then its world box is the exact one, else the
+// provisional one.
 bool onBoundsPath(const FileTree& t, FileTree::Index top, FileTree::Index i);
 
 }  // namespace arbolux

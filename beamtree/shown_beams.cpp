@@ -1,14 +1,13 @@
 #include "beamtree/shown_beams.h"
 
 #include <algorithm>
-
 #include <stdexcept>
 
+#include "beamtree/beam_materials.h"
 #include "beamtree/built_folders.h"
 #include "beamtree/shown_beam_world.h"
 #include "engine/world_box.h"
-#include "nodes/beam_materials.h"
-#include "nodes/tree_node.h"
+#include "render/beam_instance.h"
 #include "render/mesh.h"
 
 namespace arbolux {
@@ -38,8 +37,8 @@ void numberBeams(const FileTree& t, Index top, const Column<Index>& arrival, Sho
   }
 }
 
-// The nearest beam above i, as the list finds it among the scene's nodes:
-// above top there is none.
+// The nearest beam above i, as the list finds it among a scene's objects
+// (through up to kParentLookUp entries without one): above top there is none.
 uint32_t parentBeam(const ShownBeams& shown, const FileTree& t, Index i) {
   if (i == shown.top) return BeamList::kNoParent;
   Index at = t.parent(i);
@@ -94,7 +93,9 @@ ShownBeams makeShownBeams(const FileTree& t, Index top, const Column<Index>& arr
     }
     open.push_back(placed);
   });
-  if (!made) {  // as the list of the scene's nodes: none at all
+  // A material no instance carries: no beams at all, as BeamList::build
+  // makes none of a render list that holds one.
+  if (!made) {
     ShownBeams none;
     none.top = top;
     none.beamOfEntry.resize(t.size(), ShownBeams::kNoBeam);

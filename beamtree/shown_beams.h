@@ -42,18 +42,19 @@ struct ShownBeams {
 // rebuildBeamsAsRoot), drawn in the order of arrival (arrival[k]: the entry
 // the scan gave k-th, for every entry of the tree), each in the plain
 // material of its colour among materials: the list BeamList::build makes of
-// the render list of the scene's nodes of the same tree, bit for bit (none
-// at all when a material is not among materials). Linear in the tree's
+// the render list of a scene holding a cylinder object per entry, placed as
+// the entries are, bit for bit (none at all when a material is not among
+// materials). Linear in the tree's
 // size; keeps nothing but the list and the two ways between beams and
 // entries. May throw std::bad_alloc, and std::invalid_argument for an
 // arrival not of the tree's size.
 ShownBeams makeShownBeams(const FileTree& tree, FileTree::Index top,
                           const Column<FileTree::Index>& arrival, const BeamMaterials& materials);
 
-// The world box of entry i's beam as the scene's frame leaves it for its
-// node (false when i has no beam): the box around the eight corners of its
+// The world box of entry i's beam as a scene's frame leaves it for such an
+// object (false when i has no beam): the box around the eight corners of its
 // cylinder mesh's local box under its world matrix where the bounds walk
-// reaches the node, else the provisional one of two corners (the files of a
+// reaches the object, else the provisional one of two corners (the files of a
 // folder whose kilobytes all lie in them, and every beam of a folder shown
 // as the root, whose ancestors are not drawn). The picked box and the pick's
 // size filter use it. The world matrix is the beam's instance's while the

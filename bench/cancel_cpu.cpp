@@ -68,7 +68,7 @@ struct Point {
 
 struct Cost {
   double cpu = 0, wall = 0;
-  int64_t entries = 0;  // read when cancelled: the nodes the cancel frees
+  int64_t entries = 0;  // read when cancelled: the entries the cancel frees
   LoadStep cancelledIn = LoadStep::notStarted;
   bool cancelled = false;
 };

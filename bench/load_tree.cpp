@@ -2,7 +2,7 @@
 //   load_tree [DIR [ENTRIES]] [--runs N]
 // DIR (default /tmp/bench1m) is generated with ENTRIES entries (default
 // 1,000,000) when it does not exist. After one warm-up run of each, the
-// whole load (scan into the arrays, sums, layout, the nodes' build), `gdu -n -p DIR` and
+// whole load (scan into the arrays, sums, layout, the beams' build), `gdu -n -p DIR` and
 // `du -sk DIR` run N times (default 3) in turn; the best of each is printed,
 // the load also as a multiple of the others. Then the load's parts on their
 // own: the walk that keeps nothing (in parallel and in step), the load's
@@ -32,12 +32,10 @@
 #include <string>
 
 #include "app/beam_tree_scene.h"
-#include "beamtree/beam_geometry.h"
 #include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
 #include "engine/renderer.h"
 #include "load/load_job.h"
-#include "nodes/tree_sizes.h"
 #include "tests/support/fixtures.h"
 #include "tree/file_tree_builder.h"
 #include "tree/scan_file_writer.h"

@@ -19,7 +19,6 @@
 #include "app/beam_tree_scene.h"
 #include "beamtree/beam_pick_index.h"
 #include "beamtree/beam_picking.h"
-#include "beamtree/picking.h"
 #include "engine/camera.h"
 #include "tests/support/scene_host_fake.h"
 

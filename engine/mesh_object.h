@@ -1,8 +1,8 @@
 #pragma once
 // A scene object that owns a mesh and draws each subset of it in a material
-// and a texture of its own. How it keeps them is its class's: a tree node
-// makes its one material from its colour, a MaterialMeshObject keeps lists.
-// The mesh is released with the object; textures are not owned.
+// and a texture of its own. How it keeps them is its class's (a
+// MaterialMeshObject keeps lists). The mesh is released with the object;
+// textures are not owned.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,23 +36,15 @@ class MeshObject : public SceneObject {
 
   std::unique_ptr<Mesh> mesh;  // replaced through meshSlot() only
 
-  // Whether there is a mesh to draw: its own, or a cylinder the object keeps
-  // only the shape of (keptCylinder), made for each draw.
-  bool hasMesh() const { return mesh != nullptr || keepsCylinder_; }
-  // The shape of the cylinder drawn, its own mesh's or the kept one; false
-  // when what is drawn is no cylinder.
+  // Whether there is a mesh to draw.
+  bool hasMesh() const { return mesh != nullptr; }
+  // The shape of the cylinder drawn; false when what is drawn is no cylinder.
   bool cylinderShape(CylinderShape* shape) const;
-  // Calls draw with the mesh drawn (a kept cylinder made for the call); false
-  // when there is none.
+  // Calls draw with the mesh drawn; false when there is none.
   template <class Draw>
   bool withMesh(Draw draw) const {
-    if (mesh) {
-      draw(static_cast<const Mesh&>(*mesh));
-      return true;
-    }
-    if (!keepsCylinder_) return false;
-    const CylinderMesh cylinder(keptCylinder());
-    draw(static_cast<const Mesh&>(cylinder));
+    if (!mesh) return false;
+    draw(static_cast<const Mesh&>(*mesh));
     return true;
   }
 
@@ -66,18 +58,8 @@ class MeshObject : public SceneObject {
   // (UINT32_MAX: never; check the list's entry before relying on it).
   uint32_t listSlot() const { return listSlot_; }
 
- protected:
-  // An object that keeps only a cylinder's shape tells it here, and says
-  // whether it keeps one with setKeepsCylinder (a change of its mesh).
-  virtual CylinderShape keptCylinder() const { return {}; }
-  void setKeepsCylinder(bool keeps) {
-    if (keeps == keepsCylinder_) return;
-    keepsCylinder_ = keeps;
-    tellSceneMeshChanged();
-  }
-
  private:
-  // (meshReady_ and keepsCylinder_ are bits of SceneObject's flags.)
+  // (meshReady_ is a bit of SceneObject's flags.)
   // Where the scene's render list had this object when it was last made
   // (the scene checks it is still so before using it).
   uint32_t listSlot_ = UINT32_MAX;

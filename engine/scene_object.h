@@ -186,7 +186,6 @@ class SceneObject {
  protected:
   // MeshObject's, kept among these bits rather than in bytes of its own.
   bool meshReady_ : 1 = false;
-  bool keepsCylinder_ : 1 = false;
 
  private:
   uint8_t changes_ = 0;          // Change bits

@@ -1,10 +1,9 @@
 #pragma once
 // Loading a directory without a scene or a device: the scan fills a file tree
 // of arrays, then its order and folder sums, the layout on the slot
-// {-10, 10, -5, 5} and the beams follow. The beams are built either in the
-// arrays or, for a scene, as tree nodes made from them (one per folder and
-// file, in a store the job's factory makes). Whoever shows or writes the tree
-// takes it when the job has ended.
+// {-10, 10, -5, 5} and the beams follow, built in the arrays; for a scene
+// the beams of the root shown, their pick index and the lists are made from
+// them too. Whoever shows or writes the tree takes it when the job has ended.
 //
 // The whole load runs inside start, on the calling thread, or inside run on
 // a thread of its own after begin on the thread that polls (load_thread.h);
@@ -93,8 +92,9 @@ class LoadJob {
   LoadProgress poll() const;
   // Cancels the load under way (begin forgets a cancel made before it): the
   // scan stops at its next entry (its walks on other threads within a few
-  // hundred), the sums, layout and build within a few hundred nodes, the
-  // later steps do not begin, and the load ends cancelled, without a tree.
+  // hundred), the layout within a few hundred entries, the scene's parts at
+  // the end of the one under way, the later steps do not begin, and the
+  // load ends cancelled, without a tree.
   void cancel() { cancelled_.store(true); }
   // The tree of the ended load, once (empty after a cancel or before the end).
   LoadedTree takeTree();

@@ -38,7 +38,7 @@ class LoadThread {
   // Cancels the load and leaves its threads unwaited for: only right before
   // the process ends at once.
   void abandon();
-  // Lets what is given go on a thread of its own (a tree of a million nodes
+  // Lets what is given go on a thread of its own (a tree of a million entries
   // takes a while to free); the next start waits for it, as the end does.
   void drop(std::shared_ptr<const void> garbage);
   LoadJob& job() { return job_; }

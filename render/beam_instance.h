@@ -26,7 +26,11 @@ struct BeamMaterials {
   std::vector<Material> folders, files;
 };
 
-// How a beam is drawn: in full (16 slices, 2 stacks, as its mesh), as a
+// How finely a beam's cylinder is made: its full shape.
+inline constexpr uint16_t kBeamSlices = 16;
+inline constexpr uint16_t kBeamStacks = 2;
+
+// How a beam is drawn: in full (kBeamSlices, kBeamStacks, as its mesh), as a
 // coarser prism, or as one point at its centre.
 enum class BeamShape : uint8_t { full, slices8, slices6, slices3, point };
 inline constexpr size_t kBeamShapes = 5;
@@ -36,7 +40,7 @@ struct BeamShapeGeometry {
   uint32_t triangles;
 };
 inline constexpr BeamShapeGeometry kBeamShapeGeometry[kBeamShapes] = {
-    {16, 2, 96}, {8, 1, 32}, {6, 1, 24}, {3, 1, 12}, {0, 0, 0}};
+    {kBeamSlices, kBeamStacks, 96}, {8, 1, 32}, {6, 1, 24}, {3, 1, 12}, {0, 0, 0}};
 inline const BeamShapeGeometry& shapeGeometry(BeamShape shape) {
   return kBeamShapeGeometry[static_cast<size_t>(shape)];
 }

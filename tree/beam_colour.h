@@ -1,6 +1,7 @@
 #pragma once
-// A beam's colour and look, kept by value in its node and in the file tree;
-// the lighting materials they make are nodes/beam_materials.h.
+// A beam's colour and look as values: the colour kept in the file tree, the
+// look given by the scene; the lighting materials they make are
+// beamtree/beam_materials.h.
 #include <cstdint>
 
 namespace arbolux {
@@ -19,14 +20,6 @@ struct BeamLook {
   bool faded = false;        // a search is shown that it does not match
   bool matched = false;      // it matches the search shown
   bool highlighted = false;  // its entry in a list is under the pointer
-
-  // The look in one byte, as a node keeps it.
-  uint8_t bits() const {
-    return static_cast<uint8_t>(byType | faded << 1 | matched << 2 | highlighted << 3);
-  }
-  static BeamLook fromBits(uint8_t bits) {
-    return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
-  }
 };
 
 }  // namespace arbolux

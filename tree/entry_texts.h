@@ -1,9 +1,8 @@
 #pragma once
-// The texts of one entry under the mouse, written once over a read handle
-// (tree/file_tree_handle.h) for the tree of nodes and the file tree alike:
-// the folder it lies in and its information texts (tree/node_info.h), its
-// full path and its details (tree/node_details.h; of the nodes:
-// nodes/node_texts.h). All are byte strings in the system's encoding of
+// The texts of one entry under the mouse, over the file tree's read handle
+// (tree/file_tree_handle.h): the folder it lies in and its information
+// texts (tree/node_info.h), its full path and its details
+// (tree/node_details.h). All are byte strings in the system's encoding of
 // names (UTF-8 on Linux); whoever shows them decodes and shortens them.
 #include <cstdint>
 #include <string>

@@ -1,8 +1,7 @@
 #pragma once
 // The kinds files are coloured by: decided by the name's extension (one
 // table, file_kind.cpp), else by the execute bit or a library's ".so" name,
-// else "Others". Of the file tree's entries here; of the tree of nodes in
-// nodes/node_kinds.h.
+// else "Others". Of the file tree's entries.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -20,7 +20,7 @@
 #include "tree/beam_colour.h"
 #include "tree/column.h"
 #include "tree/layout_rect.h"
-#include "tree/node_name.h"
+#include "tree/name_arena.h"
 
 namespace arbolux {
 
@@ -88,7 +88,7 @@ class FileTree {
   // Gives that room back, for a tree whose layout was taken elsewhere.
   void dropLayoutColumns();
 
-  // The beams' cylinders and colours (beamtree/beam_geometry), once built:
+  // The beams' cylinders and colours (beamtree/file_tree_beams), once built:
   // all 0 and no colour for an entry not built.
   float& beamShift(Index i) { return shift_[i]; }
   float& beamRadius(Index i) { return radius_[i]; }

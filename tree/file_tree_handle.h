@@ -1,8 +1,8 @@
 #pragma once
 // The file tree of arrays as the readers of a tree see it (the info texts,
 // the details, the largest items, the bytes by kind, the name search, and
-// with its rectangles the layout): each is written once over a handle and
-// serves both this tree and the tree of nodes (nodes/tree_node_handle.h).
+// with its rectangles the layout): each walks the tree through this handle,
+// by entries and cursors over a folder's children.
 //
 // A handle has: a Ref naming an entry, none for no entry, and a Cursor over a
 // folder's children (its files first, then its sub-folders);

@@ -1,7 +1,6 @@
 #pragma once
-// The bytes of the files of each kind below a folder, over a read handle
-// (tree/file_tree_handle.h): for the tree of nodes and the file tree alike
-// (tree/file_kind.h, nodes/node_kinds.h).
+// The bytes of the files of each kind below a folder, over the file tree's
+// read handle (tree/file_tree_handle.h; tree/file_kind.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>

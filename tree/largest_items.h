@@ -1,8 +1,7 @@
 #pragma once
 // The largest files and the largest folders below a folder, by bytes: what
 // the panel lists to find the big items without hovering over every beam;
-// of the file tree (tree/largest_walk.h; of the tree of nodes:
-// nodes/largest_nodes.h).
+// of the file tree (tree/largest_walk.h).
 #include <cstddef>
 #include <vector>
 

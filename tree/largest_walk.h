@@ -1,7 +1,6 @@
 #pragma once
 // The largest files and folders below a folder, by bytes, in one walk over
-// a read handle (tree/file_tree_handle.h): for the tree of nodes and the
-// file tree alike (tree/largest_items.h, nodes/largest_nodes.h).
+// the file tree's read handle (tree/file_tree_handle.h; tree/largest_items.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

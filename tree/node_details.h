@@ -9,8 +9,7 @@
 //   Share: 25.0 % of its folder, 12.5 % of the whole tree
 //   Contains: 120 files, 14 folders     (folders only: at any depth)
 // A byte string in the system's encoding of names, like the information
-// text; of the file tree (from tree/entry_texts.h; of the tree of nodes:
-// nodes/node_texts.h).
+// text; of the file tree (from tree/entry_texts.h).
 #include <string>
 
 #include "tree/file_tree.h"

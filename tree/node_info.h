@@ -2,7 +2,7 @@
 // The two information texts of the entry under the mouse: a header ("File "
 // or "Folder " and the name, then " (unreadable)" for an entry that could not
 // be read) and a body (sizes and the folder it lies in), of the file tree
-// (from tree/entry_texts.h; of the tree of nodes: nodes/node_texts.h).
+// (from tree/entry_texts.h).
 // Both are byte strings in the system's encoding of names (UTF-8 on Linux);
 // whoever shows them decodes and shortens them.
 #include <string>

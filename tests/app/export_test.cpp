@@ -18,7 +18,7 @@
 #include <sstream>
 
 #include "base/escape.h"
-#include "beamtree/beam_material.h"
+#include "beamtree/build_colours.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/tree_builder.h"
 #include "tests/support/unprivileged.h"

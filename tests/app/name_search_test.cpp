@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text_fold.h"
 #include "load/load_job.h"
-#include "tests/support/both_trees.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/odd_scan.h"
 #include "tests/support/tree_builder.h"
-#include "nodes/tree_node_handle.h"
+#include "tree/file_tree_builder.h"
 
 namespace arbolux {
 namespace {
@@ -76,24 +77,42 @@ TEST_F(NameSearchTest, StepsGoRoundForwardAndBack) {
 }
 
 // Below every folder of the file tree (and below none), each text matches
-// the entries the same walk finds over the nodes, in their order, of their bytes.
-TEST(NameSearch, TheFileTreesMatchesAreTheNodesBelowEveryFolder) {
-  fixtures::BothTrees both(fixtures::oddScan());
-  ASSERT_EQ(both.nodes.size(), both.tree.size());
+// the entries below it whose folded names hold the folded text, in the
+// tree's order; their bytes count those of the matches inside no other match.
+TEST(NameSearch, MatchesBelowEveryFolderAreTheEntriesThatHoldTheText) {
+  FileTreeBuilder builder;
+  ScanPlayer(builder).play(fixtures::oddScan());
+  const FileTree tree = builder.finish();
   std::vector<FileTree::Index> roots{FileTree::kNone};
-  for (FileTree::Index i = 0; i < both.tree.size(); ++i)
-    if (!both.tree.isFile(i)) roots.push_back(i);
+  for (FileTree::Index i = 0; i < tree.size(); ++i)
+    if (!tree.isFile(i)) roots.push_back(i);
+  size_t found = 0;
   for (const std::string text :
        {"jpg", "JPG", "a", "\xE9", "\xFF\xFE", "\t", ".", "z ", "data", "", "nowhere"}) {
     for (FileTree::Index root : roots) {
       const std::string where = "'" + text + "' below " + std::to_string(root);
-      const NameMatches<FileTree::Index> found = nameMatches(both.tree, root, text);
-      const NameMatches<TreeNode*> nodes =
-          tree_read::nameMatches(TreeNodeHandle<TreeNode>{}, both.node(root), text);
-      EXPECT_EQ(both.paths(found.entries), both.paths(nodes.entries)) << where;
-      EXPECT_EQ(found.bytes, nodes.bytes) << where;
+      std::vector<FileTree::Index> entries;
+      int64_t bytes = 0;
+      const auto holds = [&](FileTree::Index i) {
+        return foldCase(tree.name(i)).find(foldCase(text)) != std::string::npos;
+      };
+      if (root != FileTree::kNone && !text.empty()) {
+        for (FileTree::Index i = root + 1; i < tree.end(root); ++i) {
+          if (!holds(i)) continue;
+          entries.push_back(i);
+          bool inside = false;
+          for (FileTree::Index up = tree.parent(i); up != root; up = tree.parent(up))
+            inside = inside || holds(up);
+          if (!inside) bytes += tree.bytes(i);
+        }
+      }
+      const NameMatches<FileTree::Index> matches = nameMatches(tree, root, text);
+      EXPECT_EQ(matches.entries, entries) << where;
+      EXPECT_EQ(matches.bytes, bytes) << where;
+      found += entries.size();
     }
   }
+  EXPECT_GT(found, 50u);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "app/beam_tree_scene.h"
 #include "beamtree/beam_picking.h"
 #include "beamtree/beam_tree_object.h"
-#include "beamtree/picking.h"
 #include "engine/camera.h"
 #include "tests/app/view_frame.h"
 #include "tests/support/fixtures.h"

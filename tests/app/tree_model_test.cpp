@@ -1,5 +1,5 @@
 // The tree the beam-tree scene loads: its order and the sizes of a real
-// scan (the sums alone: tests/nodes/tree_sizes_test.cpp).
+// scan (the file tree against the scan alone: tests/tree/file_tree_test.cpp).
 #include <gtest/gtest.h>
 #include <unistd.h>
 

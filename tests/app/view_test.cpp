@@ -2,14 +2,16 @@
 // the projections.
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "engine/camera.h"
 #include "tests/app/scene_rig.h"
-#include "tests/support/beams.h"  // kPi
 
 namespace arbolux::test {
 namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // Shows a tree whose file f lies in a sub-folder, off every axis of the
 // world: the file's entry, and where it lies.

@@ -1,6 +1,6 @@
 // The picking rule over the arrays on beams drawn by hand: for each case the
-// full search, the index over the arrays and both searches over the nodes
-// pick the beam the rule says, with the same best distance.
+// full search and the index over the arrays pick the beam the rule says,
+// with the same best distance.
 #include "beamtree/beam_picking.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,7 @@
 #include <functional>
 #include <limits>
 
-#include "tests/beamtree/four_picks.h"
-#include "tests/support/beams.h"
+#include "tests/beamtree/two_picks.h"
 
 namespace arbolux::test {
 namespace {
@@ -28,22 +27,20 @@ void PrintTo(const HandCase& c, std::ostream* out) { *out << c.name; }
 
 class BeamPickingTest : public ::testing::TestWithParam<HandCase> {};
 
-TEST_P(BeamPickingTest, PicksByTheRuleEveryWay) {
+TEST_P(BeamPickingTest, PicksByTheRuleBothWays) {
   const HandCase& c = GetParam();
   HandBeams hand;
   const Index expected = c.build(hand);
-  const std::unique_ptr<ShownNodeBeams> beams = hand.show();
+  const std::unique_ptr<PickedBeams> beams = hand.show();
   ASSERT_TRUE(beams);
   BeamPickIndex index;
-  index.build(beams->tree(), beams->shown, beams->worldBox());
-  PickIndex nodeIndex;
-  nodeIndex.build(beams->root());
+  index.build(beams->tree, beams->shown, beams->worldBox());
   PickLine line{LineKind::Random, c.origin, c.direction, {}};
   line.direction.normalize();
   line.eye = line.origin - line.direction;
-  const FourPicks picks = pickFourWays(*beams, index, nodeIndex, line);
+  const TwoPicks picks = pickTwoWays(*beams, index, line);
   EXPECT_EQ(picks.full, expected);
-  EXPECT_EQ(disagreement(*beams, picks), "");
+  EXPECT_EQ(disagreement(picks), "");
   if (expected == kNone) {
     EXPECT_EQ(picks.fullBest, kPickStartDistance);
   }
@@ -103,6 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](HandBeams& t) {
                    t.beam(0, {0, 0, 10}, 1, 30);
                    return t.beam(0, {0, 0, 0}, 0.5f, 2, kAlongX);
+                 },
+                 {0, 0, -19},
+                 {0, 0, 1}},
+        HandCase{"TheNearerCentreWinsWhicheverIsListedFirst",
+                 [](HandBeams& t) {
+                   const Index across = t.beam(0, {0, 0, 0}, 0.5f, 2, kAlongX);
+                   t.beam(0, {0, 0, 10}, 1, 30);
+                   return across;
                  },
                  {0, 0, -19},
                  {0, 0, 1}},
@@ -211,17 +216,15 @@ TEST(BeamPickingDeepTest, AChainTenThousandDeepIsSearchedToItsEnd) {
   HandBeams hand;
   Index deepest = hand.beam(0, {0, 0, 10000}, 1, 0.5f);
   for (int i = 1; i < 10000; ++i) deepest = hand.beam(deepest, {0, 0, -1}, 1, 0.5f);
-  const std::unique_ptr<ShownNodeBeams> beams = hand.show();
+  const std::unique_ptr<PickedBeams> beams = hand.show();
   ASSERT_TRUE(beams);
   BeamPickIndex index;
-  index.build(beams->tree(), beams->shown, beams->worldBox());
-  PickIndex nodeIndex;
-  nodeIndex.build(beams->root());
+  index.build(beams->tree, beams->shown, beams->worldBox());
   const PickLine line{LineKind::EndOn, {0, 0, -20}, {0, 0, 1}, {0, 0, -20}};
-  const FourPicks picks = pickFourWays(*beams, index, nodeIndex, line);
+  const TwoPicks picks = pickTwoWays(*beams, index, line);
   EXPECT_EQ(picks.full, deepest);
   EXPECT_FLOAT_EQ(picks.fullBest, 21.0f);
-  EXPECT_EQ(disagreement(*beams, picks), "");
+  EXPECT_EQ(disagreement(picks), "");
 }
 
 TEST(BeamPickingDeepTest, NothingShownPicksNothing) {

@@ -1,8 +1,9 @@
-// The layout and the beams of the file tree of arrays are those of the tree
-// of nodes, to the bit: the same slots, footprints, cylinders, turns and
-// colours for every entry, on hand-made trees with the awkward cases (empty
-// and childless folders, zero sizes, sizes beyond the float's precision) and
-// on a generated tree of random sizes.
+// The layout of the file tree, made on an explicit stack, is that of a
+// plain recursion over the tree by the same steps, to the bit: the same slot
+// and footprint for every entry, on hand-made trees with the awkward cases
+// (empty and childless folders, zero sizes, sizes beyond the float's
+// precision) and on a generated tree of random sizes. (The beams built from
+// the footprints are held to plain scene objects: tests/load/shown_beams_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,12 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "beamtree/beam_geometry.h"
-#include "beamtree/beam_random.h"
-#include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
+#include "beamtree/layout_walk.h"
 #include "tests/support/tree_builder.h"
-#include "tree/file_tree_builder.h"
+#include "tree/file_tree_handle.h"
 
 namespace arbolux {
 namespace {
@@ -25,19 +24,6 @@ namespace {
 using fixtures::Entry;
 using fixtures::file;
 using fixtures::folder;
-
-// The entry's scan as a sink gets it: the files' lengths are their kilobytes.
-void play(const Entry& entry, ScanSink& sink, ScanSink::Folder parent = nullptr) {
-  EntryStat stat;
-  stat.bytes = entry.kilobytes * 1024;
-  if (entry.isFile) {
-    sink.file(parent, entry.name, stat);
-    return;
-  }
-  ScanSink::Folder folder = sink.folderEntered(parent, entry.name, stat);
-  for (const Entry& child : entry.entries) play(child, sink, folder);
-  sink.folderLeft(folder);
-}
 
 Entry randomTree(std::mt19937& random, int depth) {
   std::vector<Entry> entries;
@@ -59,7 +45,54 @@ bool sameBits(const T& a, const T& b) {
   return !std::memcmp(&a, &b, sizeof a);
 }
 
-TEST(FileTreeLayout, LayoutAndBeamsAreThoseOfTheNodesToTheBit) {
+// The tree read through its handle, with rectangles of its own.
+struct Reference : FileTreeHandle {
+  std::vector<LayoutRect> slots = std::vector<LayoutRect>(tree.size());
+  std::vector<LayoutRect> beams = std::vector<LayoutRect>(tree.size());
+  LayoutRect& slotRect(Ref i) { return slots[i]; }
+  LayoutRect& beamRect(Ref i) { return beams[i]; }
+};
+
+// Lays out folder i in its slot, its children one after the other along its
+// direction, each sub-folder (across) before the folder's own beams; returns
+// the extent of i's beams and of all below it.
+LayoutRect layOutRecursively(Reference& r, FileTree::Index i, const LayoutRect& slot,
+                             bool alongX) {
+  const FileTree& t = r.tree;
+  r.slotRect(i) = slot;
+  const float unit =
+      t.kilobytes(i) > 0 ? alongExtent(slot, alongX) / static_cast<float>(t.kilobytes(i)) : 0.0f;
+  float p = alongMin(slot, alongX);
+  layout_walk::Children<FileTree::Index> children;
+  LayoutRect folders;
+  for (FileTree::Index c = i + 1; c < t.end(i); c = t.end(c)) {
+    if (children.count++ == 0) children.first = c;
+    children.last = c;
+    const float w = static_cast<float>(t.kilobytes(c)) * unit;
+    const LayoutRect s = alongX ? LayoutRect{p, p + w, slot.minY, slot.maxY}
+                                : LayoutRect{slot.minX, slot.maxX, p, p + w};
+    p = p + w;
+    if (t.isFile(c)) {
+      r.slotRect(c) = s;
+      continue;
+    }
+    const LayoutRect extent = layOutRecursively(r, c, s, !alongX);
+    if (!children.haveFolder) {
+      children.haveFolder = true;
+      children.firstFolderExtent = folders = extent;
+    } else {
+      unite(folders, extent);
+    }
+  }
+  layout_walk::fitBeam(r, i, alongX, children);
+  if (t.fileCount(i) > 0) layout_walk::placeFiles(r, i, alongX);
+  LayoutRect extent = r.beamRect(i);
+  for (FileTree::Index f = i + 1; f < t.firstSubFolder(i); ++f) unite(extent, r.beamRect(f));
+  if (children.haveFolder) unite(extent, folders);
+  return extent;
+}
+
+TEST(FileTreeLayout, IsThatOfARecursionToTheBit) {
   constexpr int64_t kHuge = std::numeric_limits<int64_t>::max() / 4096;
   std::mt19937 random(7);
   const std::vector<std::pair<std::string, Entry>> cases = {
@@ -80,37 +113,15 @@ TEST(FileTreeLayout, LayoutAndBeamsAreThoseOfTheNodesToTheBit) {
   };
   for (const auto& [what, entry] : cases) {
     SCOPED_TRACE(what);
-    auto nodes = fixtures::buildTree(entry);
-    layoutSlots(*nodes, kTreeRootSlot, kTreeRootAlongX);
-    restartBeamRandom();
-    buildBeamTree(*nodes, kTreeRootAlongX);
-    FileTreeBuilder builder;
-    play(entry, builder);
-    FileTree tree = builder.finish();
+    FileTree tree = fixtures::fileTreeOf(entry);
     tree.makeLayoutColumns();
     layoutSlots(tree, 0, kTreeRootSlot, kTreeRootAlongX);
-    restartBeamRandom();
-    buildBeams(tree);
-    // Pre-order over the nodes is the entries' order.
-    std::vector<const TreeNode*> stack{nodes.get()};
-    FileTree::Index i = 0;
-    while (!stack.empty()) {
-      const TreeNode* node = stack.back();
-      stack.pop_back();
-      ASSERT_LT(i, tree.size());
-      EXPECT_TRUE(sameBits(tree.slotRect(i), node->slotRect)) << "entry " << i;
-      EXPECT_TRUE(sameBits(tree.beamRect(i), node->beamRect)) << "entry " << i;
-      EXPECT_TRUE(sameBits(tree.beamRadius(i), node->beamRadius)) << "entry " << i;
-      EXPECT_TRUE(sameBits(tree.beamLength(i), node->beamLength)) << "entry " << i;
-      EXPECT_TRUE(sameBits(tree.beamShift(i), node->beamShift)) << "entry " << i;
-      EXPECT_EQ(tree.turned(i), node->turnFlag) << "entry " << i;
-      const BeamColour a = tree.beamColour(i), b = node->beamColour();
-      EXPECT_TRUE(a.kind == b.kind && sameBits(a.red, b.red) && sameBits(a.green, b.green))
-          << "entry " << i;
-      for (size_t c = node->getChildren().size(); c-- > 0;) stack.push_back(childNode(*node, c));
-      ++i;
+    Reference reference{{tree}};
+    layOutRecursively(reference, 0, kTreeRootSlot, kTreeRootAlongX);
+    for (FileTree::Index i = 0; i < tree.size(); ++i) {
+      EXPECT_TRUE(sameBits(tree.slotRect(i), reference.slots[i])) << "entry " << i;
+      EXPECT_TRUE(sameBits(tree.beamRect(i), reference.beams[i])) << "entry " << i;
     }
-    EXPECT_EQ(i, tree.size());
   }
 }
 

@@ -1,7 +1,7 @@
 // Trees of any size the sums can hold, up to their saturation at the largest
-// int64: every node's layout and placement stay finite, every beam with
-// kilobytes is made (none refused as impossible, none counted as memory),
-// laid out as a load lays it out and as going into any folder does.
+// int64: every entry's layout and placement stay finite, every beam with
+// kilobytes is made (none refused as impossible), laid out as a load lays it
+// out and as going into any folder does.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,23 +10,63 @@
 #include <string>
 #include <vector>
 
-#include "beamtree/beam_geometry.h"
+#include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
-#include "beamtree/shown_root.h"
-#include "tests/support/tree_builder.h"
+#include "beamtree/shown_beam_world.h"
+#include "render/beam_instance.h"
+#include "render/mesh.h"
+#include "tests/beamtree/built_tree.h"
+#include "tests/support/file_tree_sums.h"
+#include "tree/file_tree_builder.h"
+#include "tree/scan_record.h"
 
+namespace arbolux::test {
 namespace {
 
-using arbolux::TreeNode;
 using fixtures::file;
 using fixtures::folder;
 
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kTiB = int64_t{1} << 30;  // in kilobytes
+// The kilobytes of a file of the largest length.
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max() / 1024;
+
+// What a scan of the entries reports, each file as long as its kilobytes,
+// up to the largest length.
+void record(ScanRecorder& recorder, ScanSink::Folder parent, const fixtures::Entry& entry) {
+  EntryStat stat;
+  stat.bytes = stat.diskBytes = entry.kilobytes >= kMax ? std::numeric_limits<int64_t>::max()
+                                                         : entry.kilobytes * 1024;
+  if (entry.isFile) return recorder.file(parent, entry.name, stat);
+  ScanSink::Folder folder = recorder.folderEntered(parent, entry.name, stat);
+  for (const fixtures::Entry& child : entry.entries) record(recorder, folder, child);
+  recorder.folderLeft(folder);
+}
+
+FileTree builtHuge(const fixtures::Entry& root) {
+  ScanRecord scan;
+  ScanRecorder recorder(&scan);
+  record(recorder, nullptr, root);
+  FileTreeBuilder builder;
+  ScanPlayer(builder).play(scan);
+  return builtTree(builder.finish());
+}
+
+// So many files of the largest length that their sum is held at the end of
+// the range, the folder's with it.
+std::vector<fixtures::Entry> largestFiles(const std::string& prefix) {
+  std::vector<fixtures::Entry> files;
+  for (int i = 0; i < 1100; ++i) files.push_back(file(prefix + std::to_string(i), kMax));
+  return files;
+}
+fixtures::Entry withFiles(fixtures::Entry folder, std::vector<fixtures::Entry> files) {
+  folder.entries.insert(folder.entries.begin(), files.begin(), files.end());
+  return folder;
+}
 
 struct Case {
   const char* what;
   fixtures::Entry tree;
+  bool saturated = false;  // the root's kilobytes held at the end of the range
 };
 
 // The repro of the reliability campaign: one 10 TiB file beside a folder of
@@ -41,10 +81,14 @@ std::vector<Case> cases() {
       {"one 10 TiB file alone", folder("top", {file("big", 10 * kTiB)})},
       {"a file of the largest size", folder("top", {file("max", kMax), folder("s", {file("t", 1)})})},
       {"files whose sum saturates",
-       folder("top", {file("a", kMax / 2 + 1), file("b", kMax / 2 + 1), folder("s", {file("t", 5)})})},
+       withFiles(folder("top", {folder("s", {file("t", 5)})}), largestFiles("a")), true},
       {"folders whose sums saturate",
-       folder("top", {folder("x", {file("a", kMax), folder("xs", {file("b", kMax)})}),
-                      folder("y", {file("c", kMax)}), file("d", kMax)})},
+       withFiles(folder("top", {withFiles(folder("x", {withFiles(folder("xs", {}),
+                                                                 largestFiles("b"))}),
+                                          largestFiles("a")),
+                                withFiles(folder("y", {}), largestFiles("c"))}),
+                 {file("d", kMax)}),
+       true},
       {"a tiny file beside a huge one", folder("top", {file("huge", kMax - 1), file("tiny", 1)})},
       {"a tiny folder beside a huge file",
        folder("top", {file("huge", kMax - 1), folder("tiny", {file("t", 1)})})},
@@ -69,70 +113,56 @@ std::vector<Case> cases() {
   };
 }
 
-std::string pathOf(const TreeNode& node) {
-  std::string path = node.name.view().empty() ? std::string("?") : std::string(node.name.view());
-  for (const TreeNode* up = arbolux::parentNode(node); up; up = arbolux::parentNode(*up))
-    path = std::string(up->name.view()) + "/" + path;
-  return path;
-}
-
-// Every value of the layout and the placement of every node below top is
-// finite, radius and length not negative; every node of a folder with
-// kilobytes (and that folder) is built with a finite box.
-void expectFiniteAndMade(const TreeNode& top, const std::string& what) {
-  std::vector<const TreeNode*> stack{&top};
-  while (!stack.empty()) {
-    const TreeNode& n = *stack.back();
-    stack.pop_back();
-    const std::string where = what + ": " + pathOf(n);
-    const arbolux::Vector4 p = n.getPosition(), r = n.getRotation();
-    for (float v : {n.slotRect.minX, n.slotRect.maxX, n.slotRect.minY, n.slotRect.maxY,
-                    n.beamRect.minX, n.beamRect.maxX, n.beamRect.minY, n.beamRect.maxY,
-                    n.beamShift, n.beamRadius, n.beamLength, p.x, p.y, p.z, r.x, r.y, r.z})
-      EXPECT_TRUE(std::isfinite(v)) << where;
-    EXPECT_GE(n.beamRadius, 0.0f) << where;
-    EXPECT_GE(n.beamLength, 0.0f) << where;
-    const TreeNode* folderOf = n.isFile ? arbolux::parentNode(n) : &n;
-    if (folderOf && folderOf->size > 0) {
-      EXPECT_TRUE(n.isMeshReady()) << where;
-      const arbolux::Vector4 lo = n.getLocalBoxMin(), hi = n.getLocalBoxMax();
-      for (float v : {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z}) EXPECT_TRUE(std::isfinite(v)) << where;
-    }
-    for (size_t i = 0; i < n.getChildren().size(); ++i) stack.push_back(arbolux::childNode(n, i));
-  }
-}
-
-void expectNoneNotMade(const arbolux::BeamsNotMade& notMade, const std::string& what) {
-  EXPECT_EQ(notMade.outOfMemory, 0u) << what;
-  EXPECT_EQ(notMade.impossible, 0u) << what;
-  for (size_t i = 0; i < notMade.listed(); ++i)
-    ADD_FAILURE() << what << ": could not make the beam of " << pathOf(*notMade.firstImpossible[i]);
-}
-
-TEST(HugeSizes, EveryNodeIsFiniteAndEveryBeamIsMade) {
+// The sums of the cases that say so, and only theirs, are held at the end of the range.
+TEST(HugeSizes, TheSumsSaturateWhereTheCasesSaySo) {
   for (const Case& c : cases()) {
-    auto tree = fixtures::buildTree(c.tree);
-    arbolux::layoutSlots(*tree, arbolux::kTreeRootSlot, arbolux::kTreeRootAlongX);
-    expectNoneNotMade(arbolux::buildBeamTree(*tree, arbolux::kTreeRootAlongX), c.what);
-    expectFiniteAndMade(*tree, c.what);
+    const FileTree t = builtHuge(c.tree);
+    EXPECT_EQ(t.kilobytes(0) == std::numeric_limits<int64_t>::max(), c.saturated) << c.what;
   }
+}
+
+// Every value of the layout and the placement of every entry below top is
+// finite, radius and length not negative; every entry of a folder with
+// kilobytes (and that folder) is built with a finite box, and none is a
+// beam no cylinder can be.
+void expectFiniteAndMade(const FileTree& t, FileTree::Index top, const std::string& what) {
+  for (FileTree::Index i = top; i < t.end(top); ++i) {
+    const std::string where = what + ": " + fixtures::entryPath(t, i);
+    const LayoutRect &slot = t.slotRect(i), &beam = t.beamRect(i);
+    for (float v : {slot.minX, slot.maxX, slot.minY, slot.maxY, beam.minX, beam.maxX, beam.minY,
+                    beam.maxY, t.beamShift(i), t.beamRadius(i), t.beamLength(i)})
+      EXPECT_TRUE(std::isfinite(v)) << where;
+    EXPECT_GE(t.beamRadius(i), 0.0f) << where;
+    EXPECT_GE(t.beamLength(i), 0.0f) << where;
+    if (t.kilobytes(t.isFile(i) ? t.parent(i) : i) <= 0) continue;  // not built
+    for (const auto& row : entryWorld(t, top, i).m)
+      for (float v : row) EXPECT_TRUE(std::isfinite(v)) << where;
+    const float r = t.beamRadius(i);
+    Vector3 lo, hi;
+    EXPECT_TRUE(cylinderBoundingBox({r, r, t.beamLength(i), kBeamSlices, kBeamStacks}, &lo, &hi))
+        << where;
+    for (float v : {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z}) EXPECT_TRUE(std::isfinite(v)) << where;
+  }
+  const ImpossibleBeams impossible = impossibleBeams(t, top, ImpossibleBeams::kListed);
+  EXPECT_EQ(impossible.count, 0u) << what;
+  for (FileTree::Index i : impossible.first)
+    ADD_FAILURE() << what << ": could not make the beam of " << fixtures::entryPath(t, i);
+}
+
+TEST(HugeSizes, EveryEntryIsFiniteAndEveryBeamIsMade) {
+  for (const Case& c : cases()) expectFiniteAndMade(builtHuge(c.tree), 0, c.what);
 }
 
 // Going into any folder lays it out and builds it again as a root.
 TEST(HugeSizes, EveryFolderShownAsTheRootIsFiniteAndMade) {
   for (const Case& c : cases()) {
-    auto tree = fixtures::buildTree(c.tree);
-    arbolux::layoutSlots(*tree, arbolux::kTreeRootSlot, arbolux::kTreeRootAlongX);
-    arbolux::buildBeamTree(*tree, arbolux::kTreeRootAlongX);
-    std::vector<TreeNode*> folders{tree.get()};
-    for (size_t i = 0; i < folders.size(); ++i)
-      for (size_t j = 0; j < folders[i]->getChildren().size(); ++j)
-        if (TreeNode* child = arbolux::childNode(*folders[i], j); !child->isFile)
-          folders.push_back(child);
-    for (TreeNode* shown : folders) {
-      const std::string what = std::string(c.what) + ", shown " + pathOf(*shown);
-      expectNoneNotMade(arbolux::showAsRoot(*tree, *shown), what);
-      expectFiniteAndMade(*shown, what);
+    FileTree t = builtHuge(c.tree);
+    for (FileTree::Index shown = 0; shown < t.size(); ++shown) {
+      if (t.isFile(shown)) continue;
+      const std::string what = std::string(c.what) + ", shown " + fixtures::entryPath(t, shown);
+      layoutSlots(t, shown, kTreeRootSlot, kTreeRootAlongX);
+      rebuildBeamsAsRoot(t, shown);
+      expectFiniteAndMade(t, shown, what);
     }
   }
 }
@@ -141,14 +171,13 @@ TEST(HugeSizes, EveryFolderShownAsTheRootIsFiniteAndMade) {
 // for sub-folders whose share is below the float's precision (their cylinder
 // has no length, as for any folder whose share rounds to nothing).
 TEST(HugeSizes, TheTenTiBFileTakesTheWholeBeam) {
-  auto tree = fixtures::buildTree(tenTiB());
-  arbolux::layoutSlots(*tree, arbolux::kTreeRootSlot, arbolux::kTreeRootAlongX);
-  arbolux::buildBeamTree(*tree, arbolux::kTreeRootAlongX);
-  const TreeNode& big = *fixtures::findNode(*tree, "big");
-  EXPECT_FLOAT_EQ(tree->beamRect.minX, -9.5f);
-  EXPECT_FLOAT_EQ(big.beamRect.minX, -9.5f);
-  EXPECT_FLOAT_EQ(big.beamLength, 19.5f);
-  EXPECT_EQ(tree->beamLength, 0.0f);
+  const FileTree t = builtHuge(tenTiB());
+  const FileTree::Index big = named(t, "big");
+  EXPECT_FLOAT_EQ(t.beamRect(0).minX, -9.5f);
+  EXPECT_FLOAT_EQ(t.beamRect(big).minX, -9.5f);
+  EXPECT_FLOAT_EQ(t.beamLength(big), 19.5f);
+  EXPECT_EQ(t.beamLength(0), 0.0f);
 }
 
 }  // namespace
+}  // namespace arbolux::test

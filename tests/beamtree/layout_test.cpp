@@ -1,131 +1,127 @@
-// The planar layout and the beam placement on small hand-built trees.
+// The planar layout and the beam placement of the file tree on small
+// hand-made trees (every value of such trees is pinned by the golden export,
+// tests/app/export_golden_test.cpp).
 #include "beamtree/layout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "beamtree/beam_geometry.h"
-#include "beamtree/beam_placement.h"
-#include "tests/support/tree_builder.h"
+#include "tests/beamtree/built_tree.h"
 
+namespace arbolux::test {
 namespace {
 
-using arbolux::LayoutRect;
-using arbolux::TreeNode;
-using fixtures::buildTree;
 using fixtures::file;
-using fixtures::findNode;
 using fixtures::folder;
 
-const LayoutRect kRootSlot{-10.0f, 10.0f, -5.0f, 5.0f};
-
-std::shared_ptr<TreeNode> laidOut(const fixtures::Entry& root) {
-  auto tree = buildTree(root);
-  arbolux::layoutSlots(*tree, kRootSlot, true);
-  arbolux::buildBeamTree(*tree, true);
-  return tree;
+// The smallest rectangle holding the beams of entry i and of everything below it.
+LayoutRect subtreeExtent(const FileTree& t, FileTree::Index i) {
+  LayoutRect r = t.beamRect(i);
+  for (FileTree::Index e = i + 1; e < t.end(i); ++e) unite(r, t.beamRect(e));
+  return r;
 }
 
-// Where beams meet their neighbours (every value of such trees is pinned by
-// the golden export, tests/app/export_golden_test.cpp).
+// Where beams meet their neighbours.
 TEST(Layout, BeamsMeetTheirNeighbours) {
   // A file and a chain of folders whose beams reach beyond the root's: the
   // root's beam starts where F's segment must begin so that F ends exactly
   // where D's subtree begins.
-  auto fde = laidOut(folder("root", {file("F", 1), folder("D", {folder("E", {
-                                         folder("E1", {file("e1f", 1)}),
-                                         folder("E2", {file("e2f", 97)})})})}));
-  EXPECT_NEAR(findNode(*fde, "F")->beamRect.maxX,
-              arbolux::subtreeExtent(*findNode(*fde, "D")).minX, 1e-5f);
+  const FileTree fde = builtTree(folder(
+      "root", {file("F", 1), folder("D", {folder("E", {folder("E1", {file("e1f", 1)}),
+                                                        folder("E2", {file("e2f", 97)})})})}));
+  EXPECT_NEAR(fde.beamRect(named(fde, "F")).maxX, subtreeExtent(fde, named(fde, "D")).minX, 1e-5f);
   // Folders only, the first one tiny: D1's beam reaches beyond the root's 95 %
   // and pulls it, by the exact ratio.
-  auto d1d2 =
-      laidOut(folder("root", {folder("D1", {file("d1f", 1)}), folder("D2", {file("d2f", 99)})}));
-  EXPECT_FLOAT_EQ(d1d2->beamRect.maxY - d1d2->beamRect.minY, 3.5f * 19.0f / 19.435f);
+  const FileTree d1d2 =
+      builtTree(folder("root", {folder("D1", {file("d1f", 1)}), folder("D2", {file("d2f", 99)})}));
+  EXPECT_FLOAT_EQ(d1d2.beamRect(0).maxY - d1d2.beamRect(0).minY, 3.5f * 19.0f / 19.435f);
 }
 
-// Every finite, and the left-open cases take their documented values.
+// Every value finite, and the left-open cases take their documented values.
 TEST(Layout, DegenerateFoldersGetFiniteDefinedBeams) {
-  auto tree = laidOut(folder("root", {
-      file("big", 100),
-      folder("empty", {}),                                  // childless
-      folder("zeros", {file("z1", 0), file("z2", 0), folder("zsub", {file("z3", 0)})}),
-      folder("filesOnly", {file("f", 10), folder("emptySub", {})}),  // k = 0
-  }));
-  std::vector<TreeNode*> stack{tree.get()};
-  while (!stack.empty()) {
-    TreeNode* n = stack.back();
-    stack.pop_back();
-    for (float v : {n->slotRect.minX, n->slotRect.maxX, n->slotRect.minY, n->slotRect.maxY,
-                    n->beamRect.minX, n->beamRect.maxX, n->beamRect.minY, n->beamRect.maxY,
-                    n->beamShift, n->beamRadius, n->beamLength})
-      EXPECT_TRUE(std::isfinite(v)) << n->name;
-    for (size_t i = 0; i < n->getChildren().size(); ++i) stack.push_back(arbolux::childNode(*n, i));
+  const FileTree t = builtTree(folder(
+      "root", {
+                  file("big", 100),
+                  folder("empty", {}),  // childless
+                  folder("zeros", {file("z1", 0), file("z2", 0), folder("zsub", {file("z3", 0)})}),
+                  folder("filesOnly", {file("f", 10), folder("emptySub", {})}),  // k = 0
+              }));
+  for (FileTree::Index i = 0; i < t.size(); ++i) {
+    const LayoutRect &slot = t.slotRect(i), &beam = t.beamRect(i);
+    for (float v : {slot.minX, slot.maxX, slot.minY, slot.maxY, beam.minX, beam.maxX, beam.minY,
+                    beam.maxY, t.beamShift(i), t.beamRadius(i), t.beamLength(i)})
+      EXPECT_TRUE(std::isfinite(v)) << t.name(i);
   }
   // A childless folder: its slot shrunk to 95 % along and 35 % across.
-  TreeNode& empty = *findNode(*tree, "empty");
-  EXPECT_FLOAT_EQ(empty.slotRect.maxX - empty.slotRect.minX, 0.0f);
-  EXPECT_FLOAT_EQ(empty.beamRect.minY, -4.75f);
-  EXPECT_FLOAT_EQ(empty.beamRect.maxY, 4.75f);
-  EXPECT_FLOAT_EQ(empty.beamRect.minX, empty.slotRect.minX);
+  const FileTree::Index empty = named(t, "empty");
+  EXPECT_FLOAT_EQ(t.slotRect(empty).maxX - t.slotRect(empty).minX, 0.0f);
+  EXPECT_FLOAT_EQ(t.beamRect(empty).minY, -4.75f);
+  EXPECT_FLOAT_EQ(t.beamRect(empty).maxY, 4.75f);
+  EXPECT_FLOAT_EQ(t.beamRect(empty).minX, t.slotRect(empty).minX);
   // Sub-folders without kilobytes (k = 0) do not lengthen the beam.
-  TreeNode& filesOnly = *findNode(*tree, "filesOnly");
-  const LayoutRect& slot = filesOnly.slotRect;
-  EXPECT_FLOAT_EQ(filesOnly.beamRect.maxY - filesOnly.beamRect.minY,
+  const FileTree::Index filesOnly = named(t, "filesOnly");
+  const LayoutRect& slot = t.slotRect(filesOnly);
+  EXPECT_FLOAT_EQ(t.beamRect(filesOnly).maxY - t.beamRect(filesOnly).minY,
                   0.95f * (slot.maxY - slot.minY));
   // A folder of size 0 runs along y in a slot of no width; the folder nested
   // in it has a slot of no size at all (the zero divisor of the thickness).
-  TreeNode& zeros = *findNode(*tree, "zeros");
-  EXPECT_FLOAT_EQ(zeros.beamRect.maxY - zeros.beamRect.minY, 9.5f);
-  EXPECT_FLOAT_EQ(zeros.beamRect.maxX - zeros.beamRect.minX, 0.0f);
-  TreeNode& zsub = *findNode(*tree, "zsub");
-  EXPECT_EQ(zsub.slotRect.maxY, zsub.slotRect.minY);
-  EXPECT_EQ(zsub.slotRect.maxX, zsub.slotRect.minX);
-  EXPECT_EQ(zsub.beamRect.maxY - zsub.beamRect.minY, 0.0f);
+  const LayoutRect& zeros = t.beamRect(named(t, "zeros"));
+  EXPECT_FLOAT_EQ(zeros.maxY - zeros.minY, 9.5f);
+  EXPECT_FLOAT_EQ(zeros.maxX - zeros.minX, 0.0f);
+  const FileTree::Index zsub = named(t, "zsub");
+  EXPECT_EQ(t.slotRect(zsub).maxY, t.slotRect(zsub).minY);
+  EXPECT_EQ(t.slotRect(zsub).maxX, t.slotRect(zsub).minX);
+  EXPECT_EQ(t.beamRect(zsub).maxY - t.beamRect(zsub).minY, 0.0f);
   // Nothing of it is built, its files neither.
-  EXPECT_FALSE(findNode(*tree, "z1")->hasMesh());
-  EXPECT_FALSE(zeros.hasMesh());
-  EXPECT_FALSE(zeros.isMeshReady());
+  for (const char* name : {"zeros", "z1", "zsub", "z3"}) {
+    EXPECT_EQ(t.beamColour(named(t, name)).kind, BeamColour::Kind::none) << name;
+    EXPECT_EQ(t.beamRadius(named(t, name)), 0.0f) << name;
+  }
 }
 
 TEST(Layout, SiblingSlotsAreContiguousRunningSums) {
   std::vector<fixtures::Entry> files;
-  for (int kb : {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7}) files.push_back(file("f" + std::to_string(files.size()), kb));
-  auto tree = laidOut(folder("root", {folder("inner", files)}));
-  TreeNode& inner = *findNode(*tree, "inner");  // laid out along y
-  float p = inner.slotRect.minY;
-  for (size_t i = 0; i < inner.getChildren().size(); ++i) {
-    const TreeNode& child = *arbolux::childNode(inner, i);
-    EXPECT_EQ(child.slotRect.minY, p);
-    EXPECT_EQ(child.slotRect.minX, inner.slotRect.minX);
-    EXPECT_EQ(child.slotRect.maxX, inner.slotRect.maxX);
-    p = child.slotRect.maxY;
+  for (int kb : {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7})
+    files.push_back(file("f" + std::to_string(files.size()), kb));
+  const FileTree t = builtTree(folder("root", {folder("inner", files)}));
+  const FileTree::Index inner = named(t, "inner");  // laid out along y
+  const LayoutRect& slot = t.slotRect(inner);
+  float p = slot.minY;
+  for (FileTree::Index c = inner + 1; c < t.end(inner); c = t.end(c)) {
+    EXPECT_EQ(t.slotRect(c).minY, p);
+    EXPECT_EQ(t.slotRect(c).minX, slot.minX);
+    EXPECT_EQ(t.slotRect(c).maxX, slot.maxX);
+    p = t.slotRect(c).maxY;
   }
-  EXPECT_NEAR(p, inner.slotRect.maxY, 1e-5f);
-  // File segments follow each other along the beam, in list order.
-  float q = inner.beamRect.minY;
-  for (size_t i = 0; i < inner.getChildren().size(); ++i) {
-    const TreeNode& child = *arbolux::childNode(inner, i);
-    EXPECT_EQ(child.beamRect.minY, q);
-    q = child.beamRect.maxY;
+  EXPECT_NEAR(p, slot.maxY, 1e-5f);
+  // File segments follow each other along the beam, in the tree's order.
+  float q = t.beamRect(inner).minY;
+  for (FileTree::Index c = inner + 1; c < t.end(inner); c = t.end(c)) {
+    EXPECT_EQ(t.beamRect(c).minY, q);
+    q = t.beamRect(c).maxY;
   }
-  EXPECT_NEAR(q, inner.beamRect.maxY, 1e-5f);
+  EXPECT_NEAR(q, t.beamRect(inner).maxY, 1e-5f);
 }
 
-// The extents the layout computes on the way up are those of subtreeExtent.
+// The extents the layout computes on the way up are those of the whole subtree.
 TEST(Layout, LengtheningUsesTheFirstSubFoldersWholeSubtree) {
-  auto tree = laidOut(folder("root", {
-      file("x", 3),
-      folder("P", {folder("Q", {file("q", 1), folder("R", {file("r", 2)})}), file("p", 1)}),
-      folder("S", {file("s", 50)}),
-  }));
-  TreeNode& root = *tree;
+  const FileTree t = builtTree(folder(
+      "root", {
+                  file("x", 3),
+                  folder("P", {folder("Q", {file("q", 1), folder("R", {file("r", 2)})}),
+                               file("p", 1)}),
+                  folder("S", {file("s", 50)}),
+              }));
   const float k = 1.0f - 3.0f / 57.0f;
-  const LayoutRect extent = arbolux::subtreeExtent(*findNode(root, "P"));
-  const float m = std::max(0.95f * 10.0f, findNode(root, "S")->beamRect.maxX);
-  EXPECT_FLOAT_EQ(root.beamRect.minX, std::min(-9.5f, m - (m - extent.minX) / k));
-  EXPECT_FLOAT_EQ(root.beamRect.maxX, m);
+  const LayoutRect extent = subtreeExtent(t, named(t, "P"));
+  const float m = std::max(0.95f * 10.0f, t.beamRect(named(t, "S")).maxX);
+  EXPECT_FLOAT_EQ(t.beamRect(0).minX, std::min(-9.5f, m - (m - extent.minX) / k));
+  EXPECT_FLOAT_EQ(t.beamRect(0).maxX, m);
 }
 
 }  // namespace
+}  // namespace arbolux::test

@@ -41,25 +41,24 @@ struct Beam {
   float radius, half;
 };
 
-bool usable(const TreeNode& node) {
-  const Vector4 c = node.getWorldPosition();
-  return std::isfinite(c.x + c.y + c.z) && std::isfinite(node.beamRadius) &&
-         std::isfinite(node.beamLength) && node.beamRadius != 0.0f;
+bool usable(const PickBeam& beam) {
+  const Vector4& c = beam.centre;
+  return std::isfinite(c.x + c.y + c.z) && std::isfinite(beam.radius) &&
+         std::isfinite(beam.length) && beam.radius != 0.0f;
 }
 
-Beam anyBeam(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
-  std::uniform_int_distribution<size_t> pick(0, nodes.size() - 1);
-  const TreeNode* node = nodes[pick(random)];
-  for (int tries = 0; tries < 50 && !usable(*node); ++tries) node = nodes[pick(random)];
+Beam anyBeam(const std::vector<PickBeam>& beams, std::mt19937& random) {
+  std::uniform_int_distribution<size_t> pick(0, beams.size() - 1);
+  const PickBeam* cylinder = &beams[pick(random)];
+  for (int tries = 0; tries < 50 && !usable(*cylinder); ++tries) cylinder = &beams[pick(random)];
   Beam beam;
-  beam.centre = node->getWorldPosition();
-  node->directionToWorld(&beam.axis, Vector4(0, 0, 1));
-  beam.axis = unit(beam.axis);
+  beam.centre = cylinder->centre;
+  beam.axis = unit(cylinder->axisZ);
   beam.n1 =
       unit(cross(beam.axis, std::fabs(beam.axis.x) < 0.9f ? Vector4(1, 0, 0) : Vector4(0, 1, 0)));
   beam.n2 = cross(beam.axis, beam.n1);
-  beam.radius = std::fabs(node->beamRadius);
-  beam.half = std::fabs(node->beamLength) * 0.5f;
+  beam.radius = std::fabs(cylinder->radius);
+  beam.half = std::fabs(cylinder->length) * 0.5f;
   return beam;
 }
 
@@ -76,8 +75,8 @@ PickLine through(LineKind kind, const Vector4& point, const Vector4& direction,
   return line;
 }
 
-PickLine endOn(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
-  const Beam beam = anyBeam(nodes, random);
+PickLine endOn(const std::vector<PickBeam>& beams, std::mt19937& random) {
+  const Beam beam = anyBeam(beams, random);
   const float angles[] = {0.0f, 0.5f, 0.99f, 0.9999f, 1.0f, 1.0001f, 1.01f, 1.5f};
   const float theta = kEndOnAngle * oneOf(random, angles) * uniform(random, 0.9999f, 1.0001f);
   const Vector4 direction = beam.axis * std::cos(theta) + across(beam, random) * std::sin(theta);
@@ -88,8 +87,8 @@ PickLine endOn(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
       LineKind::EndOn, point, unit(direction * (uniform(random, 0, 1) < 0.5f ? -1.0f : 1.0f)), {}};
 }
 
-PickLine tangent(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
-  const Beam beam = anyBeam(nodes, random);
+PickLine tangent(const std::vector<PickBeam>& beams, std::mt19937& random) {
+  const Beam beam = anyBeam(beams, random);
   const float phi = uniform(random, 0.0f, 6.2831853f);
   const Vector4 normal = beam.n1 * std::cos(phi) + beam.n2 * std::sin(phi);
   const Vector4 side = beam.n2 * std::cos(phi) - beam.n1 * std::sin(phi);
@@ -100,8 +99,8 @@ PickLine tangent(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
   return through(LineKind::Tangent, point, side + beam.axis * oneOf(random, mixes), random);
 }
 
-PickLine throughEnd(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
-  const Beam beam = anyBeam(nodes, random);
+PickLine throughEnd(const std::vector<PickBeam>& beams, std::mt19937& random) {
+  const Beam beam = anyBeam(beams, random);
   const float rims[] = {0.0f, 0.95f, 1.0f, 1.05f};
   const Vector4 point = beam.centre +
                         beam.axis * (beam.half * (uniform(random, 0, 1) < 0.5f ? -1.0f : 1.0f)) +
@@ -109,8 +108,8 @@ PickLine throughEnd(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
   return through(LineKind::ThroughEnd, point, onSphere(random), random);
 }
 
-PickLine sideOn(const std::vector<TreeNode*>& nodes, std::mt19937& random) {
-  const Beam beam = anyBeam(nodes, random);
+PickLine sideOn(const std::vector<PickBeam>& beams, std::mt19937& random) {
+  const Beam beam = anyBeam(beams, random);
   const Vector4 w = across(beam, random);
   const float tilts[] = {0.0f, 0.9e-4f, 1e-4f, 1.1e-4f, 3e-4f, -0.9e-4f, -1.1e-4f};
   const Vector4 direction = w + beam.axis * oneOf(random, tilts);
@@ -136,18 +135,18 @@ PickLine camera(LineKind kind, std::mt19937& random) {
   return line;
 }
 
-PickLine lineOf(LineKind kind, const std::vector<TreeNode*>& nodes, std::mt19937& random) {
+PickLine lineOf(LineKind kind, const std::vector<PickBeam>& beams, std::mt19937& random) {
   switch (kind) {
     case LineKind::Random:
       return PickLine{kind, inBox(random, 25.0f), onSphere(random), {}};
     case LineKind::EndOn:
-      return endOn(nodes, random);
+      return endOn(beams, random);
     case LineKind::Tangent:
-      return tangent(nodes, random);
+      return tangent(beams, random);
     case LineKind::ThroughEnd:
-      return throughEnd(nodes, random);
+      return throughEnd(beams, random);
     case LineKind::SideOn:
-      return sideOn(nodes, random);
+      return sideOn(beams, random);
     case LineKind::WorldAxis:
       return worldAxis(random);
     default:
@@ -173,12 +172,12 @@ const char* lineKindName(LineKind kind) {
   return names[static_cast<int>(kind)];
 }
 
-std::vector<PickLine> randomLines(const std::vector<TreeNode*>& nodes, std::mt19937& random,
+std::vector<PickLine> randomLines(const std::vector<PickBeam>& beams, std::mt19937& random,
                                   int count) {
   std::vector<PickLine> lines;
   for (int i = 0; i < count; ++i) {
     const auto kind = static_cast<LineKind>(i % static_cast<int>(LineKind::Count));
-    PickLine line = lineOf(kind, nodes, random);
+    PickLine line = lineOf(kind, beams, random);
     // An eye behind the ray origin, as a camera's, or anywhere.
     if (kind != LineKind::Camera && kind != LineKind::Behind)
       line.eye = uniform(random, 0, 1) < 0.2f

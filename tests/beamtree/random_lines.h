@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "beamtree/pick_rule.h"
 #include "math/vector.h"
-#include "nodes/tree_node.h"
 
 namespace arbolux::test {
 
@@ -38,8 +38,8 @@ std::string describe(const PickLine& line);
 // Equal bit for bit (as best distances must be).
 inline bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// count lines, the kinds in turn, aimed at the beams of nodes (placed).
-std::vector<PickLine> randomLines(const std::vector<TreeNode*>& nodes, std::mt19937& random,
+// count lines, the kinds in turn, aimed at the beams' cylinders (in world space).
+std::vector<PickLine> randomLines(const std::vector<PickBeam>& beams, std::mt19937& random,
                                   int count);
 
 }  // namespace arbolux::test

@@ -1,10 +1,12 @@
 #pragma once
-// Random trees of beams shown from the arrays: a random scan, its nodes laid
-// out and built by the real layout and beam build, then beams with the
-// awkward values the pick must treat as the full search does.
+// Random trees of beams shown from the arrays: a random scan laid out and
+// built by the real layout and beam build, its beams made as a load makes
+// them; then beams with the awkward values the pick must treat as the full
+// search does.
+#include <memory>
 #include <random>
 
-#include "tests/beamtree/shown_node_beams.h"
+#include "tests/beamtree/picked_beams.h"
 #include "tree/scan_record.h"
 
 namespace arbolux::test {
@@ -13,13 +15,14 @@ namespace arbolux::test {
 // of a few hundred files.
 ScanRecord randomScan(std::mt19937& random, int entries);
 
-// Lays the nodes out and builds their beams, as a load does.
-void buildNodeBeams(ShownNodeBeams& beams);
+// The scan laid out and built, its root shown, as a load does; null when
+// the beams could not all be made as instances.
+std::unique_ptr<PickedBeams> builtBeams(const ScanRecord& scan);
 
 // Gives drawn beams awkward values: zero radius or length, negative sizes, a
 // radius below the rounding, an undefined length, huge and undefined world
 // boxes, turns, sibling twins (equal distances, one before and one after),
-// and beams not drawn whose subtrees still are. Before show().
-void spoilBeams(ShownNodeBeams& beams, std::mt19937& random);
+// and beams not drawn whose subtrees still are.
+void spoilBeams(PickedBeams& beams, std::mt19937& random);
 
 }  // namespace arbolux::test

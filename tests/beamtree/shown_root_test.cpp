@@ -1,29 +1,25 @@
 // Showing a folder of a loaded tree as its root: laid out and built as a
 // load of that folder alone would be (its colours kept from the first
-// build), the rest of the tree out of the picture; the tree's root shown
-// again gives back the load's layout. Paths to folders.
-#include "beamtree/shown_root.h"
-
+// build); the tree's root shown again gives back the load's layout.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
-#include "beamtree/beam_geometry.h"
-#include "beamtree/beam_material.h"
-#include "beamtree/beam_random.h"
-#include "beamtree/layout.h"
-#include "tests/support/tree_builder.h"
+#include "beamtree/beam_materials.h"
+#include "beamtree/shown_beam_world.h"
+#include "tests/beamtree/built_tree.h"
 
+namespace arbolux::test {
 namespace {
 
-using arbolux::TreeNode;
 using fixtures::file;
-using fixtures::findNode;
 using fixtures::folder;
 
-// What a load leaves in a node of its tree, colour aside: its name, its
-// flags and every number of its layout, placement, box and world matrix.
+// What a load leaves of an entry below the root shown, colour aside: its
+// name, whether it is turned and drawn, every number of its layout and beam,
+// and its world matrix.
 struct Placed {
   std::string name;
   std::vector<bool> flags;
@@ -37,53 +33,38 @@ std::ostream& operator<<(std::ostream& out, const Placed& p) {
   return out << "]";
 }
 
-void add(std::vector<float>& numbers, const arbolux::LayoutRect& r) {
+void add(std::vector<float>& numbers, const LayoutRect& r) {
   numbers.insert(numbers.end(), {r.minX, r.maxX, r.minY, r.maxY});
 }
-void add(std::vector<float>& numbers, const arbolux::Vector4& v) {
-  numbers.insert(numbers.end(), {v.x, v.y, v.z, v.w});
-}
 
-Placed placed(const TreeNode& n) {
-  Placed p{n.name.str(), {n.turnFlag, n.isVisible(), n.isMeshReady()}, {n.beamShift, n.beamRadius, n.beamLength}};
-  add(p.numbers, n.slotRect);
-  add(p.numbers, n.beamRect);
-  for (const arbolux::Vector4& v : {n.getPosition(), n.getRotation(), n.getLocalBoxMin(), n.getLocalBoxMax()})
-    add(p.numbers, v);
-  for (const auto& row : n.world.m) p.numbers.insert(p.numbers.end(), row, row + 4);
-  return p;
-}
-
-void preOrder(TreeNode& node, std::vector<TreeNode*>* out) {
-  out->push_back(&node);
-  for (size_t i = 0; i < node.getChildren().size(); ++i) preOrder(*arbolux::childNode(node, i), out);
-}
-
-std::vector<Placed> placement(TreeNode& top) {
-  std::vector<TreeNode*> nodes;
-  preOrder(top, &nodes);
+// Of top's subtree, in the tree's order.
+std::vector<Placed> placement(const FileTree& t, FileTree::Index top) {
   std::vector<Placed> out;
-  for (TreeNode* n : nodes) out.push_back(placed(*n));
-  return out;
-}
-
-std::vector<arbolux::ColorValue> colours(TreeNode& top) {
-  std::vector<TreeNode*> nodes;
-  preOrder(top, &nodes);
-  std::vector<arbolux::ColorValue> out;
-  for (TreeNode* n : nodes) {
-    EXPECT_LE(n->materialCount(), 1u) << n->name;
-    out.push_back(arbolux::beamMaterialOf(*n).diffuse);
+  for (FileTree::Index i = top; i < t.end(top); ++i) {
+    Placed p{std::string(t.name(i)),
+             {t.turned(i), entryDrawn(t, i)},
+             {t.beamShift(i), t.beamRadius(i), t.beamLength(i)}};
+    add(p.numbers, t.slotRect(i));
+    add(p.numbers, t.beamRect(i));
+    if (t.kilobytes(t.isFile(i) ? t.parent(i) : i) > 0) {
+      for (const auto& row : entryWorld(t, top, i).m) p.numbers.insert(p.numbers.end(), row, row + 4);
+    }
+    out.push_back(p);
   }
   return out;
 }
 
-// As the load does it, then placed as the scene's frame places it.
-void load(TreeNode& root) {
-  arbolux::layoutSlots(root, arbolux::kTreeRootSlot, arbolux::kTreeRootAlongX);
-  arbolux::buildBeamTree(root, arbolux::kTreeRootAlongX);
+std::vector<ColorValue> colours(const FileTree& t, FileTree::Index top) {
+  std::vector<ColorValue> out;
+  for (FileTree::Index i = top; i < t.end(top); ++i)
+    out.push_back(beamMaterialOf(t.beamColour(i)).diffuse);
+  return out;
 }
-void place(TreeNode& root) { root.updateWorldMatricesAndBounds(nullptr); }
+
+void show(FileTree& t, FileTree::Index top) {
+  layoutSlots(t, top, kTreeRootSlot, kTreeRootAlongX);
+  rebuildBeamsAsRoot(t, top);
+}
 
 fixtures::Entry subEntry() {
   return folder("sub", {file("c", 5), file("d", 7),
@@ -95,78 +76,32 @@ fixtures::Entry treeEntry() {
 }
 
 TEST(ShownRoot, AFolderIsLaidOutAndBuiltAsALoadOfItAloneKeepingItsColours) {
-  auto tree = fixtures::buildTree(treeEntry());
-  load(*tree);
-  place(*tree);
-  const std::vector<Placed> loaded = placement(*tree);
-  TreeNode& sub = *findNode(*tree, "sub");
-  const std::vector<arbolux::ColorValue> subColours = colours(sub);
-  const std::vector<arbolux::ColorValue> allColours = colours(*tree);
+  FileTree t = builtTree(treeEntry());
+  const std::vector<Placed> loaded = placement(t, 0);
+  const std::vector<ColorValue> allColours = colours(t, 0);
+  const FileTree::Index sub = named(t, "sub");
+  const std::vector<ColorValue> subColours = colours(t, sub);
 
-  EXPECT_EQ(arbolux::showAsRoot(*tree, sub).count(), 0u);
-  place(*tree);
-  auto alone = fixtures::buildTree(subEntry());
-  load(*alone);
-  place(*alone);
-  EXPECT_EQ(placement(sub), placement(*alone));
-  EXPECT_EQ(colours(sub), subColours);
-
-  // Out of the picture: the root stands at the origin undrawn, the rest is frozen.
-  EXPECT_FALSE(tree->isVisible());
-  EXPECT_FALSE(tree->isFrozen());
-  EXPECT_EQ(tree->getPosition().x, 0.0f);
-  EXPECT_EQ(tree->getPosition().y, 0.0f);
-  EXPECT_EQ(tree->getPosition().z, 0.0f);
-  for (const char* name : {"a", "b", "other", "f"}) EXPECT_TRUE(findNode(*tree, name)->isFrozen()) << name;
-  for (const char* name : {"sub", "c", "deep", "g", "empty"}) EXPECT_FALSE(findNode(*tree, name)->isFrozen()) << name;
+  show(t, sub);
+  const FileTree alone = builtTree(subEntry());
+  EXPECT_EQ(placement(t, sub), placement(alone, 0));
+  EXPECT_EQ(colours(t, sub), subColours);
 
   // Deeper in, and back at the root: the load's layout again, colours kept.
-  arbolux::showAsRoot(*tree, *findNode(*tree, "deep"));
-  arbolux::showAsRoot(*tree, *tree);
-  place(*tree);
-  EXPECT_EQ(placement(*tree), loaded);
-  EXPECT_EQ(colours(*tree), allColours);
-  for (const char* name : {"a", "other", "f", "deeper"}) EXPECT_FALSE(findNode(*tree, name)->isFrozen()) << name;
+  show(t, named(t, "deep"));
+  show(t, 0);
+  EXPECT_EQ(placement(t, 0), loaded);
+  EXPECT_EQ(colours(t, 0), allColours);
 }
 
 TEST(ShownRoot, AFolderWithoutKilobytesShowsNothing) {
-  auto tree = fixtures::buildTree(treeEntry());
-  load(*tree);
-  TreeNode& none = *findNode(*tree, "none");
-  arbolux::showAsRoot(*tree, none);
-  place(*tree);
-  auto alone = fixtures::buildTree(folder("none", {folder("empty", {})}));
-  load(*alone);
-  place(*alone);
-  EXPECT_EQ(placement(none), placement(*alone));
-  EXPECT_FALSE(none.isMeshReady());
-}
-
-TEST(ShownRoot, PathsToFolders) {
-  auto tree = fixtures::buildTree(treeEntry());
-  struct Case {
-    const char* path;
-    const char* folder;  // null: none
-  } cases[] = {
-      {"", "root"},          {".", "root"},         {"sub", "sub"},   {"sub/", "sub"},
-      {"./sub//deep", "deep"}, {"sub/deep/deeper", "deeper"},
-      {"a", nullptr},        // a file
-      {"sub/missing", nullptr}, {"..", nullptr},  {"sub/deep/deeper/x", nullptr},
-  };
-  for (const Case& c : cases) {
-    TreeNode* found = arbolux::findFolder(*tree, c.path);
-    if (!c.folder) {
-      EXPECT_EQ(found, nullptr) << c.path;
-    } else {
-      ASSERT_NE(found, nullptr) << c.path;
-      EXPECT_EQ(found->name, c.folder) << c.path;
-    }
-  }
-  TreeNode& deeper = *findNode(*tree, "deeper");
-  std::vector<std::string> names;
-  for (TreeNode* n : arbolux::pathFromRoot(*tree, deeper)) names.push_back(n->name.str());
-  EXPECT_EQ(names, (std::vector<std::string>{"root", "sub", "deep", "deeper"}));
-  EXPECT_TRUE(arbolux::pathFromRoot(*findNode(*tree, "other"), deeper).empty());
+  FileTree t = builtTree(treeEntry());
+  const FileTree::Index none = named(t, "none");
+  show(t, none);
+  const FileTree alone = builtTree(folder("none", {folder("empty", {})}));
+  EXPECT_EQ(placement(t, none), placement(alone, 0));
+  EXPECT_FALSE(entryDrawn(t, none));
 }
 
 }  // namespace
+}  // namespace arbolux::test

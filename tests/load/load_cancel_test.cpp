@@ -1,7 +1,7 @@
 // A cancel stops the load's work wherever it is: the scan's walking threads
 // end by themselves, even while the thread that plays their records into the
-// sink is held elsewhere, and the sums, the layout and the build each stop
-// within a few hundred nodes of the cancel.
+// sink is held elsewhere, and the layout stops within a few hundred entries
+// of the cancel.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -10,11 +10,10 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "beamtree/beam_geometry.h"
 #include "beamtree/layout.h"
 #include "load/load_thread.h"
-#include "nodes/tree_sizes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/gate.h"
 #include "tests/support/tree_builder.h"
@@ -132,7 +131,7 @@ TEST(LoadCancel, TheWalksEndWithoutThePlayer) {
   EXPECT_TRUE(load.job().takeTree().files.empty());
 }
 
-// 2000 files and 20 folders of 100 files each, in one folder: 4021 nodes.
+// 2000 files and 20 folders of 100 files each, in one folder: 4021 entries.
 fixtures::Entry wideTree() {
   std::vector<fixtures::Entry> entries;
   for (int f = 0; f < 2000; ++f) entries.push_back(fixtures::file("f" + std::to_string(f), 1));
@@ -144,59 +143,23 @@ fixtures::Entry wideTree() {
   return fixtures::folder("top", std::move(entries));
 }
 
-// What "within a few hundred nodes" allows: the steps look at the cancel
-// every 256 nodes.
-constexpr size_t kFewHundred = 512;
-
-size_t countNodes(const TreeNode& root, const std::function<bool(const TreeNode&)>& done) {
-  size_t count = done(root) ? 1 : 0;
-  for (size_t i = 0; i < root.getChildren().size(); ++i)
-    count += countNodes(*childNode(root, i), done);
-  return count;
-}
-
-// Each step of a load after the scan, cancelled as it begins, stops within a
-// few hundred of the tree's nodes, even in the middle of a folder's files;
-// not cancelled, it does them all.
-TEST(LoadCancel, EachStepAfterTheScanStopsSoon) {
-  struct Step {
-    const char* name;
-    // Runs the step on a tree ready for it; how many nodes it did.
-    std::function<size_t(TreeNode& root, const std::atomic<bool>& cancel)> run;
-  };
-  const Step steps[] = {
-      {"sums",
-       [](TreeNode& root, const std::atomic<bool>& cancel) {
-         root.size = 0;
-         for (size_t i = 0; i < root.getChildren().size(); ++i)
-           if (!childNode(root, i)->isFile) childNode(root, i)->size = 0;
-         sumSizes(root, &cancel);
-         return countNodes(root, [](const TreeNode& node) {
-           return (node.isFile ? *parentNode(node) : node).size > 0;  // a file: once summed
-         });
-       }},
-      {"layout",
-       [](TreeNode& root, const std::atomic<bool>& cancel) {
-         layoutSlots(root, kTreeRootSlot, kTreeRootAlongX, &cancel);
-         return countNodes(root, [](const TreeNode& node) {
-           return node.slotRect.maxX > node.slotRect.minX;
-         });
-       }},
-      {"build",  // the cancel comes once the first folder's beams are under way
-       [](TreeNode& root, const std::atomic<bool>& cancel) {
-         layoutSlots(root, kTreeRootSlot, kTreeRootAlongX);
-         buildBeamTree(root, kTreeRootAlongX, [&](size_t built, size_t toBuild) {
-           return toBuild == 0 || built == 0 || !cancel.load();
-         });
-         return countNodes(root, [](const TreeNode& node) { return node.isMeshReady(); });
-       }},
-  };
-  for (const Step& step : steps) {
-    std::atomic<bool> cancel{true};
-    EXPECT_LE(step.run(*fixtures::buildTree(wideTree()), cancel), kFewHundred)
-        << step.name;
-    cancel = false;
-    EXPECT_EQ(step.run(*fixtures::buildTree(wideTree()), cancel), 4021u) << step.name;
+// The layout, cancelled as it begins, stops within a few hundred of the
+// tree's entries (the steps look at the cancel every 256), even in the
+// middle of a folder's files; not cancelled, it lays them all out.
+TEST(LoadCancel, TheLayoutStopsSoon) {
+  for (const bool cancelled : {true, false}) {
+    FileTree tree = fixtures::fileTreeOf(wideTree());
+    tree.makeLayoutColumns();
+    const std::atomic<bool> cancel{cancelled};
+    layoutSlots(tree, 0, kTreeRootSlot, kTreeRootAlongX, &cancel);
+    size_t laidOut = 0;
+    for (FileTree::Index i = 0; i < tree.size(); ++i)
+      laidOut += tree.slotRect(i).maxX > tree.slotRect(i).minX;
+    if (cancelled) {
+      EXPECT_LE(laidOut, 512u);
+    } else {
+      EXPECT_EQ(laidOut, 4021u);
+    }
   }
 }
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "load/load_job.h"
-#include "nodes/tree_sizes.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/unprivileged.h"
 #include "tree/scanner.h"

@@ -2,7 +2,7 @@
 // those of the job run in step, the progress (with the folder being read) can
 // be read while it runs, a cancel does not wait, what the load throws reaches
 // the caller, and the ending signals stay with the main thread.
-#include "beamtree/beam_material.h"
+#include "beamtree/beam_materials.h"
 #include "load/load_thread.h"
 
 #include <gtest/gtest.h>

@@ -1,34 +1,29 @@
-// The beams of the root shown, made from the arrays, are those of the
-// scene's nodes of the same scan: the list BeamList::build makes of their
-// render list bit for bit (instances, order, nesting, boxes, runs, cores),
-// the way between beams and entries, every entry's world matrix, and the
-// world box a frame leaves each node, exact or provisional; for the loaded
-// root, a folder entered, a deep one and the root again.
+// The beams of the root shown, made from the arrays, are those of plain
+// engine objects of the same tree in a scene (tests/load/beam_object_scene.h):
+// the list BeamList::build makes of their render list bit for bit
+// (instances, order, nesting, boxes, runs, cores), the way between beams and
+// entries, every entry's world matrix, and the world box a frame leaves each
+// object, exact or provisional; for the loaded root, a folder entered, a
+// deep one and the root again.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <map>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "beamtree/beam_looks.h"
+#include "beamtree/beam_materials.h"
 #include "beamtree/beam_random.h"
 #include "beamtree/file_tree_beams.h"
 #include "beamtree/layout.h"
 #include "beamtree/shown_beam_world.h"
 #include "beamtree/shown_beams.h"
-#include "beamtree/shown_root.h"
-#include "engine/renderer.h"
-#include "engine/scene.h"
-#include "load/file_tree_nodes.h"
-#include "load/load_job.h"
-#include "nodes/beam_materials.h"
-#include "tests/support/both_trees.h"
+#include "tests/load/beam_object_scene.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/odd_scan.h"
 #include "tests/support/tree_builder.h"
 #include "tree/file_tree_builder.h"
 #include "tree/scan_record.h"
@@ -38,62 +33,6 @@ namespace arbolux {
 namespace {
 
 using Index = FileTree::Index;
-
-// The scene's nodes of a scan as the load made them before the scene drew
-// the arrays: one per entry in the order the scan gave them, built as nodes,
-// adopted by a scene in that order; the beam list of its render list after a
-// frame.
-struct NodeScene {
-  explicit NodeScene(const ScanRecord& record) {
-    restartBeamRandom();
-    FileTreeBuilder builder;
-    ScanPlayer(builder).play(record);
-    Column<Index> arrival;
-    files = builder.finish(&arrival);
-    files.makeLayoutColumns();
-    layoutSlots(files, 0, kTreeRootSlot, kTreeRootAlongX);
-    NodeFactory factory;
-    root = makeNodes(files, arrival, factory);
-    nodes = factory.takeNodes();
-    buildBeamTree(*root, kTreeRootAlongX);
-    // makeNodes makes them in arrival order.
-    byEntry.resize(files.size());
-    for (size_t k = 0; k < arrival.size(); ++k) {
-      byEntry[arrival[k]] = static_cast<TreeNode*>(nodes[k].get());
-      entryOf[byEntry[arrival[k]]] = arrival[k];
-    }
-    std::vector<std::shared_ptr<SceneObject>> objects;
-    for (const std::shared_ptr<SceneObject>& node : nodes) objects.push_back(node);
-    scene.adoptObjects(std::move(objects), true);
-  }
-  TreeNode* node(Index i) const { return byEntry[i]; }
-  void show(Index top) { showAsRoot(*root, *node(top)); }
-  // A frame's matrices, boxes and render list; the list of its beams, and
-  // the entry of each beam.
-  void frame(const BeamMaterials& materials) {
-    scene.updateWorldMatrices();
-    scene.buildRenderList();
-    const std::vector<SceneObject*>& drawn = scene.getUsedRenderList();
-    ASSERT_TRUE(list.build(drawn, materials));
-    entryOfBeam.clear();
-    for (SceneObject* entry : drawn) {
-      const auto* node = dynamic_cast<const TreeNode*>(objectDrawnFor(entry));
-      ASSERT_NE(node, nullptr);
-      if (node->isMeshReady() && node->hasMesh())
-        entryOfBeam.push_back(entryOf.at(node));
-    }
-    ASSERT_EQ(entryOfBeam.size(), list.size());
-  }
-
-  FileTree files;
-  TreeNode* root = nullptr;
-  NodeList nodes;
-  std::vector<TreeNode*> byEntry;
-  std::map<const TreeNode*, Index> entryOf;
-  Scene scene;
-  BeamList list;
-  std::vector<Index> entryOfBeam;
-};
 
 // The arrays of the same scan, laid out and built as the export builds them.
 struct ArrayTree {
@@ -184,25 +123,25 @@ Step branchingFolder() {
 // Shows each step's root in both and compares everything.
 void expectSameBeams(const ScanRecord& record, const std::vector<Step>& steps) {
   const BeamMaterials materials = beamLookMaterials();
-  NodeScene nodes(record);
   ArrayTree arrays(record);
   const FileTree& t = arrays.tree;
-  ASSERT_EQ(t.size(), nodes.files.size());
+  test::BeamObjectScene objects(t, arrays.arrival);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     const Index top = step.choose(t);
     if (&step != &steps.front()) {
-      nodes.show(top);
       arrays.show(top);
+      objects.show(top);
     }
-    ASSERT_NO_FATAL_FAILURE(nodes.frame(materials));
+    ASSERT_TRUE(objects.frame(materials));
     ShownBeams shown = makeShownBeams(t, top, arrays.arrival, materials);
     EXPECT_EQ(shown.top, top);
-    EXPECT_TRUE(shown.list.bitwiseEqual(nodes.list)) << firstDifference(shown.list, nodes.list);
-    EXPECT_EQ(shown.entryOfBeam, nodes.entryOfBeam);
+    EXPECT_TRUE(shown.list.bitwiseEqual(objects.list()))
+        << firstDifference(shown.list, objects.list());
+    EXPECT_EQ(shown.entryOfBeam, objects.entryOfBeam());
     ASSERT_EQ(shown.beamOfEntry.size(), t.size());
-    for (uint32_t b = 0; b < nodes.entryOfBeam.size(); ++b)
-      EXPECT_EQ(shown.beamOf(nodes.entryOfBeam[b]), b);
+    for (uint32_t b = 0; b < objects.entryOfBeam().size(); ++b)
+      EXPECT_EQ(shown.beamOf(objects.entryOfBeam()[b]), b);
     // Boxes from the instances, then, once they are dropped, from the tree.
     for (bool instances : {true, false}) {
       if (!instances) shown.list.dropInstances();
@@ -212,14 +151,14 @@ void expectSameBeams(const ScanRecord& record, const std::vector<Step>& steps) {
         const bool has = beamWorldBox(shown, t, i, &lo, &hi);
         ASSERT_EQ(has, shown.beamOf(i) != ShownBeams::kNoBeam) << i;
         if (!has) continue;
-        const TreeNode& node = *nodes.node(i);
+        const MaterialMeshObject& object = objects.object(i);
         ++boxes;
-        exact += node.isWorldBoxExact();
-        EXPECT_EQ(onBoundsPath(t, top, i), node.isWorldBoxExact()) << i;
-        EXPECT_TRUE(sameBits(lo, node.getWorldBoxMin())) << i << " " << t.name(i);
-        EXPECT_TRUE(sameBits(hi, node.getWorldBoxMax())) << i << " " << t.name(i);
+        exact += object.isWorldBoxExact();
+        EXPECT_EQ(onBoundsPath(t, top, i), object.isWorldBoxExact()) << i;
+        EXPECT_TRUE(sameBits(lo, object.getWorldBoxMin())) << i << " " << t.name(i);
+        EXPECT_TRUE(sameBits(hi, object.getWorldBoxMax())) << i << " " << t.name(i);
         if (!instances) {
-          EXPECT_TRUE(sameBits(entryWorld(t, top, i), node.world)) << i;
+          EXPECT_TRUE(sameBits(entryWorld(t, top, i), object.world)) << i;
         }
       }
       EXPECT_EQ(boxes, shown.list.size());
@@ -268,7 +207,7 @@ fixtures::Entry randomTree(uint32_t seed, int entries) {
   return top;
 }
 
-TEST(ShownBeams, AreTheBeamsOfTheScenesNodesOfRandomTrees) {
+TEST(ShownBeams, AreTheBeamsOfTheObjectsOfRandomTrees) {
   for (uint32_t seed : {1u, 2u, 3u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     expectSameBeams(fixtures::scanOf(randomTree(seed, 700)),
@@ -276,7 +215,7 @@ TEST(ShownBeams, AreTheBeamsOfTheScenesNodesOfRandomTrees) {
   }
 }
 
-TEST(ShownBeams, AreTheBeamsOfTheScenesNodesOfAGeneratedScan) {
+TEST(ShownBeams, AreTheBeamsOfTheObjectsOfAGeneratedScan) {
   fixtures::TempDir dir("arbolux-shown-beams");
   fixtures::generateTree(dir.path(), 2000, 3);
   ScanRecord record;
@@ -314,7 +253,7 @@ ScanRecord heldSums() {
 // (not drawn, their files are), empty folders, empty files; sums held at
 // the end of the range; a root of files only; a root without any
 // kilobytes; a single entry.
-TEST(ShownBeams, AreTheBeamsOfTheScenesNodesOfOddTrees) {
+TEST(ShownBeams, AreTheBeamsOfTheObjectsOfOddTrees) {
   using fixtures::file;
   using fixtures::folder;
   const fixtures::Entry sparse = folder(
@@ -352,16 +291,14 @@ TEST(ShownBeams, AreTheBeamsOfTheScenesNodesOfOddTrees) {
   }
 }
 
-// Materials instances cannot carry leave the nodes' list without beams; so
+// Materials instances cannot carry leave the objects' list without beams; so
 // are the beams made from the arrays.
 TEST(ShownBeams, MaterialsNotAmongThoseOfInstancesGiveNoBeams) {
   const ScanRecord record = fixtures::scanOf(randomTree(4, 100));
   const BeamMaterials plainless{{folderBeamMaterial()}, {}};  // no file material
-  NodeScene nodes(record);
-  nodes.scene.updateWorldMatrices();
-  nodes.scene.buildRenderList();
-  EXPECT_FALSE(nodes.list.build(nodes.scene.getUsedRenderList(), plainless));
   const ArrayTree arrays(record);
+  test::BeamObjectScene objects(arrays.tree, arrays.arrival);
+  EXPECT_FALSE(objects.frame(plainless));
   const ShownBeams shown = makeShownBeams(arrays.tree, 0, arrays.arrival, plainless);
   EXPECT_EQ(shown.top, 0u);
   EXPECT_EQ(shown.list.size(), 0u);

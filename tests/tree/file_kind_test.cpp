@@ -1,8 +1,12 @@
-// The kinds of files by name and execute bit (of nodes and below folders:
-// tests/nodes/node_kinds_test.cpp).
+// The kinds of files by name and execute bit, of the file tree's entries,
+// and the bytes of each kind below a folder.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string_view>
+
 #include "tree/file_kind.h"
+#include "tree/file_tree_builder.h"
 
 namespace arbolux {
 namespace {
@@ -31,6 +35,50 @@ TEST(FileKind, ByTheLastExtensionThenTheExecuteBitOrALibraryName) {
   EXPECT_STREQ(fileKindName(FileKind::archive), "Archives");
   EXPECT_STREQ(fileKindName(FileKind::executable), "Executables and libraries");
   EXPECT_STREQ(fileKindName(FileKind::other), "Others");
+}
+
+// The kinds by the entries' names and execute bits; the bytes of each kind
+// summed at any depth below a folder, held at the largest value.
+TEST(FileKind, BytesOfEachKindBelowAFolder) {
+  const int64_t most = std::numeric_limits<int64_t>::max();
+  FileTreeBuilder b;
+  auto* top = b.folderEntered(nullptr, "top", {});
+  b.file(top, "a.jpg", {100});
+  auto* d = b.folderEntered(top, "d", {});
+  b.file(d, "b.png", {50});
+  b.file(d, "c.zip", {7});
+  auto* e = b.folderEntered(d, "e", {});
+  b.file(e, "x.mkv", {most});
+  b.file(e, "y.mkv", {most});
+  b.folderLeft(e);
+  b.folderLeft(d);
+  EntryStat run{3};
+  run.executable = true;
+  b.file(top, "run", run);
+  b.file(top, "tool", {4});  // no execute bit: no extension tells
+  b.folderLeft(top);
+  const FileTree t = b.finish();
+  const auto kindOf = [&](std::string_view name) {
+    for (FileTree::Index i = 0; i < t.size(); ++i)
+      if (t.name(i) == name) return fileKindOf(t, i);
+    ADD_FAILURE() << name;
+    return FileKind::other;
+  };
+  EXPECT_EQ(kindOf("run"), FileKind::executable);
+  EXPECT_EQ(kindOf("tool"), FileKind::other);
+  EXPECT_EQ(kindOf("c.zip"), FileKind::archive);
+  const auto bytes = bytesByKind(t, 0);
+  EXPECT_EQ(bytes[static_cast<size_t>(FileKind::image)], 150);
+  EXPECT_EQ(bytes[static_cast<size_t>(FileKind::archive)], 7);
+  EXPECT_EQ(bytes[static_cast<size_t>(FileKind::executable)], 3);
+  EXPECT_EQ(bytes[static_cast<size_t>(FileKind::other)], 4);
+  EXPECT_EQ(bytes[static_cast<size_t>(FileKind::video)], most);
+  EXPECT_EQ(bytes[static_cast<size_t>(FileKind::audio)], 0);
+  // Below a folder, only what lies in it.
+  const FileTree::Index folderD = t.firstSubFolder(0);
+  ASSERT_EQ(t.name(folderD), "d");
+  EXPECT_EQ(bytesByKind(t, folderD)[static_cast<size_t>(FileKind::image)], 50);
+  EXPECT_EQ(bytesByKind(t, folderD)[static_cast<size_t>(FileKind::executable)], 0);
 }
 
 }  // namespace
