@@ -151,7 +151,7 @@ void RevivavoDcene::pickNodeUnderMouse() {
   const PickRay ray =
       pickRayThrough(key.mouseX, key.mouseY, key.viewport, key.projection, key.view, key.world);
   float best = kPickStartDistance;
-  selectedNode = tree_->picks.pick(tree_->beams, ray.origin, ray.direction, key.eye, best);
+  selectedNode = tree_->picks.pick(tree_->files, tree_->beams, ray.origin, ray.direction, key.eye, best);
   markPickedEntry();
   showNodeInfo(infoNode());
   keptPick_ = {key, selectedNode, controlPanel, true};

@@ -255,10 +255,10 @@ class RevivavoDcene : public Scene {
   void recolourBeams();
   // The beams of the entry under the pointer, lit over the picture.
   void lightHighlighted();
-  // Every change of what the beams look like comes here, after the
-  // instances were set: the beams are uploaded and drawn again.
+  // Every change of what the beams look like comes here, after the looks
+  // were set: the looks are uploaded and the beams drawn again.
   void beamColoursChanged() {
-    beamDrawer_.instancesChanged();
+    beamDrawer_.looksChanged();
     contentChanged();
   }
 

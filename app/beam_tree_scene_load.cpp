@@ -107,7 +107,7 @@ void RevivavoDcene::showBeams() {
   ++beamsShown_;
   keptPick_ = {};
   selectedNode = FileTree::kNone;
-  const ShownBeams* beams = shownBeams();
+  ShownBeams* beams = tree_ ? &tree_->beams : nullptr;
   if (beamObject_) beamObject_->show(tree_ ? &tree_->files : nullptr, beams);
   beamDrawer_.show(beams ? &beams->list : &noBeams_);
   contentChanged();

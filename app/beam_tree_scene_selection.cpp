@@ -92,9 +92,11 @@ void RevivavoDcene::recolourBeams() {
   if (!tree_ || (plain && coloursPlain_)) return;
   ShownBeams& beams = tree_->beams;
   const BeamMaterials& materials = beamDrawer_.materials();
+  InstanceLook look;
   for (uint32_t b = 0; b < beams.entryOfBeam.size(); ++b) {
     const Index entry = beams.entryOfBeam[b];
-    setBeamMaterial(lookMaterial(entry, beamLookOf(entry)), materials, &beams.list.instanceAt(b));
+    if (lookOfMaterial(lookMaterial(entry, beamLookOf(entry)), materials, &look))
+      beams.list.setLook(b, look);
   }
   beams.list.lookChanged();
   coloursPlain_ = plain;
@@ -113,9 +115,10 @@ void RevivavoDcene::lightHighlighted() {
     BeamLook look = beamLookOf(entry);
     look.highlighted = true;
     LitBeam beam;
-    const BeamInstance& instance = beams->list.beam(b);
-    beam.world = beamWorld(instance);
-    beam.cylinder = {instance.radius, instance.radius, instance.length, kBeamSlices, kBeamStacks};
+    const FileTree& t = files();
+    beam.world = shownBeamWorld(*beams, t, entry);
+    beam.cylinder = {t.beamRadius(entry), t.beamRadius(entry), t.beamLength(entry), kBeamSlices,
+                     kBeamStacks};
     beam.material = lookMaterial(entry, look);
     beamWorldBox(*beams, files(), entry, &beam.boxLo, &beam.boxHi);
     lit.push_back(beam);

@@ -64,19 +64,21 @@ bool makeBeamInstance(const Matrix4& w, const Material& m, float radius, float l
   return true;
 }
 
-bool setBeamMaterial(const Material& m, const BeamMaterials& materials, BeamInstance* beam) {
+bool lookOfMaterial(const Material& m, const BeamMaterials& materials, InstanceLook* look) {
   if (const uint32_t folder = folderMaterialOf(m, materials); folder != kNone) {
-    beam->red = -1.0f;
-    beam->green = beam->blue = 0.0f;
-    beam->material = folder;
+    *look = {-1.0f, 0.0f, 0.0f, folder};
   } else if (const uint32_t file = fileMaterialOf(m, materials); file != kNone) {
-    beam->red = m.diffuse.r;
-    beam->green = m.diffuse.g;
-    beam->blue = m.diffuse.b;
-    beam->material = file;
+    *look = {m.diffuse.r, m.diffuse.g, m.diffuse.b, file};
   } else {
     return false;
   }
+  return true;
+}
+
+bool setBeamMaterial(const Material& m, const BeamMaterials& materials, BeamInstance* beam) {
+  InstanceLook look;
+  if (!lookOfMaterial(m, materials, &look)) return false;
+  setLook(look, beam);
   return true;
 }
 
@@ -106,6 +108,8 @@ void BeamList::clear() {
   count_ = 0;
   cores_.clear();
   cores_.shrink_to_fit();
+  looks_.clear();
+  looks_.shrink_to_fit();
   nodes_.clear();
   runs_.clear();
   runBeams_.clear();
@@ -119,7 +123,15 @@ void BeamList::clear() {
 void BeamList::dropInstances() {
   if (!hasInstances()) return;
   makeCores();
+  looks_.resize(count_);
+  for (uint32_t i = 0; i < count_; ++i) looks_[i] = lookOf(beams_[i]);
   std::vector<BeamInstance>().swap(beams_);
+}
+
+std::vector<InstanceLook> BeamList::runLooks() const {
+  std::vector<InstanceLook> looks(runBeams_.size());
+  for (size_t r = 0; r < looks.size(); ++r) looks[r] = lookOf(runBeams_[r]);
+  return looks;
 }
 
 void BeamList::makeCores() {
@@ -135,13 +147,14 @@ void BeamList::makeCores() {
 
 bool BeamList::bitwiseEqual(const BeamList& other) const {
   return count_ == other.count_ && nested_ == other.nested_ && sameBytes(beams_, other.beams_) &&
-         sameBytes(cores_, other.cores_) && sameBytes(nodes_, other.nodes_) &&
+         sameBytes(cores_, other.cores_) && sameBytes(looks_, other.looks_) &&
+         sameBytes(nodes_, other.nodes_) &&
          sameBytes(runs_, other.runs_) && sameBytes(runBeams_, other.runBeams_);
 }
 
 size_t BeamList::memoryBytes() const {
   return (beams_.capacity() + runBeams_.capacity()) * sizeof(BeamInstance) +
-         cores_.capacity() * sizeof(Core) +
+         cores_.capacity() * sizeof(Core) + looks_.capacity() * sizeof(InstanceLook) +
          nodes_.capacity() * sizeof(Node) + runs_.capacity() * sizeof(Run);
 }
 
@@ -288,11 +301,8 @@ void BeamList::lookChanged() {
 void BeamList::copyLongestLook(const Run& run, BeamInstance* instance) const {
   uint32_t longest = run.first;
   for (uint32_t i = run.first; i < run.end; ++i)
-    if (beams_[i].length > beams_[longest].length) longest = i;
-  instance->red = beams_[longest].red;
-  instance->green = beams_[longest].green;
-  instance->blue = beams_[longest].blue;
-  instance->material = beams_[longest].material;
+    if (core(i).length > core(longest).length) longest = i;
+  arbolux::setLook(look(longest), instance);
 }
 
 // The cylinder from the first end of the run to the last along their axis.

@@ -40,15 +40,28 @@ class BeamList {
 
   size_t size() const { return count_; }
   // The beams' whole instances, until dropInstances (once the device holds
-  // them; a build makes them again).
+  // them; a build makes them again). Their looks and what frames read of
+  // them stay.
   bool hasInstances() const { return beams_.size() == count_; }
   void dropInstances();
   const std::vector<BeamInstance>& beams() const { return beams_; }
   const BeamInstance& beam(uint32_t i) const { return beams_[i]; }
-  // A beam's instance, for a change of its look (colour and material); then
-  // lookChanged, which gives every run the look of its longest file again.
-  BeamInstance& instanceAt(uint32_t i) { return beams_[i]; }
+  // The look of an instance (beams, then runs), with or without the instances.
+  InstanceLook look(uint32_t i) const {
+    return i >= count_ ? lookOf(runBeams_[i - count_]) : hasInstances() ? lookOf(beams_[i]) : looks_[i];
+  }
+  // A change of a beam's look; then lookChanged, which gives every run the
+  // look of its longest file again.
+  void setLook(uint32_t i, const InstanceLook& look) {
+    if (hasInstances())
+      arbolux::setLook(look, &beams_[i]);
+    else
+      looks_[i] = look;
+  }
   void lookChanged();
+  // The beams' looks once the instances are dropped (else empty), and the runs'.
+  const std::vector<InstanceLook>& looks() const { return looks_; }
+  std::vector<InstanceLook> runLooks() const;
   // What a frame reads of an instance (beams, then runs): its centre, radius
   // and length, 20 of its 72 bytes; read off the instances while the list
   // has them, else kept on their own when they are dropped.
@@ -107,6 +120,7 @@ class BeamList {
   std::vector<BeamInstance> beams_;
   size_t count_ = 0;  // beams, with or without their instances
   std::vector<Core> cores_;
+  std::vector<InstanceLook> looks_;
   std::vector<Node> nodes_;
   std::vector<Run> runs_;
   std::vector<BeamInstance> runBeams_;
@@ -126,6 +140,7 @@ bool makeBeamInstance(const Matrix4& world, const Material& m, float radius, flo
 // Gives beam the colour and material index of m; false, leaving it as it
 // was, when m is none of the folder materials and no file material.
 bool setBeamMaterial(const Material& m, const BeamMaterials& materials, BeamInstance* beam);
+bool lookOfMaterial(const Material& m, const BeamMaterials& materials, InstanceLook* look);
 // The world matrix an instance is drawn under.
 Matrix4 beamWorld(const BeamInstance& beam);
 

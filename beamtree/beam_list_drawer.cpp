@@ -72,7 +72,13 @@ bool BeamListDrawer::prepare(const Scene& scene) {
     if (!uploaded || uploadedVersion_ != externalVersion_) {
       restValid_ = false;
       uploadedVersion_ = externalVersion_;
+      uploadedLooks_ = looksVersion_;
       return upload(*device);
+    }
+    if (uploadedLooks_ != looksVersion_) {
+      restValid_ = false;
+      uploadedLooks_ = looksVersion_;
+      uploadLooks(*device);
     }
     return true;
   }
@@ -93,7 +99,7 @@ bool BeamListDrawer::prepare(const Scene& scene) {
   return upload(*device);
 }
 
-void BeamListDrawer::show(const BeamList* list) {
+void BeamListDrawer::show(BeamList* list) {
   external_ = list;
   list_ = list ? list : &own_;
   made_ = false;
@@ -107,20 +113,34 @@ void BeamListDrawer::instancesChanged() {
   restValid_ = false;
 }
 
-// Once the device holds the instances, a list of its own keeps only what
-// frames read.
+void BeamListDrawer::looksChanged() {
+  ++looksVersion_;
+  restValid_ = false;
+}
+
+// Once the device holds the instances, the list keeps only what frames read
+// and the looks.
 bool BeamListDrawer::upload(Device& device) {
   buffer_.reset();
   device_ = &device;
-  const BeamList& list = *list_;
+  BeamList& list = *list_;
   if (list.size() == 0) return true;
+  if (!list.hasInstances()) return false;  // dropped: shown again, it is made again
   buffer_ = device.createInstanceBuffer(list.instances(), materials_);
   if (!buffer_) return false;
   device.writeInstances(*buffer_, 0, list.beams().data(), list.size());
   if (!list.runBeams().empty())
     device.writeInstances(*buffer_, list.size(), list.runBeams().data(), list.runBeams().size());
-  if (!external_) own_.dropInstances();
+  list.dropInstances();
   return true;
+}
+
+void BeamListDrawer::uploadLooks(Device& device) {
+  const BeamList& list = *list_;
+  if (!buffer_ || list.hasInstances() || list.size() == 0) return;
+  device.writeLooks(*buffer_, 0, list.looks().data(), list.size());
+  const std::vector<InstanceLook> runs = list.runLooks();
+  if (!runs.empty()) device.writeLooks(*buffer_, list.size(), runs.data(), runs.size());
 }
 
 void BeamListDrawer::rangesInView(const ViewVolume& volume,

@@ -29,9 +29,14 @@ class BeamListDrawer final : public ListDrawer {
   void forgetDevice() override;
 
   // Draws list (not owned; null: the render list again) instead of one made
-  // from the render list; instancesChanged after its instances were changed.
-  void show(const BeamList* list);
+  // from the render list; instancesChanged after its instances were made
+  // again, looksChanged after looks alone were changed. The device takes
+  // the instances on the next frame and the list drops them (see
+  // BeamList::dropInstances): a list whose instances are dropped is drawn
+  // on that device only.
+  void show(BeamList* list);
   void instancesChanged();
+  void looksChanged();
   const BeamList& beams() const { return *list_; }
   const BeamMaterials& materials() const { return materials_; }
   // How often the instances were made from the list (for tests).
@@ -40,6 +45,7 @@ class BeamListDrawer final : public ListDrawer {
  private:
   bool prepare(const Scene& scene);
   bool upload(Device& device);
+  void uploadLooks(Device& device);
   // The modes of a pass.
   void drawMoving(Device& device, const ViewVolume& volume, DrawPass& pass);
   void drawRefining(Device& device, const ViewVolume& volume, DrawPass& pass);
@@ -60,9 +66,10 @@ class BeamListDrawer final : public ListDrawer {
 
   BeamMaterials materials_;
   BeamList own_;                     // made from the render list
-  const BeamList* external_ = nullptr;
-  const BeamList* list_ = &own_;     // the one drawn
+  BeamList* external_ = nullptr;
+  BeamList* list_ = &own_;           // the one drawn
   uint64_t externalVersion_ = 0, uploadedVersion_ = 0;
+  uint64_t looksVersion_ = 0, uploadedLooks_ = 0;
   bool usable_ = false;
   bool made_ = false;
   uint64_t stamp_ = 0;

@@ -9,21 +9,21 @@ namespace {
 // only while the index is built.
 class ShownPositions final : public PickTree {
  public:
-  explicit ShownPositions(const ShownBeams& beams, const FileTree* tree = nullptr,
-                          const BeamWorldBoxOf* worldBox = nullptr)
+  ShownPositions(const FileTree& tree, const ShownBeams& beams,
+                 const BeamWorldBoxOf* worldBox = nullptr)
       : beams_(beams), tree_(tree), worldBox_(worldBox) {}
   bool cylinder(uint32_t p, PickBeam* beam) const override {
-    return shownCylinder(beams_, beams_.top + p, beam);
+    return shownCylinder(tree_, beams_, beams_.top + p, beam);
   }
-  size_t size() const override { return tree_->end(beams_.top) - beams_.top; }
-  uint32_t end(uint32_t p) const override { return tree_->end(beams_.top + p) - beams_.top; }
+  size_t size() const override { return tree_.end(beams_.top) - beams_.top; }
+  uint32_t end(uint32_t p) const override { return tree_.end(beams_.top + p) - beams_.top; }
   bool pickable(uint32_t p) const override {
-    return beamPickable(beams_, *worldBox_, beams_.top + p);
+    return beamPickable(tree_, beams_, *worldBox_, beams_.top + p);
   }
 
  private:
   const ShownBeams& beams_;
-  const FileTree* tree_;
+  const FileTree& tree_;
   const BeamWorldBoxOf* worldBox_;
 };
 
@@ -38,15 +38,16 @@ void BeamPickIndex::build(const FileTree& tree, const ShownBeams& beams,
                           const BeamWorldBoxOf& worldBox) {
   clear();
   if (beams.empty() || beams.top >= tree.size()) return;
-  core_.build(ShownPositions(beams, &tree, &worldBox));
+  core_.build(ShownPositions(tree, beams, &worldBox));
   top_ = beams.top;
 }
 
-FileTree::Index BeamPickIndex::pick(const ShownBeams& beams, const Vector4& rayOrigin,
+FileTree::Index BeamPickIndex::pick(const FileTree& tree, const ShownBeams& beams,
+                                    const Vector4& rayOrigin,
                                     const Vector4& rayDirection, const Vector4& eye,
                                     float& best) const {
-  if (top_ == FileTree::kNone || beams.top != top_) return FileTree::kNone;
-  const uint32_t p = core_.pick(ShownPositions(beams), rayOrigin, rayDirection, eye, best);
+  if (top_ == FileTree::kNone || beams.top != top_ || top_ >= tree.size()) return FileTree::kNone;
+  const uint32_t p = core_.pick(ShownPositions(tree, beams), rayOrigin, rayDirection, eye, best);
   return p == PickIndexCore::kNone ? FileTree::kNone : top_ + p;
 }
 

@@ -33,9 +33,9 @@ class BeamPickIndex {
   FileTree::Index top() const { return top_; }
 
   // pickBeam (tree, beams, worldBox, ...) with the same result and the same
-  // best; beams are those it was built from (wherever they are now), with
-  // their instances (none for other beams).
-  FileTree::Index pick(const ShownBeams& beams, const Vector4& rayOrigin,
+  // best; tree and beams are those it was built from (wherever they are
+  // now; none for other beams).
+  FileTree::Index pick(const FileTree& tree, const ShownBeams& beams, const Vector4& rayOrigin,
                        const Vector4& rayDirection, const Vector4& eye, float& best) const;
 
   const std::vector<PickEntry>& entries() const { return core_.entries(); }

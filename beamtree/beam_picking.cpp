@@ -2,20 +2,21 @@
 
 namespace arbolux {
 
-bool shownCylinder(const ShownBeams& beams, FileTree::Index i, PickBeam* cylinder) {
+bool shownCylinder(const FileTree& tree, const ShownBeams& beams, FileTree::Index i,
+                   PickBeam* cylinder) {
   const uint32_t beam = beams.beamOf(i);
-  if (beam == ShownBeams::kNoBeam || beam >= beams.list.beams().size()) return false;
-  *cylinder = pickBeamOf(beams.list.beam(beam));
+  if (beam == ShownBeams::kNoBeam || beam >= beams.list.size()) return false;
+  *cylinder = pickBeamOf(shownBeamWorld(beams, tree, i), tree.beamRadius(i), tree.beamLength(i));
   return true;
 }
 
-bool beamPickable(const ShownBeams& beams, const BeamWorldBoxOf& worldBox, FileTree::Index i) {
+bool beamPickable(const FileTree& tree, const ShownBeams& beams, const BeamWorldBoxOf& worldBox,
+                  FileTree::Index i) {
   const uint32_t beam = beams.beamOf(i);
-  if (beam == ShownBeams::kNoBeam || beam >= beams.list.beams().size()) return false;
+  if (beam == ShownBeams::kNoBeam || beam >= beams.list.size()) return false;
   Vector4 lo, hi;
   if (!worldBox(i, &lo, &hi)) return false;
-  const BeamInstance& instance = beams.list.beam(beam);
-  return passesPickFilters(instance.radius, instance.length, lo, hi);
+  return passesPickFilters(tree.beamRadius(i), tree.beamLength(i), lo, hi);
 }
 
 FileTree::Index pickBeam(const FileTree& tree, const ShownBeams& beams,
@@ -26,7 +27,7 @@ FileTree::Index pickBeam(const FileTree& tree, const ShownBeams& beams,
   if (beams.empty() || beams.top >= tree.size()) return found;
   PickBeam cylinder;
   for (FileTree::Index i = beams.top, end = tree.end(beams.top); i < end; ++i) {
-    if (beamPickable(beams, worldBox, i) && shownCylinder(beams, i, &cylinder) &&
+    if (beamPickable(tree, beams, worldBox, i) && shownCylinder(tree, beams, i, &cylinder) &&
         lowersBest(cylinder, rayOrigin, rayDirection, eye, best))
       found = i;
   }

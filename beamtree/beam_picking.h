@@ -4,8 +4,8 @@
 // search, every entry in turn; the pick index (beam_pick_index.h) gives the
 // same answers without it.
 //
-// A beam's cylinder is read off its instance: a list whose instances were
-// dropped (BeamList::hasInstances false) has none to pick.
+// A beam's cylinder is its entry's radius and length under its world matrix
+// (shownBeamWorld), with or without the list's instances.
 #include <functional>
 
 #include "beamtree/pick_rule.h"
@@ -20,11 +20,13 @@ namespace arbolux {
 using BeamWorldBoxOf = std::function<bool(FileTree::Index i, Vector4* lo, Vector4* hi)>;
 
 // Entry i's cylinder in world space; false when i has no beam.
-bool shownCylinder(const ShownBeams& beams, FileTree::Index i, PickBeam* cylinder);
+bool shownCylinder(const FileTree& tree, const ShownBeams& beams, FileTree::Index i,
+                   PickBeam* cylinder);
 
 // Entry i can be pointed at: it has a beam, and the beam passes the pick
 // filters with the world box worldBox gives it.
-bool beamPickable(const ShownBeams& beams, const BeamWorldBoxOf& worldBox, FileTree::Index i);
+bool beamPickable(const FileTree& tree, const ShownBeams& beams, const BeamWorldBoxOf& worldBox,
+                  FileTree::Index i);
 
 // Searches the root shown and everything below it in index order (each entry
 // before its subtree, in pre-order). Returns the last entry in

@@ -117,8 +117,7 @@ bool boxOfBeam(const ShownBeams& shown, const FileTree& t, Index i, bool exact, 
   Vector3 localLo, localHi;
   cylinderBoundingBox({radius, radius, t.beamLength(i), kBeamSlices, kBeamStacks}, &localLo,
                       &localHi);
-  const Matrix4 world =
-      shown.list.hasInstances() ? beamWorld(shown.list.beam(b)) : entryWorld(t, shown.top, i);
+  const Matrix4 world = shownBeamWorld(shown, t, i);
   if (exact)
     exactWorldBoxOf(Vector4(localLo), Vector4(localHi), world, lo, hi);
   else
@@ -129,6 +128,12 @@ bool boxOfBeam(const ShownBeams& shown, const FileTree& t, Index i, bool exact, 
 }
 
 }  // namespace
+
+Matrix4 shownBeamWorld(const ShownBeams& shown, const FileTree& t, Index i) {
+  const uint32_t b = shown.beamOf(i);
+  return b != ShownBeams::kNoBeam && shown.list.hasInstances() ? beamWorld(shown.list.beam(b))
+                                                               : entryWorld(t, shown.top, i);
+}
 
 bool beamWorldBox(const ShownBeams& shown, const FileTree& t, Index i, Vector4* lo, Vector4* hi) {
   return boxOfBeam(shown, t, i, onBoundsPath(t, shown.top, i), lo, hi);

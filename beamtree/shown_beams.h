@@ -57,10 +57,12 @@ ShownBeams makeShownBeams(const FileTree& tree, FileTree::Index top,
 // reaches the object, else the provisional one of two corners (the files of a
 // folder whose kilobytes all lie in them, and every beam of a folder shown
 // as the root, whose ancestors are not drawn). The picked box and the pick's
-// size filter use it. The world matrix is the beam's instance's while the
-// list holds them, else made again from top down to i (a step a level).
+// size filter use it. The world matrix is shownBeamWorld's.
 bool beamWorldBox(const ShownBeams& beams, const FileTree& tree, FileTree::Index i, Vector4* lo,
                   Vector4* hi);
+// The world matrix of entry i's beam (i has one): its instance's while the
+// list holds them, else made again from top down to i, to the same bits.
+Matrix4 shownBeamWorld(const ShownBeams& beams, const FileTree& tree, FileTree::Index i);
 
 // The box around every drawn beam of folder's subtree (its exact world
 // boxes, of the eight corners), as Home fits the view to it and a chosen

@@ -138,7 +138,7 @@ void measure(const char* viewName, RevivavoDcene& scene, const BeamPickIndex& in
     const PickRay ray = pickRayThrough(x, y, viewport, scene.getProjection(), view, Matrix4());
     float indexBest = kPickStartDistance;
     auto start = Clock::now();
-    const FileTree::Index indexed = index.pick(*scene.shownBeams(), ray.origin, ray.direction, eye, indexBest);
+    const FileTree::Index indexed = index.pick(scene.files(), *scene.shownBeams(), ray.origin, ray.direction, eye, indexBest);
     indexTimes.push_back(microsecondsSince(start));
     if (indexed != FileTree::kNone) ++hits;
     if (i >= fullPicks) continue;

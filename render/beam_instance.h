@@ -19,6 +19,25 @@ struct BeamInstance {
 };
 static_assert(sizeof(BeamInstance) == 72);
 
+// What a change of looks changes of an instance: its last 16 bytes.
+struct InstanceLook {
+  float red = 0.0f, green = 0.0f, blue = 0.0f;
+  uint32_t material = 0;
+  bool operator==(const InstanceLook& o) const {
+    return red == o.red && green == o.green && blue == o.blue && material == o.material;
+  }
+};
+static_assert(sizeof(InstanceLook) == 16);
+inline InstanceLook lookOf(const BeamInstance& beam) {
+  return {beam.red, beam.green, beam.blue, beam.material};
+}
+inline void setLook(const InstanceLook& look, BeamInstance* beam) {
+  beam->red = look.red;
+  beam->green = look.green;
+  beam->blue = look.blue;
+  beam->material = look.material;
+}
+
 // The materials beams may have (their looks): a folder's whole, a file's
 // apart from its diffuse and ambient colour, which are (red, green, blue, 1)
 // of its instance. The first of each is the plain one.
@@ -54,7 +73,7 @@ struct InstanceRange {
 };
 
 // A beam's material as a mesh of the beam tree would carry it.
-inline Material beamMaterialOf(const BeamInstance& beam, const BeamMaterials& materials) {
+inline Material beamMaterialOf(const InstanceLook& beam, const BeamMaterials& materials) {
   const std::vector<Material>& kinds = beam.red < 0.0f ? materials.folders : materials.files;
   Material m = beam.material < kinds.size() ? kinds[beam.material]
                : kinds.empty()              ? Material{}
@@ -63,6 +82,9 @@ inline Material beamMaterialOf(const BeamInstance& beam, const BeamMaterials& ma
   m.diffuse = ColorValue{beam.red, beam.green, beam.blue, 1.0f};
   m.ambient = m.diffuse;
   return m;
+}
+inline Material beamMaterialOf(const BeamInstance& beam, const BeamMaterials& materials) {
+  return beamMaterialOf(lookOf(beam), materials);
 }
 
 }  // namespace arbolux

@@ -134,6 +134,9 @@ class Device {
                                                                const BeamMaterials& materials) = 0;
   virtual void writeInstances(InstanceBuffer& buffer, size_t first, const BeamInstance* beams,
                               size_t count) = 0;
+  // The looks alone of instances [first, first + count).
+  virtual void writeLooks(InstanceBuffer& buffer, size_t first, const InstanceLook* looks,
+                          size_t count) = 0;
   // Draws the instances of the ranges, in order, as shape, under the current
   // view, projection, light, fog, fill and depth states, lit and culled as
   // the mesh renderer draws a beam (the world transform is the instance's).

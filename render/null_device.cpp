@@ -242,6 +242,14 @@ void NullDevice::writeInstances(InstanceBuffer& buffer, size_t first, const Beam
   std::copy(beams, beams + count, null->beams.begin() + static_cast<ptrdiff_t>(first));
 }
 
+void NullDevice::writeLooks(InstanceBuffer& buffer, size_t first, const InstanceLook* looks,
+                            size_t count) {
+  calls.push_back("writeLooks " + std::to_string(first) + " " + std::to_string(count));
+  auto* null = dynamic_cast<NullInstanceBuffer*>(&buffer);
+  if (!null || first > null->beams.size() || count > null->beams.size() - first) return;
+  for (size_t i = 0; i < count; ++i) setLook(looks[i], &null->beams[first + i]);
+}
+
 void NullDevice::drawInstances(const InstanceBuffer& buffer, BeamShape shape,
                                const InstanceRange* ranges, size_t rangeCount) {
   calls.push_back("drawInstances " + std::to_string(static_cast<int>(shape)) + " " +

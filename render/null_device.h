@@ -106,6 +106,9 @@ class NullDevice final : public Device {
   // Records "writeInstances FIRST COUNT".
   void writeInstances(InstanceBuffer& buffer, size_t first, const BeamInstance* beams,
                       size_t count) override;
+  // Records "writeLooks FIRST COUNT".
+  void writeLooks(InstanceBuffer& buffer, size_t first, const InstanceLook* looks,
+                  size_t count) override;
   // Records "drawInstances SHAPE RANGES" and the draw in instanceDraws;
   // counts triangles by the shape's geometry (and points).
   void drawInstances(const InstanceBuffer& buffer, BeamShape shape, const InstanceRange* ranges,

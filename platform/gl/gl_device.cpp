@@ -436,6 +436,7 @@ void GlDevice::drawBatch() {
   if (full_.count == 0 && coarse_.count == 0) return;
   useFixedProgram();
   fixed_.uploadBatch(batchGeometry_->cylinder, batchColumn3_);
+  fixed_.uploadBeamMaterials(nullptr);
   if (full_.count) issueDraw(batchGeometry_, &full_);
   if (coarse_.count) issueDraw(coarseCylinder_, &coarse_);
 }

@@ -67,6 +67,8 @@ class GlDevice final : public Device {
                                                        const BeamMaterials& materials) override;
   void writeInstances(InstanceBuffer& buffer, size_t first, const BeamInstance* beams,
                       size_t count) override;
+  void writeLooks(InstanceBuffer& buffer, size_t first, const InstanceLook* looks,
+                  size_t count) override;
   void drawInstances(const InstanceBuffer& buffer, BeamShape shape, const InstanceRange* ranges,
                      size_t rangeCount) override;
   using Device::copySurface;
@@ -123,10 +125,10 @@ class GlDevice final : public Device {
   uint32_t& renderStateSlot(RenderState state);
   void updateSampler();
   // Retained beams (gl_device_instances.cpp).
-  void prepareInstanceDraw(bool points);
+  void prepareInstanceDraw(const GlInstanceBuffer& buffer, bool points);
+  void pointAtInstances(GlInstanceBuffer& buffer, size_t first, GLuint divisor);
   GLuint shapeArray(GlInstanceBuffer& buffer, BeamShape shape);
   void drawPointRanges(GlInstanceBuffer& buffer, const InstanceRange* ranges, size_t rangeCount);
-  std::vector<GlInstance> staging_;
   std::vector<uint32_t> pointIndices_;
 
   std::shared_ptr<GlContextToken> token_;

@@ -1,8 +1,8 @@
-// Retained beams on GL: the instances live in a buffer of their own in the
-// fixed program's instance layout; a range of them is drawn by pointing the
-// instance attributes of the shape's vertex array at its first instance
-// (GL 3.3 has no base instance). Points are drawn in one call over all
-// ranges, with the instance data read per vertex.
+// Retained beams on GL: the shapes and looks live in buffers of their own
+// (GlBeamShape), the materials in the fixed program's tables; a range of them
+// is drawn by pointing the instance attributes of the shape's vertex array at
+// its first instance (GL 3.3 has no base instance). Points are drawn in one
+// call over all ranges, with the instance data read per vertex.
 #include <algorithm>
 #include <cstring>
 
@@ -19,6 +19,8 @@ constexpr size_t kStagingInstances = 65536;
 std::unique_ptr<InstanceBuffer> GlDevice::createInstanceBuffer(size_t count,
                                                                const BeamMaterials& materials) {
   if (count == 0) return nullptr;
+  if (materials.folders.size() > kMaxBeamMaterials || materials.files.size() > kMaxBeamMaterials)
+    return nullptr;
   drawBatch();
   auto buffer = std::make_unique<GlInstanceBuffer>(count, materials, token_);
   cache_.forgetBindings();
@@ -26,38 +28,58 @@ std::unique_ptr<InstanceBuffer> GlDevice::createInstanceBuffer(size_t count,
   return buffer;
 }
 
-// Each beam becomes the instance a drawSubset of its mesh with its material
-// would have made.
 void GlDevice::writeInstances(InstanceBuffer& buffer, size_t first, const BeamInstance* beams,
                               size_t count) {
   auto* gl = dynamic_cast<GlInstanceBuffer*>(&buffer);
   if (!gl || first > gl->size() || count > gl->size() - first) return;
   drawBatch();
-  staging_.resize(std::min(count, kStagingInstances));
-  glBindBuffer(GL_ARRAY_BUFFER, gl->buffer());
+  std::vector<GlBeamShape> shapes(std::min(count, kStagingInstances));
+  std::vector<InstanceLook> looks(shapes.size());
   for (size_t done = 0; done < count;) {
     const size_t n = std::min(count - done, kStagingInstances);
     for (size_t i = 0; i < n; ++i) {
       const BeamInstance& beam = beams[done + i];
-      GlInstance& instance = staging_[i];
-      packGlMaterial(beamMaterialOf(beam, gl->materials()), &instance);
-      std::memcpy(instance.world, beam.world, sizeof instance.world);
-      instance.specularRadius1[3] = beam.radius;
-      instance.emissiveRadius2[3] = beam.radius;
-      instance.length = beam.length;
+      GlBeamShape& shape = shapes[i];
+      std::memcpy(shape.world, beam.world, sizeof shape.world);
+      shape.radius = beam.radius;
+      shape.length = beam.length;
+      looks[i] = lookOf(beam);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((first + done) * sizeof(GlInstance)),
-                    static_cast<GLsizeiptr>(n * sizeof(GlInstance)), staging_.data());
+    glBindBuffer(GL_ARRAY_BUFFER, gl->shapes());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((first + done) * sizeof(GlBeamShape)),
+                    static_cast<GLsizeiptr>(n * sizeof(GlBeamShape)), shapes.data());
+    glBindBuffer(GL_ARRAY_BUFFER, gl->looks());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((first + done) * sizeof(InstanceLook)),
+                    static_cast<GLsizeiptr>(n * sizeof(InstanceLook)), looks.data());
     done += n;
   }
   cache_.forgetBindings();
-  if (staging_.size() > 4096) std::vector<GlInstance>().swap(staging_);
 }
 
-void GlDevice::prepareInstanceDraw(bool points) {
+void GlDevice::writeLooks(InstanceBuffer& buffer, size_t first, const InstanceLook* looks,
+                          size_t count) {
+  auto* gl = dynamic_cast<GlInstanceBuffer*>(&buffer);
+  if (!gl || first > gl->size() || count > gl->size() - first || count == 0) return;
+  drawBatch();
+  glBindBuffer(GL_ARRAY_BUFFER, gl->looks());
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceLook)),
+                  static_cast<GLsizeiptr>(count * sizeof(InstanceLook)), looks);
+  cache_.forgetBindings();
+}
+
+// Both buffers' attributes from instance first on (divisor: see setGlBeamShapeAttributes).
+void GlDevice::pointAtInstances(GlInstanceBuffer& buffer, size_t first, GLuint divisor) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.shapes());
+  setGlBeamShapeAttributes(first, divisor);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.looks());
+  setGlBeamLookAttributes(first, divisor);
+}
+
+void GlDevice::prepareInstanceDraw(const GlInstanceBuffer& buffer, bool points) {
   useFixedProgram();
   const float column3[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   fixed_.uploadBatch(true, column3, points);
+  fixed_.uploadBeamMaterials(&buffer.materials());
 }
 
 // The unit cylinder's vertices and indices with the buffer's instances; the
@@ -79,8 +101,7 @@ GLuint GlDevice::shapeArray(GlInstanceBuffer& buffer, BeamShape shape) {
   } else {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.pointIndices());
   }
-  glBindBuffer(GL_ARRAY_BUFFER, buffer.buffer());
-  setGlInstanceAttributes(0, unit ? 1 : 0);
+  pointAtInstances(buffer, 0, unit ? 1 : 0);
   glBindVertexArray(0);
   cache_.forgetBindings();
   return array;
@@ -98,21 +119,20 @@ void GlDevice::drawInstances(const InstanceBuffer& buffer, BeamShape shape,
   }
   const GLuint array = shapeArray(*gl, shape);
   const GlGeometry* unit = cylinderGeometry(shapeGeometry(shape).slices, shapeGeometry(shape).stacks);
-  prepareInstanceDraw(false);
+  prepareInstanceDraw(*gl, false);
   cache_.vertexArray(array);
-  glBindBuffer(GL_ARRAY_BUFFER, gl->buffer());
   for (size_t i = 0; i < rangeCount; ++i) {
     const InstanceRange& range = ranges[i];
     if (range.count == 0 || range.first >= gl->size() || range.count > gl->size() - range.first)
       continue;
-    setGlInstanceAttributes(range.first, 1);
+    pointAtInstances(*gl, range.first, 1);
     glDrawElementsInstanced(GL_TRIANGLES, unit->indexCount, unit->indexType, nullptr,
                             static_cast<GLsizei>(range.count));
     ++frameStats_.drawCalls;
     frameStats_.beamsDrawn += range.count;
     frameStats_.triangles += static_cast<uint64_t>(unit->indexCount / 3) * range.count;
   }
-  setGlInstanceAttributes(0, 1);
+  pointAtInstances(*gl, 0, 1);
 }
 
 // The point's position and normal come from the shader, so the vertex
@@ -131,7 +151,7 @@ void GlDevice::drawPointRanges(GlInstanceBuffer& buffer, const InstanceRange* ra
   if (pointIndices_.empty()) return;
   frameStats_.points += pointIndices_.size();
   const GLuint array = shapeArray(buffer, BeamShape::point);
-  prepareInstanceDraw(true);
+  prepareInstanceDraw(buffer, true);
   cache_.vertexArray(array);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pointIndices_.size() * 4),
                pointIndices_.data(), GL_STREAM_DRAW);

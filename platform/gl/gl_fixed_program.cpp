@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/gl/gl_shader.h"
 
@@ -21,8 +22,19 @@ layout(location = 7) in vec4 inAmbientPower;
 layout(location = 8) in vec4 inSpecularRadius1;
 layout(location = 9) in vec4 inEmissiveRadius2;
 layout(location = 10) in float inLength;
+// Retained beams (beamInstances): the shape and the look of each beam, its
+// material from the tables of the buffer's materials.
+layout(location = 11) in vec2 inBeamSize;  // radius, length
+layout(location = 12) in vec3 inBeamColour;  // a file's colour; red < 0: a folder
+layout(location = 13) in uint inBeamMaterial;
 
 uniform vec4 worldColumn3;
+uniform bool beamInstances;
+// Per material: diffuse, (ambient, power), specular, emissive.
+uniform vec4 folderMaterials[32];  // kMaxBeamMaterials of each kind
+uniform vec4 fileMaterials[32];
+uniform int folderMaterialCount;
+uniform int fileMaterialCount;
 uniform bool cylinder;
 uniform bool pointShape;  // one point at the centre of each instance
 uniform mat4 view;
@@ -42,14 +54,41 @@ out vec3 vSpecular;
 out vec2 vTexCoord;
 out float vDepth;
 
+// The instance's material and cylinder, as the wide layout carries them.
+vec4 diffuse, ambientPower, specularRadius1, emissiveRadius2;
+float cylinderLength;
+
+void takeInstance() {
+  if (!beamInstances) {
+    diffuse = inDiffuse;
+    ambientPower = inAmbientPower;
+    specularRadius1 = inSpecularRadius1;
+    emissiveRadius2 = inEmissiveRadius2;
+    cylinderLength = inLength;
+    return;
+  }
+  bool folder = inBeamColour.r < 0.0;
+  uint count = uint(folder ? folderMaterialCount : fileMaterialCount);
+  int k = 4 * int(inBeamMaterial < count ? inBeamMaterial : 0u);
+  vec4 m0 = folder ? folderMaterials[k] : fileMaterials[k];
+  vec4 m1 = folder ? folderMaterials[k + 1] : fileMaterials[k + 1];
+  vec4 m2 = folder ? folderMaterials[k + 2] : fileMaterials[k + 2];
+  vec4 m3 = folder ? folderMaterials[k + 3] : fileMaterials[k + 3];
+  diffuse = folder ? m0 : vec4(inBeamColour, 1.0);
+  ambientPower = vec4(folder ? m1.rgb : inBeamColour, m1.a);
+  specularRadius1 = vec4(m2.rgb, inBeamSize.x);
+  emissiveRadius2 = vec4(m3.rgb, inBeamSize.x);
+  cylinderLength = inBeamSize.y;
+}
+
 // The unit cylinder (radius 1, length 1) scaled to this instance. Normals go
 // through the adjugate of the scale, so caps stay lit at length 0, and sides
 // tilt with the taper.
 void shapeCylinder(inout vec3 p, inout vec3 n) {
-  float r1 = inSpecularRadius1.w, r2 = inEmissiveRadius2.w;
+  float r1 = specularRadius1.w, r2 = emissiveRadius2.w;
   float r = mix(r1, r2, p.z + 0.5);
-  p = vec3(p.xy * r, p.z * inLength);
-  n = vec3(n.xy * inLength, n.z * r + (r1 - r2) * length(n.xy));
+  p = vec3(p.xy * r, p.z * cylinderLength);
+  n = vec3(n.xy * cylinderLength, n.z * r + (r1 - r2) * length(n.xy));
 }
 
 // n times the inverse transpose of the world's 3x3 part, up to a positive factor.
@@ -76,24 +115,25 @@ void light(vec3 n, vec3 viewPosition) {
   float len = length(n);
   vec3 N = len > 0.0 ? n / len : vec3(0.0);
   vec3 ambient = globalAmbient + (lightEnabled ? lightAmbient : vec3(0.0));
-  vec3 color = inAmbientPower.rgb * ambient + inEmissiveRadius2.rgb;
+  vec3 color = ambientPower.rgb * ambient + emissiveRadius2.rgb;
   vec3 specular = vec3(0.0);
   float ndl = lightEnabled ? dot(N, lightDirection) : 0.0;
   if (ndl > 0.0) {
-    color += inDiffuse.rgb * lightDiffuse * ndl;
+    color += diffuse.rgb * lightDiffuse * ndl;
     if (specularEnable) {
       vec3 H = normalize(normalize(-viewPosition) + lightDirection);
       float ndh = max(dot(N, H), 0.0);
-      float power = inAmbientPower.a;
+      float power = ambientPower.a;
       float highlight = power > 0.0 ? pow(ndh, power) : 1.0;
-      specular = inSpecularRadius1.rgb * lightSpecular * highlight;
+      specular = specularRadius1.rgb * lightSpecular * highlight;
     }
   }
-  vColor = vec4(clamp(color, 0.0, 1.0), inDiffuse.a);
+  vColor = vec4(clamp(color, 0.0, 1.0), diffuse.a);
   vSpecular = clamp(specular, 0.0, 1.0);
 }
 
 void main() {
+  takeInstance();
   vec3 p = pointShape ? vec3(0.0) : inPosition, n = inNormal;
   if (cylinder && !pointShape) shapeCylinder(p, n);
   vec4 lp = vec4(p, 1.0);
@@ -184,6 +224,34 @@ void setGlInstanceAttributes(size_t firstInstance, GLuint divisor) {
   }
 }
 
+void setGlBeamShapeAttributes(size_t firstInstance, GLuint divisor) {
+  const GLsizei stride = sizeof(GlBeamShape);
+  const size_t base = firstInstance * stride;
+  for (GLuint c = 0; c < 3; ++c) {
+    glEnableVertexAttribArray(3 + c);
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(GlBeamShape, world) + c * sizeof(float[4])));
+    glVertexAttribDivisor(3 + c, divisor);
+  }
+  glEnableVertexAttribArray(11);
+  glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(GlBeamShape, radius)));
+  glVertexAttribDivisor(11, divisor);
+}
+
+void setGlBeamLookAttributes(size_t firstInstance, GLuint divisor) {
+  const GLsizei stride = sizeof(InstanceLook);
+  const size_t base = firstInstance * stride;
+  glEnableVertexAttribArray(12);
+  glVertexAttribPointer(12, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(InstanceLook, red)));
+  glVertexAttribDivisor(12, divisor);
+  glEnableVertexAttribArray(13);
+  glVertexAttribIPointer(13, 1, GL_UNSIGNED_INT, stride,
+                         reinterpret_cast<const void*>(base + offsetof(InstanceLook, material)));
+  glVertexAttribDivisor(13, divisor);
+}
+
 void packGlMaterial(const Material& m, GlInstance* instance) {
   auto copy = [](float* out, const ColorValue& c, float w) {
     out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = w;
@@ -218,6 +286,11 @@ bool GlFixedProgram::create(std::string* log) {
   cylinder_ = at("cylinder");
   pointShape_ = at("pointShape");
   worldColumn3_ = at("worldColumn3");
+  beamInstances_ = at("beamInstances");
+  folderMaterials_ = at("folderMaterials");
+  fileMaterials_ = at("fileMaterials");
+  folderMaterialCount_ = at("folderMaterialCount");
+  fileMaterialCount_ = at("fileMaterialCount");
   glUseProgram(program_);
   glUniform1i(texture0_, 0);
   return true;
@@ -253,6 +326,39 @@ void GlFixedProgram::uploadBatch(bool cylinder, const float worldColumn3[4], boo
   glUniform1i(cylinder_, cylinder);
   glUniform1i(pointShape_, points);
   glUniform4fv(worldColumn3_, 1, worldColumn3);
+}
+
+// The table of one kind: as beamMaterialOf reads it, the first material
+// for an index beyond it, and the default material when it is empty.
+namespace {
+GLint packBeamMaterials(const std::vector<Material>& kinds, float table[4 * kMaxBeamMaterials][4]) {
+  const std::vector<Material> none{Material{}};
+  const std::vector<Material>& used = kinds.empty() ? none : kinds;
+  for (size_t k = 0; k < used.size(); ++k) {
+    GlInstance packed;
+    packGlMaterial(used[k], &packed);
+    std::memcpy(table[4 * k], packed.diffuse, sizeof packed.diffuse);
+    std::memcpy(table[4 * k + 1], packed.ambientPower, sizeof packed.ambientPower);
+    std::memcpy(table[4 * k + 2], packed.specularRadius1, sizeof packed.specularRadius1);
+    std::memcpy(table[4 * k + 3], packed.emissiveRadius2, sizeof packed.emissiveRadius2);
+  }
+  return static_cast<GLint>(used.size());
+}
+}  // namespace
+
+bool GlFixedProgram::uploadBeamMaterials(const BeamMaterials* materials) {
+  glUniform1i(beamInstances_, materials != nullptr);
+  if (!materials) return true;
+  if (materials->folders.size() > kMaxBeamMaterials || materials->files.size() > kMaxBeamMaterials)
+    return false;
+  float table[4 * kMaxBeamMaterials][4] = {};
+  const GLint folders = packBeamMaterials(materials->folders, table);
+  glUniform4fv(folderMaterials_, 4 * folders, &table[0][0]);
+  glUniform1i(folderMaterialCount_, folders);
+  const GLint files = packBeamMaterials(materials->files, table);
+  glUniform4fv(fileMaterials_, 4 * files, &table[0][0]);
+  glUniform1i(fileMaterialCount_, files);
+  return true;
 }
 
 }  // namespace arbolux

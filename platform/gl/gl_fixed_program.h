@@ -11,6 +11,7 @@
 #include <string>
 
 #include "math/matrix.h"
+#include "render/beam_instance.h"
 #include "render/render_types.h"
 
 namespace arbolux {
@@ -32,6 +33,22 @@ static_assert(sizeof(GlInstance) == 29 * sizeof(float));
 void setGlInstanceAttributes(size_t firstInstance = 0, GLuint divisor = 1);
 // A material in the layout of the instance (its cylinder sizes left at 1).
 void packGlMaterial(const Material& m, GlInstance* instance);
+
+// Retained beams live in two buffers of their own: the shape of each beam
+// (GlBeamShape) and its look (InstanceLook, 16 bytes), so that a change of looks
+// uploads the looks alone. The program takes a beam's material from tables
+// of the buffer's materials, kMaxBeamMaterials of each kind at most.
+struct GlBeamShape {
+  float world[3][4];  // columns 0..2 of the world matrix; column 3 is (0, 0, 0, 1)
+  float radius, length;
+};
+static_assert(sizeof(GlBeamShape) == 14 * sizeof(float));
+inline constexpr size_t kMaxBeamMaterials = 8;
+// The attributes of the shapes (locations 3..5 and 11) or of the looks (12
+// and 13) at the bound GL_ARRAY_BUFFER, from its instance firstInstance on,
+// advancing per instance (divisor 1) or per vertex (divisor 0).
+void setGlBeamShapeAttributes(size_t firstInstance, GLuint divisor);
+void setGlBeamLookAttributes(size_t firstInstance, GLuint divisor);
 
 // What the program needs of the device state, besides the instances.
 struct GlFixedState {
@@ -55,6 +72,9 @@ class GlFixedProgram {
   void upload(const GlFixedState& state);
   // points: every instance drawn as one point at its centre (GL_POINTS).
   void uploadBatch(bool cylinder, const float worldColumn3[4], bool points = false);
+  // Instances of retained beams with these materials next (null: instances
+  // in the layout of GlInstance); false when there are too many materials.
+  bool uploadBeamMaterials(const BeamMaterials* materials);
 
  private:
   GLuint program_ = 0;
@@ -63,6 +83,8 @@ class GlFixedProgram {
   GLint lightAmbient_ = -1, globalAmbient_ = -1, fogMode_ = -1, fogColor_ = -1;
   GLint fogDensity_ = -1, textureEnabled_ = -1, texture0_ = -1, cylinder_ = -1;
   GLint worldColumn3_ = -1, pointShape_ = -1;
+  GLint beamInstances_ = -1, folderMaterials_ = -1, fileMaterials_ = -1;
+  GLint folderMaterialCount_ = -1, fileMaterialCount_ = -1;
 };
 
 }  // namespace arbolux

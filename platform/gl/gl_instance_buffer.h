@@ -1,9 +1,7 @@
 #pragma once
-// The GL side of retained beams: the instances in the layout of the fixed
-// program's instanced path (GlInstance, the beams' materials filled in), so
-// that a beam drawn from here reaches the lighting code with the very values
-// a drawSubset of its mesh would. One vertex array per shape, made on the
-// first draw of that shape.
+// The GL side of retained beams: their shapes and their looks in two
+// buffers (see GlBeamShape), the beams' materials kept for the program's
+// tables. One vertex array per shape, made on the first draw of that shape.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -20,8 +18,9 @@ class GlInstanceBuffer final : public InstanceBuffer {
                    std::shared_ptr<GlContextToken> token);
   ~GlInstanceBuffer() override;
   size_t size() const override { return count_; }
-  bool valid() const { return buffer_ != 0; }
-  GLuint buffer() const { return buffer_; }
+  bool valid() const { return shapes_ != 0 && looks_ != 0; }
+  GLuint shapes() const { return shapes_; }
+  GLuint looks() const { return looks_; }
   const BeamMaterials& materials() const { return materials_; }
   // The vertex array of a shape (0 until made).
   GLuint& vertexArray(BeamShape shape) { return arrays_[static_cast<size_t>(shape)]; }
@@ -31,7 +30,7 @@ class GlInstanceBuffer final : public InstanceBuffer {
  private:
   size_t count_;
   BeamMaterials materials_;
-  GLuint buffer_ = 0, pointIndices_ = 0;
+  GLuint shapes_ = 0, looks_ = 0, pointIndices_ = 0;
   std::array<GLuint, kBeamShapes> arrays_{};
   std::shared_ptr<GlContextToken> token_;
 };

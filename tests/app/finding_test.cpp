@@ -39,12 +39,12 @@ struct FindingTest : ::testing::Test {
     s.layoutControls();
   }
   FileTree::Index node(const std::string& name) const { return rig.shownNode(name); }
-  // The material the entry's beam is drawn in now: its instance's.
+  // The material the entry's beam is drawn in now: its look's.
   Material drawn(FileTree::Index i) const {
     const ShownBeams& beams = *s.shownBeams();
     const uint32_t b = beams.beamOf(i);
     EXPECT_NE(b, ShownBeams::kNoBeam) << "no beam drawn for " << i;
-    return b == ShownBeams::kNoBeam ? Material{} : beamMaterialOf(beams.list.beam(b), looks);
+    return b == ShownBeams::kNoBeam ? Material{} : beamMaterialOf(beams.list.look(b), looks);
   }
   // The material of the entry's build: its plain look.
   Material plain(FileTree::Index i) const { return s.lookMaterial(i, BeamLook{}); }

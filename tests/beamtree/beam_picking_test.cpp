@@ -234,7 +234,7 @@ TEST(BeamPickingDeepTest, NothingShownPicksNothing) {
   EXPECT_EQ(pickBeam(tree, none, {}, {0, 0, -10}, {0, 0, 1}, {0, 0, -11}, best), kNone);
   BeamPickIndex index;
   index.build(tree, none, {});
-  EXPECT_EQ(index.pick(none, {0, 0, -10}, {0, 0, 1}, {0, 0, -11}, best), kNone);
+  EXPECT_EQ(index.pick(tree, none, {0, 0, -10}, {0, 0, 1}, {0, 0, -11}, best), kNone);
   EXPECT_EQ(best, kPickStartDistance);
 }
 

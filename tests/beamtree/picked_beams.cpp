@@ -33,7 +33,7 @@ std::vector<PickBeam> PickedBeams::cylinders() const {
   std::vector<PickBeam> out;
   PickBeam cylinder;
   for (Index i = 0; i < tree.size(); ++i)
-    if (shownCylinder(shown, i, &cylinder)) out.push_back(cylinder);
+    if (shownCylinder(tree, shown, i, &cylinder)) out.push_back(cylinder);
   return out;
 }
 
@@ -60,6 +60,11 @@ std::unique_ptr<PickedBeams> HandBeams::show() const {
   auto picked = std::make_unique<PickedBeams>();
   picked->tree = builder.finish();
   if (picked->tree.size() != beams_.size()) return nullptr;
+  picked->tree.makeBeamColumns();  // the searches read each beam's size there
+  for (Index i = 0; i < beams_.size(); ++i) {
+    picked->tree.beamRadius(i) = beams_[i].radius;
+    picked->tree.beamLength(i) = beams_[i].length;
+  }
 
   // The beams: placed in their parents' frames, each nested in the nearest
   // beam above it.

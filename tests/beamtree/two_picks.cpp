@@ -11,7 +11,7 @@ TwoPicks pickTwoWays(const PickedBeams& beams, const BeamPickIndex& index, const
   p.fullBest = p.indexedBest = kPickStartDistance;
   p.full = pickBeam(beams.tree, beams.shown, beams.worldBox(), line.origin, line.direction,
                     line.eye, p.fullBest);
-  p.indexed = index.pick(beams.shown, line.origin, line.direction, line.eye, p.indexedBest);
+  p.indexed = index.pick(beams.tree, beams.shown, line.origin, line.direction, line.eye, p.indexedBest);
   return p;
 }
 

@@ -125,6 +125,41 @@ TEST_F(InstanceDrawTest, ChunksOverSeveralFramesEqualOneDraw) {
   EXPECT_EQ(differing(meshes, pixels_), 0u);
 }
 
+// Looks written on their own over uploaded instances draw as the whole
+// instances with those looks: every material of the tables, a material
+// beyond them read as the first, folders turned files and back.
+TEST_F(InstanceDrawTest, LooksWrittenAloneDrawAsInstancesMadeWithThem) {
+  Material glowingFolder = folderMaterial();
+  glowingFolder.emissive = {0.2f, 0.1f, 0.0f, 1.0f};
+  Material dullFile = fileMaterial();
+  dullFile.specular = {0.1f, 0.1f, 0.1f, 1.0f};
+  dullFile.power = 3.0f;
+  materials_ = {{folderMaterial(), glowingFolder}, {fileMaterial(), dullFile}};
+  std::vector<BeamInstance> beams = someBeams(600);
+  auto buffer = upload(beams);
+  ASSERT_TRUE(buffer);
+  std::vector<InstanceLook> looks(beams.size());
+  for (size_t i = 0; i < beams.size(); ++i) {
+    BeamInstance& beam = beams[i];
+    const bool folder = i % 3 == 0;
+    beam.red = folder ? -1.0f : 0.1f + 0.8f * static_cast<float>(i % 7) / 7.0f;
+    beam.blue = 0.3f;
+    beam.material = static_cast<uint32_t>(i % 3);  // 2 lies beyond the tables
+    looks[i] = lookOf(beam);
+  }
+  const std::vector<float> meshes = drawnAsMeshes(beams);
+  device_->present();
+  beginTarget(0x00C6E2FF);
+  setLight({-1, -1, 1});
+  beamStates();
+  device_->writeLooks(*buffer, 0, looks.data(), looks.size());
+  const InstanceRange all{0, static_cast<uint32_t>(beams.size())};
+  device_->drawInstances(*buffer, BeamShape::full, &all, 1);
+  readTarget();
+  EXPECT_EQ(differing(meshes, pixels_), 0u);
+  device_->present();
+}
+
 TEST_F(InstanceDrawTest, CoarseShapesCountTheirTrianglesAndCoverLess) {
   const std::vector<BeamInstance> beams = someBeams(200);
   beginTarget(0x00C6E2FF);
