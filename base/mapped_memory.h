@@ -16,6 +16,10 @@ constexpr size_t kMappedFrom = size_t{16} << 10;
 
 void* allocateMapped(size_t bytes);            // throws std::bad_alloc
 void freeMapped(void* block, size_t bytes);    // bytes as allocated
+// Gives the system back the whole pages inside [begin, begin + bytes) of a
+// block still held (mapped or from the heap) whose contents are no longer
+// needed: they take no memory and read as zeros after.
+void releasePages(void* begin, size_t bytes);
 
 template <class T>
 struct MappedAllocator {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/mapped_memory.h"
 #include "engine/mesh_object.h"
 #include "engine/renderer.h"
 #include "render/mesh.h"
@@ -120,11 +121,21 @@ void BeamList::clear() {
   nested_ = false;
 }
 
-void BeamList::dropInstances() {
+void BeamList::dropInstances(const HandOver& handOver) {
   if (!hasInstances()) return;
-  makeCores();
+  constexpr size_t kPart = 65536;
+  cores_.resize(instances());
   looks_.resize(count_);
-  for (uint32_t i = 0; i < count_; ++i) looks_[i] = lookOf(beams_[i]);
+  for (size_t first = 0; first < count_; first += kPart) {
+    const size_t n = std::min(kPart, count_ - first);
+    if (handOver) handOver(&beams_[first], first, n);
+    for (size_t i = first; i < first + n; ++i) {
+      cores_[i] = coreOf(beams_[i]);
+      looks_[i] = lookOf(beams_[i]);
+    }
+    releasePages(&beams_[first], n * sizeof(BeamInstance));
+  }
+  for (size_t r = 0; r < runBeams_.size(); ++r) cores_[count_ + r] = coreOf(runBeams_[r]);
   std::vector<BeamInstance>().swap(beams_);
 }
 
@@ -134,16 +145,6 @@ std::vector<InstanceLook> BeamList::runLooks() const {
   return looks;
 }
 
-void BeamList::makeCores() {
-  cores_.resize(instances());
-  for (uint32_t i = 0; i < cores_.size(); ++i) {
-    const BeamInstance& beam = instance(i);
-    Core& core = cores_[i];
-    for (int k = 0; k < 3; ++k) core.centre[k] = beam.world[k][3];
-    core.radius = beam.radius;
-    core.length = beam.length;
-  }
-}
 
 bool BeamList::bitwiseEqual(const BeamList& other) const {
   return count_ == other.count_ && nested_ == other.nested_ && sameBytes(beams_, other.beams_) &&

@@ -6,6 +6,7 @@
 // keeps a box around every cylinder of its subtree: a frame can leave out or
 // collapse a whole subtree in one step.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "math/matrix.h"
@@ -43,7 +44,11 @@ class BeamList {
   // them; a build makes them again). Their looks and what frames read of
   // them stay.
   bool hasInstances() const { return beams_.size() == count_; }
-  void dropInstances();
+  // Drops them; handOver (if any) is given them first, a part at a time,
+  // each part's memory given back before the next: the list and whoever
+  // takes them never hold two copies of them all.
+  using HandOver = std::function<void(const BeamInstance* beams, size_t first, size_t count)>;
+  void dropInstances(const HandOver& handOver = {});
   const std::vector<BeamInstance>& beams() const { return beams_; }
   const BeamInstance& beam(uint32_t i) const { return beams_[i]; }
   // The look of an instance (beams, then runs), with or without the instances.
@@ -69,11 +74,10 @@ class BeamList {
     float centre[3];
     float radius, length;
   };
-  Core core(uint32_t i) const {
-    if (!cores_.empty()) return cores_[i];
-    const BeamInstance& beam = instance(i);
+  static Core coreOf(const BeamInstance& beam) {
     return {{beam.world[0][3], beam.world[1][3], beam.world[2][3]}, beam.radius, beam.length};
   }
+  Core core(uint32_t i) const { return cores_.empty() ? coreOf(instance(i)) : cores_[i]; }
   // One past the last beam of i's subtree.
   uint32_t end(uint32_t i) const { return nodes_[i].end; }
   // The box around the cylinders of i's subtree (lo[0] > hi[0]: none finite).
@@ -115,7 +119,6 @@ class BeamList {
   void addRun(uint32_t first, uint32_t end);
   void copyLongestLook(const Run& run, BeamInstance* instance) const;
 
-  void makeCores();
 
   std::vector<BeamInstance> beams_;
   size_t count_ = 0;  // beams, with or without their instances

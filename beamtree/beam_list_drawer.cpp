@@ -128,10 +128,11 @@ bool BeamListDrawer::upload(Device& device) {
   if (!list.hasInstances()) return false;  // dropped: shown again, it is made again
   buffer_ = device.createInstanceBuffer(list.instances(), materials_);
   if (!buffer_) return false;
-  device.writeInstances(*buffer_, 0, list.beams().data(), list.size());
   if (!list.runBeams().empty())
     device.writeInstances(*buffer_, list.size(), list.runBeams().data(), list.runBeams().size());
-  list.dropInstances();
+  list.dropInstances([&](const BeamInstance* beams, size_t first, size_t count) {
+    device.writeInstances(*buffer_, first, beams, count);
+  });
   return true;
 }
 
