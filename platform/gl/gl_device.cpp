@@ -53,8 +53,9 @@ GlDevice::GlDevice(int backBufferWidth, int backBufferHeight)
     : token_(std::make_shared<GlContextToken>(GlContextToken{this})),
       backBuffer_(std::make_shared<GlSurface>(backBufferWidth, backBufferHeight)),
       target_(backBuffer_) {
-  full_.items = std::make_unique<GlInstance[]>(kMaxInstances);
-  coarse_.items = std::make_unique<GlInstance[]>(kMaxInstances);
+  // Left unwritten: only the pages of instances batched take memory.
+  full_.items = std::make_unique_for_overwrite<GlInstance[]>(kMaxInstances);
+  coarse_.items = std::make_unique_for_overwrite<GlInstance[]>(kMaxInstances);
   const std::pair<RenderState, uint32_t> defaults[] = {
       {RenderState::Lighting, 1},          {RenderState::CullMode, CULL_CCW},
       {RenderState::FillMode, FILL_SOLID}, {RenderState::ZEnable, 1},

@@ -129,7 +129,8 @@ class GlDevice final : public Device {
   void pointAtInstances(GlInstanceBuffer& buffer, size_t first, GLuint divisor);
   GLuint shapeArray(GlInstanceBuffer& buffer, BeamShape shape);
   void drawPointRanges(GlInstanceBuffer& buffer, const InstanceRange* ranges, size_t rangeCount);
-  std::vector<uint32_t> pointIndices_;
+  std::vector<GLint> pointFirsts_;
+  std::vector<GLsizei> pointCounts_;
 
   std::shared_ptr<GlContextToken> token_;
   GlFixedProgram fixed_;

@@ -2,7 +2,7 @@
 // (GlBeamShape), the materials in the fixed program's tables; a range of them
 // is drawn by pointing the instance attributes of the shape's vertex array at
 // its first instance (GL 3.3 has no base instance). Points are drawn in one
-// call over all ranges, with the instance data read per vertex.
+// call over all ranges, each instance a vertex.
 #include <algorithm>
 #include <cstring>
 
@@ -98,8 +98,6 @@ GLuint GlDevice::shapeArray(GlInstanceBuffer& buffer, BeamShape shape) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, unit->indexBuffer);
-  } else {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.pointIndices());
   }
   pointAtInstances(buffer, 0, unit ? 1 : 0);
   glBindVertexArray(0);
@@ -137,25 +135,27 @@ void GlDevice::drawInstances(const InstanceBuffer& buffer, BeamShape shape,
 
 // The point's position and normal come from the shader, so the vertex
 // attributes 0 and 1 are off (their current values are never read). The
-// instances of the ranges are one list of indices, drawn in one call.
+// ranges are drawn in one call, each range's instances as its vertices:
+// only the instances asked for are fetched and shaded.
 void GlDevice::drawPointRanges(GlInstanceBuffer& buffer, const InstanceRange* ranges,
                                size_t rangeCount) {
-  pointIndices_.clear();
+  pointFirsts_.clear();
+  pointCounts_.clear();
   for (size_t i = 0; i < rangeCount; ++i) {
     const InstanceRange& range = ranges[i];
     if (range.count == 0 || range.first >= buffer.size() ||
         range.count > buffer.size() - range.first)
       continue;
-    for (uint32_t k = 0; k < range.count; ++k) pointIndices_.push_back(range.first + k);
+    pointFirsts_.push_back(static_cast<GLint>(range.first));
+    pointCounts_.push_back(static_cast<GLsizei>(range.count));
+    frameStats_.points += range.count;
   }
-  if (pointIndices_.empty()) return;
-  frameStats_.points += pointIndices_.size();
+  if (pointFirsts_.empty()) return;
   const GLuint array = shapeArray(buffer, BeamShape::point);
   prepareInstanceDraw(buffer, true);
   cache_.vertexArray(array);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pointIndices_.size() * 4),
-               pointIndices_.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_POINTS, static_cast<GLsizei>(pointIndices_.size()), GL_UNSIGNED_INT, nullptr);
+  glMultiDrawArrays(GL_POINTS, pointFirsts_.data(), pointCounts_.data(),
+                    static_cast<GLsizei>(pointFirsts_.size()));
   ++frameStats_.drawCalls;
 }
 

@@ -21,7 +21,6 @@ GlInstanceBuffer::GlInstanceBuffer(size_t count, const BeamMaterials& materials,
   };
   shapes_ = make(sizeof(GlBeamShape));
   looks_ = shapes_ ? make(sizeof(InstanceLook)) : 0;
-  glGenBuffers(1, &pointIndices_);
 }
 
 GlInstanceBuffer::~GlInstanceBuffer() {
@@ -30,7 +29,6 @@ GlInstanceBuffer::~GlInstanceBuffer() {
     if (array) glDeleteVertexArrays(1, &array);
   if (shapes_) glDeleteBuffers(1, &shapes_);
   if (looks_) glDeleteBuffers(1, &looks_);
-  if (pointIndices_) glDeleteBuffers(1, &pointIndices_);
   token_->device->forgetInstanceBuffer(this);
 }
 

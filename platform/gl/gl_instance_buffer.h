@@ -24,13 +24,11 @@ class GlInstanceBuffer final : public InstanceBuffer {
   const BeamMaterials& materials() const { return materials_; }
   // The vertex array of a shape (0 until made).
   GLuint& vertexArray(BeamShape shape) { return arrays_[static_cast<size_t>(shape)]; }
-  // The indices of the points a draw asks for (the point array's element buffer).
-  GLuint pointIndices() const { return pointIndices_; }
 
  private:
   size_t count_;
   BeamMaterials materials_;
-  GLuint shapes_ = 0, looks_ = 0, pointIndices_ = 0;
+  GLuint shapes_ = 0, looks_ = 0;
   std::array<GLuint, kBeamShapes> arrays_{};
   std::shared_ptr<GlContextToken> token_;
 };
