@@ -452,7 +452,11 @@ TEST_F(WindowLoopTest, AModalLoopWithNothingToDoWaitsForInput) {
   };
   EXPECT_EQ(mainLoop(), 0);
   input.reset();
-  EXPECT_EQ(modalFrames, 2) << "the first frame and the one for the key";
+  // The first frame and the one for the key; a loaded X server may still
+  // send a window event of the opening (each wakes one frame). A loop that
+  // does not wait draws hundreds in the 200 ms before the key.
+  EXPECT_GE(modalFrames, 2);
+  EXPECT_LE(modalFrames, 4) << "the first frame, the one for the key, late window events";
 }
 
 TEST_F(MainLoopTest, TeardownLosesAndDestroysTheDeviceOnce) {
