@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/gl/gl_fixed_program.h"
+#include "platform/gl/gl_instance_buffer.h"
 #include "platform/gl/gl_resources.h"
 #include "platform/gl/gl_state_cache.h"
 #include "render/device.h"
@@ -34,7 +35,6 @@
 namespace arbolux {
 
 class GlEffect;
-class GlInstanceBuffer;
 
 class GlDevice final : public Device {
  public:
@@ -126,8 +126,8 @@ class GlDevice final : public Device {
   void updateSampler();
   // Retained beams (gl_device_instances.cpp).
   void prepareInstanceDraw(const GlInstanceBuffer& buffer, bool points);
-  void pointAtInstances(GlInstanceBuffer& buffer, size_t first, GLuint divisor);
-  GLuint shapeArray(GlInstanceBuffer& buffer, BeamShape shape);
+  void pointAtInstances(const GlInstanceBuffer::Segment& segment, size_t first, GLuint divisor);
+  GLuint shapeArray(GlInstanceBuffer::Segment& segment, BeamShape shape);
   void drawPointRanges(GlInstanceBuffer& buffer, const InstanceRange* ranges, size_t rangeCount);
   std::vector<GLint> pointFirsts_;
   std::vector<GLsizei> pointCounts_;

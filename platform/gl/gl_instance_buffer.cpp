@@ -7,7 +7,16 @@ namespace arbolux {
 
 GlInstanceBuffer::GlInstanceBuffer(size_t count, const BeamMaterials& materials,
                                    std::shared_ptr<GlContextToken> token)
-    : count_(count), materials_(materials), token_(std::move(token)) {
+    : count_(count),
+      materials_(materials),
+      segments_((count + kSegment - 1) >> kSegmentShift),
+      token_(std::move(token)) {}
+
+GlInstanceBuffer::Segment* GlInstanceBuffer::segment(size_t k) {
+  if (k >= segments_.size()) return nullptr;
+  Segment& s = segments_[k];
+  if (s.shapes) return &s;
+  const size_t count = segmentSize(k);
   const auto make = [count](size_t bytesEach) {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
@@ -19,16 +28,22 @@ GlInstanceBuffer::GlInstanceBuffer(size_t count, const BeamMaterials& materials,
     glDeleteBuffers(1, &buffer);
     return GLuint{0};
   };
-  shapes_ = make(sizeof(GlBeamShape));
-  looks_ = shapes_ ? make(sizeof(InstanceLook)) : 0;
+  s.looks = make(sizeof(InstanceLook));
+  s.shapes = s.looks ? make(sizeof(GlBeamShape)) : 0;
+  if (s.shapes) return &s;
+  if (s.looks) glDeleteBuffers(1, &s.looks);
+  s.looks = 0;
+  return nullptr;
 }
 
 GlInstanceBuffer::~GlInstanceBuffer() {
   if (!token_->device) return;  // the context is gone, and with it the objects
-  for (GLuint& array : arrays_)
-    if (array) glDeleteVertexArrays(1, &array);
-  if (shapes_) glDeleteBuffers(1, &shapes_);
-  if (looks_) glDeleteBuffers(1, &looks_);
+  for (Segment& s : segments_) {
+    for (GLuint& array : s.arrays)
+      if (array) glDeleteVertexArrays(1, &array);
+    if (s.shapes) glDeleteBuffers(1, &s.shapes);
+    if (s.looks) glDeleteBuffers(1, &s.looks);
+  }
   token_->device->forgetInstanceBuffer(this);
 }
 

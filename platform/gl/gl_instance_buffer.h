@@ -1,10 +1,13 @@
 #pragma once
 // The GL side of retained beams: their shapes and their looks in two
-// buffers (see GlBeamShape), the beams' materials kept for the program's
-// tables. One vertex array per shape, made on the first draw of that shape.
+// buffers a segment (see GlBeamShape), the beams' materials kept for the
+// program's tables. One vertex array per segment and shape, made on the
+// first draw of that shape there.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <memory>
 
 #include "platform/gl/gl_resources.h"
@@ -14,22 +17,30 @@ namespace arbolux {
 
 class GlInstanceBuffer final : public InstanceBuffer {
  public:
+  // The instances live in segments of kSegment, each made when it is first
+  // written: a buffer filled in parts never holds more than the parts
+  // written and the one being written (GL makes a buffer's memory whole
+  // when the buffer is made).
+  static constexpr size_t kSegmentShift = 20;
+  static constexpr size_t kSegment = size_t{1} << kSegmentShift;
+  struct Segment {
+    GLuint shapes = 0, looks = 0;
+    std::array<GLuint, kBeamShapes> arrays{};  // per shape, 0 until made
+  };
+
   GlInstanceBuffer(size_t count, const BeamMaterials& materials,
                    std::shared_ptr<GlContextToken> token);
   ~GlInstanceBuffer() override;
   size_t size() const override { return count_; }
-  bool valid() const { return shapes_ != 0 && looks_ != 0; }
-  GLuint shapes() const { return shapes_; }
-  GLuint looks() const { return looks_; }
   const BeamMaterials& materials() const { return materials_; }
-  // The vertex array of a shape (0 until made).
-  GLuint& vertexArray(BeamShape shape) { return arrays_[static_cast<size_t>(shape)]; }
+  size_t segmentSize(size_t k) const { return std::min(kSegment, count_ - (k << kSegmentShift)); }
+  // Segment k, made when missing; null when GL has no memory for it.
+  Segment* segment(size_t k);
 
  private:
   size_t count_;
   BeamMaterials materials_;
-  GLuint shapes_ = 0, looks_ = 0;
-  std::array<GLuint, kBeamShapes> arrays_{};
+  std::vector<Segment> segments_;
   std::shared_ptr<GlContextToken> token_;
 };
 
