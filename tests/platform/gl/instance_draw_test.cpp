@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gl/gl_instance_buffer.h"
 #include "tests/platform/gl/gl_fixture.h"
 #include "tests/support/beam_materials.h"
 
@@ -158,6 +159,36 @@ TEST_F(InstanceDrawTest, LooksWrittenAloneDrawAsInstancesMadeWithThem) {
   readTarget();
   EXPECT_EQ(differing(meshes, pixels_), 0u);
   device_->present();
+}
+
+// A buffer of more than one segment draws and takes looks across the
+// boundary exactly as a buffer of those instances alone does.
+TEST_F(InstanceDrawTest, RangesAcrossSegmentsDrawAsOneBufferOfThem) {
+  constexpr size_t kAround = 60;
+  constexpr uint32_t kFirst = GlInstanceBuffer::kSegment - kAround / 2;
+  std::vector<BeamInstance> beams = someBeams(GlInstanceBuffer::kSegment + kAround);
+  auto big = upload(beams);
+  ASSERT_TRUE(big);
+  const std::vector<BeamInstance> some(beams.begin() + kFirst, beams.begin() + kFirst + kAround);
+  auto small = upload(some);
+  ASSERT_TRUE(small);
+  std::vector<InstanceLook> looks(kAround);
+  for (size_t i = 0; i < kAround; ++i) looks[i] = {0.1f + 0.01f * static_cast<float>(i), 0.5f, 0.2f, 0};
+  const auto drawn = [&](InstanceBuffer& buffer, uint32_t first) {
+    beginTarget(0x00C6E2FF);
+    setLight({-1, -1, 1});
+    beamStates();
+    const InstanceRange ranges[] = {{first, static_cast<uint32_t>(kAround)}};
+    device_->drawInstances(buffer, BeamShape::full, ranges, 1);
+    device_->drawInstances(buffer, BeamShape::point, ranges, 1);
+    readTarget();
+    device_->present();
+    return pixels_;
+  };
+  EXPECT_EQ(differing(drawn(*big, kFirst), drawn(*small, 0)), 0u);
+  device_->writeLooks(*big, kFirst, looks.data(), looks.size());
+  device_->writeLooks(*small, 0, looks.data(), looks.size());
+  EXPECT_EQ(differing(drawn(*big, kFirst), drawn(*small, 0)), 0u) << "after the looks";
 }
 
 TEST_F(InstanceDrawTest, CoarseShapesCountTheirTrianglesAndCoverLess) {
