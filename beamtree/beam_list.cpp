@@ -145,7 +145,6 @@ std::vector<InstanceLook> BeamList::runLooks() const {
   return looks;
 }
 
-
 bool BeamList::bitwiseEqual(const BeamList& other) const {
   return count_ == other.count_ && nested_ == other.nested_ && sameBytes(beams_, other.beams_) &&
          sameBytes(cores_, other.cores_) && sameBytes(looks_, other.looks_) &&

@@ -119,7 +119,6 @@ class BeamList {
   void addRun(uint32_t first, uint32_t end);
   void copyLongestLook(const Run& run, BeamInstance* instance) const;
 
-
   std::vector<BeamInstance> beams_;
   size_t count_ = 0;  // beams, with or without their instances
   std::vector<Core> cores_;

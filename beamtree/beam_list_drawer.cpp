@@ -125,7 +125,7 @@ bool BeamListDrawer::upload(Device& device) {
   device_ = &device;
   BeamList& list = *list_;
   if (list.size() == 0) return true;
-  if (!list.hasInstances()) return false;  // dropped: shown again, it is made again
+  if (!list.hasInstances()) return false;  // dropped: only the device that took them has them
   buffer_ = device.createInstanceBuffer(list.instances(), materials_);
   if (!buffer_) return false;
   if (!list.runBeams().empty())

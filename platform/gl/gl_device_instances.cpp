@@ -148,7 +148,6 @@ void GlDevice::drawInstances(const InstanceBuffer& buffer, BeamShape shape,
       pointAtInstances(*segment, local, 1);
       glDrawElementsInstanced(GL_TRIANGLES, unit->indexCount, unit->indexType, nullptr,
                               static_cast<GLsizei>(n));
-      pointAtInstances(*segment, 0, 1);
       ++frameStats_.drawCalls;
       frameStats_.beamsDrawn += n;
       frameStats_.triangles += static_cast<uint64_t>(unit->indexCount / 3) * n;
